@@ -1,0 +1,33 @@
+// Reads a type's helper attributes and the text of a type or variant.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "attr/display.h"
+#include "syntax/error.h"
+#include "syntax/item.h"
+#include "syntax/token.h"
+
+namespace tellwise {
+
+class AttrsHelper {
+ public:
+  // Reads the two flags from the attributes, by path alone.
+  AttrsHelper(const TokenStream& tokens, const std::vector<Attribute>& attrs);
+
+  bool ignore_extra_doc_attributes = false;
+  bool prefix_enum_doc_attributes = false;
+
+  // The text of one attribute list: its `tellwise` attribute, else its doc
+  // comments; no record when it has neither. Throws Panic on bad text.
+  Result<std::optional<Display>> display(
+      const TokenStream& tokens, const std::vector<Attribute>& attrs) const;
+
+  // One variant's text, with the enum's own text when the enum asks for it.
+  Result<std::optional<VariantDisplay>> display_with_input(
+      const TokenStream& tokens, const std::vector<Attribute>& enum_attrs,
+      const std::vector<Attribute>& variant_attrs) const;
+};
+
+}  // namespace tellwise

@@ -1,0 +1,12 @@
+// The top of the expansion: dispatch on the kind of item and the wrapper.
+#pragma once
+
+#include "syntax/error.h"
+#include "syntax/item.h"
+#include "syntax/token.h"
+
+namespace tellwise {
+
+Result<TokenStream> derive(const ItemInput& input);
+
+}  // namespace tellwise

@@ -1,0 +1,17 @@
+// The helper traits that every expansion carries, and the path builder.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "syntax/token.h"
+
+namespace tellwise {
+
+TokenStream specialization();
+
+// `::a::b::c`: each `::` a joint `:` (call site) and an alone `:` (mixed
+// site), each segment an identifier with the call-site span.
+TokenStream join_paths(const std::vector<std::string_view>& name_segments);
+
+}  // namespace tellwise

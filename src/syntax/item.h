@@ -1,0 +1,133 @@
+// The parsed derive input. Every node refers to the input stream by token
+// index, so a node renders by copying its range and keeps its source spans.
+//
+// Invisible groups (Delimiter::None, made by the compiler around `$t:ty`,
+// `$e:expr`, `$v:vis`, ... fragments) are transparent to the parser: it steps
+// into them as if their delimiters were not there. Token indices below always
+// point at real tokens (an identifier inside such a group is found directly).
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "syntax/error.h"
+#include "syntax/token.h"
+
+namespace tellwise {
+
+enum class AttrForm : std::uint8_t { Path, List, NameValue };
+
+// An outer attribute `#[path]`, `#[path(...)]` (any delimiter) or
+// `#[path = value]`.
+struct Attribute {
+  Range tokens;                // the `#` and its bracket group
+  Range path;                  // the path inside the brackets
+  AttrForm form = AttrForm::Path;
+  std::uint32_t args = kNone;  // List: the Open record of the argument group
+  Range value;                 // NameValue: the tokens after `=`
+};
+
+// Whether the attribute's path is exactly the identifier `name`: no leading
+// `::`, one segment, same text (a raw `r#doc` is not `doc`).
+bool path_is_ident(const TokenStream& tokens, const Attribute& attr,
+                   std::string_view name);
+
+enum class BoundKind : std::uint8_t {
+  Trait,     // a path, maybe in parentheses, with `?`, `for<...>`, `~const`...
+  Lifetime,  // 'a
+  Use,       // use<...>
+  Other,     // anything else the parser does not read as a trait bound
+};
+
+struct Bound {
+  BoundKind kind = BoundKind::Other;
+  Range tokens;
+};
+
+// `B1 + B2 + ...`, possibly empty, possibly with a trailing `+`.
+struct BoundList {
+  Range tokens;               // the whole list (empty when there is none)
+  std::vector<Bound> bounds;  // in written order
+  bool trailing_plus = false;
+};
+
+enum class GenericParamKind : std::uint8_t { Lifetime, Type, Const };
+
+struct GenericParam {
+  GenericParamKind kind = GenericParamKind::Type;
+  Range attrs;                    // its outer attributes (may be empty)
+  Range name;                     // `'a` (two records), `T`, or `N`
+  std::uint32_t const_keyword = kNone;  // Const: the `const` token
+  std::uint32_t colon = kNone;    // `:` before bounds or the const type
+  BoundList bounds;               // Lifetime and Type parameters
+  Range const_type;               // Const parameters
+  std::uint32_t eq = kNone;       // `=` of a default
+  Range default_value;            // Type and Const parameters
+  std::uint32_t comma = kNone;    // the `,` that follows it in the source
+};
+
+struct Generics {
+  std::uint32_t lt = kNone;  // the item's own `<`
+  std::uint32_t gt = kNone;  // the item's own `>`
+  std::vector<GenericParam> params;  // in declaration order
+};
+
+enum class PredicateKind : std::uint8_t { Lifetime, Type };
+
+struct WherePredicate {
+  PredicateKind kind = PredicateKind::Type;
+  Range tokens;   // the whole predicate, without its separating comma
+  Range attrs;    // outer attributes (Type)
+  Range binder;   // `for<...>` (Type; empty when absent)
+  Range bounded;  // the bounded type, or the lifetime
+  // The bounded type's identifier token when the type is a bare identifier
+  // (a one-segment path without `::` or generic arguments), else kNone.
+  std::uint32_t bare_ident = kNone;
+  std::uint32_t colon = kNone;
+  BoundList bounds;
+  std::uint32_t comma = kNone;  // the `,` after it, if any
+};
+
+struct WhereClause {
+  std::uint32_t where_keyword = kNone;
+  std::vector<WherePredicate> predicates;
+  Range tokens;  // `where` through the last predicate or trailing comma
+};
+
+enum class FieldsKind : std::uint8_t { Named, Tuple, Unit };
+
+struct Fields {
+  FieldsKind kind = FieldsKind::Unit;
+  std::uint32_t group = kNone;       // Open record of `{...}` or `(...)`
+  std::vector<std::uint32_t> names;  // Named: each field's identifier token
+  std::size_t count = 0;             // number of fields
+};
+
+struct Variant {
+  Range tokens;  // first attribute (or the name) to the end of the variant
+  std::vector<Attribute> attrs;
+  std::uint32_t name = kNone;  // identifier token
+  Fields fields;
+  std::uint32_t eq = kNone;    // `=` of a discriminant
+  Range discriminant;          // the expression after `=`
+};
+
+enum class ItemKind : std::uint8_t { Struct, Enum, Union };
+
+struct ItemInput {
+  const TokenStream* tokens = nullptr;  // the parsed stream, not owned
+  Range range;                          // the whole item
+  std::vector<Attribute> attrs;         // outer attributes in source order
+  Range visibility;                     // empty when there is none
+  ItemKind kind = ItemKind::Struct;
+  std::uint32_t keyword = kNone;        // `struct`, `enum` or `union`
+  std::uint32_t name = kNone;           // identifier token
+  Generics generics;
+  std::optional<WhereClause> where_clause;
+  Fields fields;                        // Struct and Union
+  std::uint32_t body = kNone;           // Open record of an enum's variants
+  std::vector<Variant> variants;        // Enum
+};
+
+}  // namespace tellwise

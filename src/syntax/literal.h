@@ -1,0 +1,22 @@
+// String literals: the value of a written literal, and a written literal for
+// a value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tellwise {
+
+// The value of a plain (`"..."`, with every escape and line continuation) or
+// raw (`r"..."`, `r#"..."#`) string literal as written; nullopt for any other
+// literal (byte strings, C strings, characters, numbers) or malformed text.
+std::optional<std::string> string_literal_value(std::string_view written);
+
+// Whether `written` is a plain or raw string literal.
+bool is_string_literal(std::string_view written);
+
+// A plain string literal whose value is exactly `value` (any UTF-8 text).
+std::string make_string_literal(std::string_view value);
+
+}  // namespace tellwise

@@ -1,0 +1,145 @@
+#include "syntax/token.h"
+
+namespace tellwise {
+
+std::size_t TokenStream::tree_count() const {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < tokens.size(); i = next(i)) ++count;
+  return count;
+}
+
+void TokenStream::ident(std::string_view text, SpanId span) {
+  Token t;
+  t.kind = TokenKind::Ident;
+  t.span = span;
+  t.text = std::string(text);
+  tokens.push_back(std::move(t));
+}
+
+void TokenStream::punct(char c, Spacing spacing, SpanId span) {
+  Token t;
+  t.kind = TokenKind::Punct;
+  t.punct = c;
+  t.spacing = spacing;
+  t.span = span;
+  tokens.push_back(std::move(t));
+}
+
+void TokenStream::literal(std::string_view written, SpanId span) {
+  Token t;
+  t.kind = TokenKind::Literal;
+  t.span = span;
+  t.text = std::string(written);
+  tokens.push_back(std::move(t));
+}
+
+void TokenStream::open(Delimiter delimiter, SpanId span) {
+  Token t;
+  t.kind = TokenKind::Open;
+  t.delimiter = delimiter;
+  t.span = span;
+  open_stack_.push_back(static_cast<std::uint32_t>(tokens.size()));
+  tokens.push_back(std::move(t));
+}
+
+void TokenStream::close() {
+  if (open_stack_.empty()) return;  // unmatched close: ignore, stay balanced
+  const std::uint32_t open_index = open_stack_.back();
+  open_stack_.pop_back();
+  Token t;
+  t.kind = TokenKind::Close;
+  t.delimiter = tokens[open_index].delimiter;
+  t.span = tokens[open_index].span;
+  t.partner = open_index;
+  tokens[open_index].partner = static_cast<std::uint32_t>(tokens.size());
+  tokens.push_back(std::move(t));
+}
+
+void TokenStream::numbered_ident(std::size_t n, SpanId span) {
+  ident("_" + std::to_string(n), span);
+}
+
+namespace {
+
+bool ident_start(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool ident_continue(char c) { return ident_start(c) || (c >= '0' && c <= '9'); }
+
+}  // namespace
+
+void TokenStream::quote(std::string_view text, SpanId span) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == ' ' || c == '\n' || c == '\t') {
+      ++i;
+    } else if (ident_start(c)) {
+      std::size_t j = i + 1;
+      while (j < text.size() && ident_continue(text[j])) ++j;
+      ident(text.substr(i, j - i), span);
+      i = j;
+    } else if (c == '"') {
+      std::size_t j = i + 1;
+      while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+      literal(text.substr(i, j + 1 - i), span);
+      i = j + 1;
+    } else if (c == '(' || c == '[' || c == '{') {
+      open(c == '(' ? Delimiter::Parenthesis
+                    : c == '[' ? Delimiter::Bracket : Delimiter::Brace,
+           span);
+      ++i;
+    } else if (c == ')' || c == ']' || c == '}') {
+      close();
+      ++i;
+    } else {
+      const char after = i + 1 < text.size() ? text[i + 1] : '\0';
+      const bool joint = (c == ':' && after == ':') ||
+                         (c == '-' && after == '>') ||
+                         (c == '=' && after == '>') ||
+                         (c == '\'' && ident_start(after));
+      punct(c, joint ? Spacing::Joint : Spacing::Alone, span);
+      ++i;
+      if (joint && c != '\'') {
+        punct(after, Spacing::Alone, span);
+        ++i;
+      }
+    }
+  }
+}
+
+void TokenStream::append(const TokenStream& other) {
+  append_range(other, 0, other.size());
+}
+
+void TokenStream::append_tree(const TokenStream& src, std::size_t i) {
+  append_range(src, i, src.next(i));
+}
+
+void TokenStream::append_range(const TokenStream& src, std::size_t begin,
+                               std::size_t end) {
+  if (end > src.size()) end = src.size();
+  if (begin >= end) return;
+  tokens.reserve(tokens.size() + (end - begin));
+  // Maps each kept Open of the source range to its index here.
+  std::vector<std::uint32_t> opened;
+  for (std::size_t i = begin; i < end; ++i) {
+    const Token& t = src.tokens[i];
+    if (t.kind == TokenKind::Open) {
+      if (t.partner == kNone || t.partner >= end) continue;  // cut group
+      opened.push_back(static_cast<std::uint32_t>(i));
+      Token copy = t;
+      copy.partner = kNone;
+      open_stack_.push_back(static_cast<std::uint32_t>(tokens.size()));
+      tokens.push_back(std::move(copy));
+    } else if (t.kind == TokenKind::Close) {
+      if (opened.empty() || opened.back() != t.partner) continue;  // cut group
+      opened.pop_back();
+      close();
+    } else {
+      tokens.push_back(t);
+    }
+  }
+}
+
+}  // namespace tellwise
