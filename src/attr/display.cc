@@ -1,0 +1,43 @@
+#include "attr/display.h"
+
+namespace tellwise {
+
+namespace {
+
+// `write ! ( formatter , ⟨literal⟩ ⟨arguments⟩ )`. `formatter` takes the
+// mixed-site span, as the `fmt` parameter it names does, so that a field
+// binding called `formatter` cannot shadow it.
+void write_call(const FormatLiteral& literal, const TokenStream* arguments,
+                TokenStream& out) {
+  out.ident("write");
+  out.punct('!');
+  out.open(Delimiter::Parenthesis);
+  out.ident("formatter", kMixedSite);
+  out.punct(',');
+  out.literal(literal.written, literal.span);
+  if (arguments != nullptr) out.append(*arguments);
+  out.close();
+}
+
+void try_separator(TokenStream& out) {
+  out.punct('?');
+  out.punct(';');
+}
+
+}  // namespace
+
+void render_display(const Display& record, TokenStream& out) {
+  write_call(record.format_literal, &record.arguments, out);
+}
+
+void render_variant_display(const VariantDisplay& record, TokenStream& out) {
+  if (record.enum_record) {
+    render_display(*record.enum_record, out);
+    try_separator(out);
+    write_call(FormatLiteral{": ", "\": \"", kCallSite}, nullptr, out);
+    try_separator(out);
+  }
+  render_display(record.variant, out);
+}
+
+}  // namespace tellwise

@@ -1,0 +1,82 @@
+#include "syntax/attr_args.h"
+
+#include <string>
+
+#include "syntax/literal.h"
+
+namespace tellwise {
+
+namespace {
+
+bool is_invisible(const Token& t) {
+  return (t.kind == TokenKind::Open || t.kind == TokenKind::Close) &&
+         t.delimiter == Delimiter::None;
+}
+
+// The first token at or after `i` (below `end`) that is not the delimiter of
+// an invisible group.
+std::uint32_t skip_invisible(const TokenStream& tokens, std::uint32_t i,
+                             std::uint32_t end) {
+  while (i < end && is_invisible(tokens[i])) ++i;
+  return i;
+}
+
+bool is_string_token(const Token& t) {
+  return t.kind == TokenKind::Literal && string_literal_value(t.text).has_value();
+}
+
+// `#[a::b(...)]` for the path of the attribute.
+std::string attr_template(const TokenStream& tokens, const Attribute& attr) {
+  std::string text = "#[";
+  for (std::uint32_t i = attr.path.begin; i < attr.path.end && i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind == TokenKind::Ident) text += t.text;
+    if (t.kind == TokenKind::Punct) text += t.punct;
+  }
+  text += "(...)]";
+  return text;
+}
+
+}  // namespace
+
+Result<std::uint32_t> parse_string_literal_args(const TokenStream& tokens,
+                                                const Attribute& attr) {
+  if (attr.form == AttrForm::Path) {
+    const SpanId span = attr.path.empty() || attr.path.end > tokens.size()
+                            ? kCallSite
+                            : tokens[attr.path.end - 1].span;
+    return Error::at(span, "expected attribute arguments in parentheses: " +
+                               attr_template(tokens, attr));
+  }
+  if (attr.form == AttrForm::NameValue) {
+    return Error::spanned(tokens, attr.value,
+                          "expected parentheses: " + attr_template(tokens, attr));
+  }
+  if (attr.args >= tokens.size() || tokens[attr.args].kind != TokenKind::Open ||
+      tokens[attr.args].partner >= tokens.size()) {
+    return Error::at(kCallSite, "unexpected end of input, expected string literal");
+  }
+  const Token& open = tokens[attr.args];
+  const std::uint32_t end = open.partner;
+  const std::uint32_t first = skip_invisible(tokens, attr.args + 1, end);
+  if (first >= end) {
+    return Error::at(open.span, "unexpected end of input, expected string literal");
+  }
+  if (!is_string_token(tokens[first])) {
+    return Error::at(tokens[first].span, "expected string literal");
+  }
+  const std::uint32_t rest = skip_invisible(tokens, first + 1, end);
+  if (rest < end) return Error::at(tokens[rest].span, "unexpected token");
+  return first;
+}
+
+std::uint32_t lone_string_literal(const TokenStream& tokens, Range range) {
+  const std::uint32_t end =
+      range.end < tokens.size() ? range.end : static_cast<std::uint32_t>(tokens.size());
+  const std::uint32_t first = skip_invisible(tokens, range.begin, end);
+  if (first >= end || !is_string_token(tokens[first])) return kNone;
+  if (skip_invisible(tokens, first + 1, end) < end) return kNone;
+  return first;
+}
+
+}  // namespace tellwise
