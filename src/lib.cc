@@ -1,0 +1,116 @@
+#include "lib.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "expand/derive.h"
+#include "syntax/literal.h"
+#include "syntax/parser.h"
+#include "syntax/wire.h"
+
+namespace tellwise {
+
+TokenStream derive_error(const TokenStream& input) {
+  Result<ItemInput> item = parse_item(input);
+  if (!item.ok()) return render_compile_error(item.error());
+  Result<TokenStream> output = derive(item.value());
+  if (!output.ok()) return render_compile_error(output.error());
+  return std::move(output.value());
+}
+
+TokenStream render_compile_error(const Error& error) {
+  TokenStream out;
+  for (const ErrorMessage& message : error.messages) {
+    // The path and `!` carry the start span and the argument group the end
+    // span, so the compiler underlines the whole range.
+    out.punct(':', Spacing::Joint, message.start);
+    out.punct(':', Spacing::Alone, message.start);
+    out.ident("core", message.start);
+    out.punct(':', Spacing::Joint, message.start);
+    out.punct(':', Spacing::Alone, message.start);
+    out.ident("compile_error", message.start);
+    out.punct('!', Spacing::Alone, message.start);
+    out.open(Delimiter::Brace, message.end);
+    out.literal(make_string_literal(message.text), message.end);
+    out.close();
+  }
+  return out;
+}
+
+}  // namespace tellwise
+
+namespace {
+
+// Sent when even the answer cannot be allocated: a panic status byte and its
+// message, without touching the heap.
+constexpr char kOutOfMemory[] = "\x01tellwise: out of memory";
+
+void answer_out_of_memory(tellwise_sink sink, void* context) {
+  sink(context, reinterpret_cast<const std::uint8_t*>(kOutOfMemory),
+       sizeof kOutOfMemory - 1);
+}
+
+// Hands a panic message to the bridge; never throws.
+void answer_panic(std::string_view message, tellwise_sink sink, void* context) {
+  std::string answer;
+  try {
+    answer.reserve(message.size() + 1);
+    answer.push_back(static_cast<char>(tellwise::WireStatus::Panic));
+    answer.append(message.data(), message.size());
+  } catch (...) {
+    answer_out_of_memory(sink, context);
+    return;
+  }
+  sink(context, reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());
+}
+
+bool spans_below(const tellwise::TokenStream& tokens, std::uint32_t span_count) {
+  for (const tellwise::Token& t : tokens.tokens) {
+    if (t.span >= span_count) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
+                                std::uint32_t span_count, tellwise_sink sink,
+                                void* context) {
+  using namespace tellwise;
+  // An unwind into the Rust caller would abort the compiler, so every
+  // failure becomes a panic answer here.
+  try {
+    std::string error;
+    std::optional<TokenStream> tokens = decode_wire(input, length, span_count, error);
+    if (!tokens) {
+      answer_panic("tellwise: internal error: malformed token stream from the bridge (" +
+                       error + ")",
+                   sink, context);
+      return;
+    }
+    const TokenStream output = derive_error(*tokens);
+    if (!spans_below(output, span_count)) {
+      answer_panic("tellwise: internal error: generated tokens refer to an unknown span",
+                   sink, context);
+      return;
+    }
+    std::string answer(1, static_cast<char>(WireStatus::Tokens));
+    encode_wire(output, answer);
+    sink(context, reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());
+  } catch (const Panic& panic) {
+    answer_panic(panic.message, sink, context);
+  } catch (const std::bad_alloc&) {
+    answer_out_of_memory(sink, context);
+  } catch (const std::exception& e) {
+    try {
+      answer_panic(std::string("tellwise: internal error: ") + e.what(), sink, context);
+    } catch (...) {
+      answer_out_of_memory(sink, context);
+    }
+  } catch (...) {
+    answer_panic("tellwise: internal error: unknown exception", sink, context);
+  }
+}

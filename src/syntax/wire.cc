@@ -1,0 +1,204 @@
+#include "syntax/wire.h"
+
+#include <string_view>
+
+namespace tellwise {
+
+namespace {
+
+enum class Record : std::uint8_t { Ident = 0, Punct = 1, Literal = 2, Open = 3, Close = 4 };
+
+// The punctuation characters a Rust token stream can hold.
+constexpr std::string_view kPunctuation = "=<>!~+-*/%^&|@.,;:#$?'";
+
+// A bounds-checked cursor over the input buffer.
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::size_t length) : data_(data), length_(length) {}
+
+  bool done() const { return pos_ == length_; }
+  std::size_t offset() const { return pos_; }
+
+  bool byte(std::uint8_t& out) {
+    if (length_ - pos_ < 1) return false;
+    out = data_[pos_++];
+    return true;
+  }
+  bool u32(std::uint32_t& out) {
+    if (length_ - pos_ < 4) return false;
+    out = static_cast<std::uint32_t>(data_[pos_]) |
+          static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
+          static_cast<std::uint32_t>(data_[pos_ + 2]) << 16 |
+          static_cast<std::uint32_t>(data_[pos_ + 3]) << 24;
+    pos_ += 4;
+    return true;
+  }
+  bool text(std::uint32_t size, std::string_view& out) {
+    if (length_ - pos_ < size) return false;
+    out = std::string_view(reinterpret_cast<const char*>(data_ + pos_), size);
+    pos_ += size;
+    return true;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t length_;
+  std::size_t pos_ = 0;
+};
+
+void put_u32(std::uint32_t value, std::string& out) {
+  out.push_back(static_cast<char>(value & 0xff));
+  out.push_back(static_cast<char>((value >> 8) & 0xff));
+  out.push_back(static_cast<char>((value >> 16) & 0xff));
+  out.push_back(static_cast<char>((value >> 24) & 0xff));
+}
+
+void put_text(std::string_view text, std::string& out) {
+  put_u32(static_cast<std::uint32_t>(text.size()), out);
+  out.append(text.data(), text.size());
+}
+
+std::string at(std::size_t offset, std::string_view what) {
+  std::string message(what);
+  message += " at byte ";
+  message += std::to_string(offset);
+  return message;
+}
+
+}  // namespace
+
+std::optional<TokenStream> decode_wire(const std::uint8_t* data,
+                                       std::size_t length,
+                                       std::uint32_t span_count,
+                                       std::string& error) {
+  Reader in(data, length);
+  TokenStream out;
+  // Every record takes at least one byte; most take six or more.
+  out.tokens.reserve(length / 6);
+  std::size_t depth = 0;  // open groups; TokenStream tracks which ones
+
+  // Reads the span id of the record that starts at `start`.
+  auto read_span = [&](std::size_t start, SpanId& span) {
+    if (!in.u32(span)) {
+      error = at(start, "truncated record");
+      return false;
+    }
+    if (span >= span_count) {
+      error = at(start, "span id out of range");
+      return false;
+    }
+    return true;
+  };
+  // Reads the length-prefixed, non-empty text of an identifier or literal.
+  auto read_text = [&](std::size_t start, std::string_view& text) {
+    std::uint32_t size = 0;
+    if (!in.u32(size) || !in.text(size, text)) {
+      error = at(start, "truncated record");
+      return false;
+    }
+    if (text.empty()) {
+      error = at(start, "empty token text");
+      return false;
+    }
+    return true;
+  };
+
+  while (!in.done()) {
+    const std::size_t start = in.offset();
+    std::uint8_t kind = 0;
+    in.byte(kind);
+    SpanId span = 0;
+    std::string_view text;
+    switch (static_cast<Record>(kind)) {
+      case Record::Ident:
+      case Record::Literal:
+        if (!read_span(start, span) || !read_text(start, text)) return std::nullopt;
+        if (static_cast<Record>(kind) == Record::Ident) {
+          out.ident(text, span);
+        } else {
+          out.literal(text, span);
+        }
+        break;
+      case Record::Punct: {
+        std::uint8_t c = 0;
+        std::uint8_t spacing = 0;
+        if (!read_span(start, span)) return std::nullopt;
+        if (!in.byte(c) || !in.byte(spacing)) {
+          error = at(start, "truncated record");
+          return std::nullopt;
+        }
+        if (c == 0 || kPunctuation.find(static_cast<char>(c)) == std::string_view::npos) {
+          error = at(start, "unknown punctuation character");
+          return std::nullopt;
+        }
+        if (spacing > 1) {
+          error = at(start, "unknown spacing");
+          return std::nullopt;
+        }
+        out.punct(static_cast<char>(c), spacing ? Spacing::Joint : Spacing::Alone, span);
+        break;
+      }
+      case Record::Open: {
+        std::uint8_t delimiter = 0;
+        if (!in.byte(delimiter)) {
+          error = at(start, "truncated record");
+          return std::nullopt;
+        }
+        if (delimiter > static_cast<std::uint8_t>(Delimiter::None)) {
+          error = at(start, "unknown delimiter");
+          return std::nullopt;
+        }
+        if (!read_span(start, span)) return std::nullopt;
+        out.open(static_cast<Delimiter>(delimiter), span);
+        ++depth;
+        break;
+      }
+      case Record::Close:
+        if (depth == 0) {
+          error = at(start, "group closed but never opened");
+          return std::nullopt;
+        }
+        out.close();
+        --depth;
+        break;
+      default:
+        error = at(start, "unknown record kind");
+        return std::nullopt;
+    }
+  }
+  if (depth != 0) {
+    error = "group opened but never closed at the end of the input";
+    return std::nullopt;
+  }
+  return out;
+}
+
+void encode_wire(const TokenStream& tokens, std::string& out) {
+  for (const Token& t : tokens.tokens) {
+    switch (t.kind) {
+      case TokenKind::Ident:
+      case TokenKind::Literal:
+        out.push_back(static_cast<char>(t.kind == TokenKind::Ident ? Record::Ident
+                                                                   : Record::Literal));
+        put_u32(t.span, out);
+        put_text(t.text, out);
+        break;
+      case TokenKind::Punct:
+        out.push_back(static_cast<char>(Record::Punct));
+        put_u32(t.span, out);
+        out.push_back(t.punct);
+        out.push_back(t.spacing == Spacing::Joint ? 1 : 0);
+        break;
+      case TokenKind::Open:
+        out.push_back(static_cast<char>(Record::Open));
+        out.push_back(static_cast<char>(t.delimiter));
+        put_u32(t.span, out);
+        break;
+      case TokenKind::Close:
+        out.push_back(static_cast<char>(Record::Close));
+        break;
+    }
+  }
+}
+
+}  // namespace tellwise

@@ -1,0 +1,164 @@
+#include "syntax/wire.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tellwise {
+namespace {
+
+std::optional<TokenStream> decode(const std::string& bytes, std::uint32_t span_count,
+                                  std::string& error) {
+  return decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                     span_count, error);
+}
+
+// Compares every field of every record, partners included.
+void expect_same(const TokenStream& a, const TokenStream& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a[i].kind, b[i].kind);
+    EXPECT_EQ(a[i].span, b[i].span);
+    EXPECT_EQ(a[i].text, b[i].text);
+    EXPECT_EQ(a[i].partner, b[i].partner);
+    if (a[i].kind == TokenKind::Punct) {
+      EXPECT_EQ(a[i].punct, b[i].punct);
+      EXPECT_EQ(a[i].spacing, b[i].spacing);
+    }
+    if (a[i].kind == TokenKind::Open || a[i].kind == TokenKind::Close) {
+      EXPECT_EQ(a[i].delimiter, b[i].delimiter);
+    }
+  }
+}
+
+void expect_round_trip(const TokenStream& tokens, std::uint32_t span_count) {
+  std::string bytes;
+  encode_wire(tokens, bytes);
+  std::string error;
+  const std::optional<TokenStream> decoded = decode(bytes, span_count, error);
+  ASSERT_TRUE(decoded) << error;
+  expect_same(tokens, *decoded);
+}
+
+TEST(Wire, RoundTripsEveryRecordKindAndDelimiter) {
+  TokenStream tokens;
+  tokens.ident("r#type", 2);
+  tokens.punct('\'', Spacing::Joint, 3);
+  tokens.ident("a", 4);
+  tokens.open(Delimiter::Parenthesis, 5);
+  tokens.literal("r#\"quote \" inside\"#", 300);
+  tokens.open(Delimiter::Brace, 6);
+  tokens.open(Delimiter::Bracket, 7);
+  tokens.open(Delimiter::None, 8);
+  tokens.punct(':', Spacing::Joint, 70000);
+  tokens.punct(':', Spacing::Alone, kMixedSite);
+  tokens.close();
+  tokens.close();
+  tokens.close();
+  tokens.literal("1u8", kCallSite);
+  tokens.close();
+  tokens.open(Delimiter::None, 9);
+  tokens.close();
+  tokens.literal("\"caf\xc3\xa9\"", 10);
+  expect_round_trip(tokens, 70001);
+}
+
+TEST(Wire, AcceptsEveryPunctuationCharacter) {
+  TokenStream tokens;
+  for (const char c : std::string("=<>!~+-*/%^&|@.,;:#$?'")) tokens.punct(c);
+  expect_round_trip(tokens, 2);
+}
+
+TEST(Wire, EncodesLittleEndian) {
+  TokenStream tokens;
+  tokens.ident("ab", 0x01020304);
+  tokens.punct('#', Spacing::Joint, 5);
+  tokens.open(Delimiter::Bracket, 6);
+  tokens.close();
+  std::string bytes;
+  encode_wire(tokens, bytes);
+  EXPECT_EQ(bytes, std::string("\x00\x04\x03\x02\x01\x02\x00\x00\x00"
+                               "ab"
+                               "\x01\x05\x00\x00\x00#\x01"
+                               "\x03\x02\x06\x00\x00\x00"
+                               "\x04",
+                               25));
+}
+
+TEST(Wire, EmptyBufferIsAnEmptyStream) {
+  std::string error;
+  const std::optional<TokenStream> decoded = decode_wire(nullptr, 0, 2, error);
+  ASSERT_TRUE(decoded);
+  EXPECT_TRUE(decoded->empty());
+}
+
+TEST(Wire, DeepNestingDecodesWithoutRecursion) {
+  constexpr int kDepth = 200000;
+  std::string bytes;
+  for (int i = 0; i < kDepth; ++i) bytes += std::string("\x03\x00\x00\x00\x00\x00", 6);
+  bytes += std::string("\x00\x00\x00\x00\x00\x01\x00\x00\x00x", 10);
+  bytes += std::string(kDepth, '\x04');
+  std::string error;
+  const std::optional<TokenStream> decoded = decode(bytes, 2, error);
+  ASSERT_TRUE(decoded) << error;
+  ASSERT_EQ(decoded->size(), 2u * kDepth + 1);
+  EXPECT_EQ((*decoded)[0].partner, 2u * kDepth);
+  EXPECT_EQ((*decoded)[kDepth - 1].partner, kDepth + 1u);
+  std::string again;
+  encode_wire(*decoded, again);
+  EXPECT_EQ(again, bytes);
+}
+
+TEST(Wire, RejectsMalformedBuffers) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* error;
+  };
+  const std::string ident_x("\x00\x02\x00\x00\x00\x01\x00\x00\x00x", 10);
+  const std::vector<Case> cases = {
+      {"unknown kind", std::string("\x05", 1), "unknown record kind"},
+      {"kind past the last", std::string("\xff", 1), "unknown record kind"},
+      {"ident without span", std::string("\x00\x02\x00", 3), "truncated"},
+      {"ident without length", std::string("\x00\x02\x00\x00\x00", 5), "truncated"},
+      {"text past the end", std::string("\x00\x02\x00\x00\x00\x05\x00\x00\x00xy", 11),
+       "truncated"},
+      {"huge length", std::string("\x02\x02\x00\x00\x00\xff\xff\xff\xff\"", 10),
+       "truncated"},
+      {"empty ident", std::string("\x00\x02\x00\x00\x00\x00\x00\x00\x00", 9),
+       "empty token text"},
+      {"empty literal", std::string("\x02\x02\x00\x00\x00\x00\x00\x00\x00", 9),
+       "empty token text"},
+      {"span out of range", std::string("\x01\x03\x00\x00\x00#\x00", 7),
+       "span id out of range"},
+      {"span far out of range", std::string("\x03\x00\xff\xff\xff\xff\x04", 7),
+       "span id out of range"},
+      {"punct without spacing", std::string("\x01\x02\x00\x00\x00#", 6), "truncated"},
+      {"letter as punct", std::string("\x01\x02\x00\x00\x00" "a\x00", 7),
+       "unknown punctuation"},
+      {"nul as punct", std::string("\x01\x02\x00\x00\x00\x00\x00", 7),
+       "unknown punctuation"},
+      {"delimiter as punct", std::string("\x01\x02\x00\x00\x00(\x00", 7),
+       "unknown punctuation"},
+      {"spacing 2", std::string("\x01\x02\x00\x00\x00#\x02", 7), "unknown spacing"},
+      {"unknown delimiter", std::string("\x03\x04\x00\x00\x00\x00\x04", 7),
+       "unknown delimiter"},
+      {"open without span", std::string("\x03\x00\x00", 3), "truncated"},
+      {"close first", std::string("\x04", 1), "never opened"},
+      {"one close too many",
+       std::string("\x03\x00\x00\x00\x00\x00\x04\x04", 8), "never opened"},
+      {"unclosed group", std::string("\x03\x01\x00\x00\x00\x00", 6) + ident_x,
+       "never closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(decode(c.bytes, 3, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace tellwise
