@@ -1,15 +1,82 @@
-// The where clause of a generated impl: the item's own clause with a
-// `::core::fmt::Display` bound for every type parameter without a trait bound.
+// The where clause of a generated impl: a copy of the item's own clause in
+// which every type parameter without a trait bound gains
+// `::core::fmt::Display`, on its first predicate or in a new one at the end.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "syntax/item.h"
 #include "syntax/token.h"
 
 namespace tellwise {
 
-// Appends the clause to `out`; nothing when it holds no predicate.
-void append_generated_where_clause(const ItemInput& item, TokenStream& out);
+// One predicate of a generated clause. A predicate copied from the item keeps
+// its tokens as a range of the item's stream; tokens the expansion adds (a
+// whole new predicate, or `+ ::core::fmt::Display` after the last bound)
+// follow it in `added`.
+struct ClausePredicate {
+  PredicateKind kind = PredicateKind::Type;
+  Range source;                // as written; empty for a new predicate
+  std::vector<Bound> bounds;   // the written bounds, ranges of the item's stream
+  std::size_t bound_count = 0;  // written and added bounds
+  bool trailing_plus = false;   // the bound list ends with `+`
+  // The bounded type's identifier text (with any `r#`) when the type is a
+  // bare identifier; empty otherwise and for lifetime predicates.
+  std::string bare_ident;
+  TokenStream added;
+  std::uint32_t comma = kNone;  // the item's `,` after the predicate
+  bool new_comma = false;       // a `,` the expansion put after it
+};
+
+struct GeneratedWhereClause {
+  const TokenStream* source = nullptr;  // the item's stream, not owned
+  std::uint32_t where_keyword = kNone;  // the item's `where`; else a new one
+  std::vector<ClausePredicate> predicates;
+  // The first type predicate on each bare identifier, kept up to date by the
+  // functions below so that finding it stays logarithmic.
+  std::map<std::string, std::size_t> first_by_ident;
+};
+
+// A type parameter as the clause sees it: its name token and inline bounds.
+struct TypeParameter {
+  Token ident;
+  std::vector<Bound> bounds;  // ranges of the item's stream
+};
+
+// The trait bounds found for each type parameter, keyed by the identifier's
+// printed text and ordered byte by byte.
+struct BoundEntry {
+  Token ident;
+  std::vector<Bound> trait_bounds;
+};
+using BoundMap = std::map<std::string, BoundEntry>;
+
+// The clause for the impl of an item: its own clause (or none) with the
+// added bounds. Never fails.
+GeneratedWhereClause generate_where_clause(
+    const TokenStream& tokens, const Generics& generics,
+    const std::optional<WhereClause>& own);
+
+GeneratedWhereClause new_empty_where_clause(const TokenStream& tokens);
+ClausePredicate new_empty_where_type_predicate(const Token& ident);
+void append_where_clause_type_predicate(GeneratedWhereClause& clause,
+                                        ClausePredicate predicate);
+BoundMap extract_trait_constraints_from_source(
+    const GeneratedWhereClause& clause,
+    const std::vector<TypeParameter>& parameters);
+void ensure_display_in_where_clause_for_type(GeneratedWhereClause& clause,
+                                             const Token& ident);
+void add_display_constraint_to_type_predicate(ClausePredicate& predicate);
+void ensure_where_clause_has_display_for_all_unconstrained_members(
+    GeneratedWhereClause& clause,
+    const std::vector<TypeParameter>& parameters);
+
+// Appends `where` and the predicates with their separators; nothing when the
+// clause holds no predicate.
+void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out);
 
 }  // namespace tellwise

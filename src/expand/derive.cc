@@ -1,0 +1,43 @@
+#include "expand/derive.h"
+
+#include <utility>
+
+#include "expand/impl_enum.h"
+#include "expand/impl_struct.h"
+#include "expand/prelude.h"
+
+namespace tellwise {
+
+namespace {
+
+Result<TokenStream> implementation(const ItemInput& input) {
+  switch (input.kind) {
+    case ItemKind::Struct:
+      return impl_struct(input, input.fields);
+    case ItemKind::Enum:
+      return impl_enum(input, input.variants);
+    case ItemKind::Union:
+      break;
+  }
+  return Error::spanned(*input.tokens, input.range, "Unions are not supported");
+}
+
+}  // namespace
+
+Result<TokenStream> derive(const ItemInput& input) {
+  Result<TokenStream> impl = implementation(input);
+  if (!impl.ok()) return std::move(impl.error());
+  const TokenStream prelude = specialization();
+
+  // The anonymous const keeps the helper traits private to this expansion.
+  TokenStream out;
+  out.quote(
+      "#[allow(non_upper_case_globals, unused_attributes, "
+      "unused_qualifications)] const _: () = {");
+  out.append(prelude);
+  out.append(impl.value());
+  out.quote("};");
+  return out;
+}
+
+}  // namespace tellwise

@@ -1,0 +1,34 @@
+#include "expand/impl_struct.h"
+
+#include <optional>
+#include <utility>
+
+#include "attr/attrs_helper.h"
+#include "attr/display.h"
+#include "expand/display_impl.h"
+#include "expand/pattern.h"
+
+namespace tellwise {
+
+Result<TokenStream> impl_struct(const ItemInput& input, const Fields& fields) {
+  const TokenStream& tokens = *input.tokens;
+  const ImplHeader header = split_impl_header(input);
+  const AttrsHelper helper(tokens, input.attrs);
+  Result<std::optional<Display>> record = helper.display(tokens, input.attrs);
+  if (!record.ok()) return std::move(record.error());
+  if (!record.value()) return TokenStream{};
+
+  TokenStream body;
+  body.quote("#[allow(unused_variables, unused_assignments)] let");
+  if (fields.kind == FieldsKind::Unit) {
+    body.ident("_");
+  } else {
+    body.ident("Self");
+    append_fields_pattern(tokens, fields, body);
+  }
+  body.quote("= self;");
+  render_display(*record.value(), body);
+  return display_impl(input, header, body);
+}
+
+}  // namespace tellwise
