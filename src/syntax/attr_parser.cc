@@ -1,0 +1,64 @@
+#include "syntax/attr_parser.h"
+
+namespace tellwise {
+
+namespace {
+
+ParseStatus parse_attr_path(Cursor& c, Range& out) {
+  const std::uint32_t begin = c.index();
+  c.eat_path_sep();
+  do {
+    if (c.eat_ident() == kNone) return c.expected("identifier");
+  } while (c.eat_path_sep());
+  out = c.since(begin);
+  return std::nullopt;
+}
+
+bool peek_delimited(Cursor& c) {
+  return c.peek_group(Delimiter::Parenthesis) ||
+         c.peek_group(Delimiter::Bracket) || c.peek_group(Delimiter::Brace);
+}
+
+ParseStatus parse_attr_body(Cursor& c, Attribute& attr) {
+  if (auto e = parse_attr_path(c, attr.path)) return e;
+  if (c.at_end()) {
+    attr.form = AttrForm::Path;
+  } else if (c.peek_punct('=')) {
+    c.bump();
+    attr.form = AttrForm::NameValue;
+    const std::uint32_t begin = c.index();
+    if (c.at_end()) return c.expected("expression");
+    while (!c.at_end()) c.bump();
+    attr.value = c.since(begin);
+  } else if (peek_delimited(c)) {
+    attr.form = AttrForm::List;
+    attr.args = c.bump();
+  }
+  if (!c.at_end()) return c.unexpected();
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParseStatus parse_outer_attrs(Cursor& c, std::vector<Attribute>& out) {
+  while (c.peek_punct('#')) {
+    Attribute attr;
+    const std::uint32_t begin = c.bump();
+    if (!c.peek_group(Delimiter::Bracket)) return c.expected("`[`");
+    Cursor body = Cursor::inside(c.tokens(), c.bump());
+    if (auto e = parse_attr_body(body, attr)) return e;
+    attr.tokens = c.since(begin);
+    out.push_back(attr);
+  }
+  return std::nullopt;
+}
+
+ParseStatus skip_outer_attrs(Cursor& c, Range& out) {
+  const std::uint32_t begin = c.index();
+  std::vector<Attribute> attrs;
+  if (auto e = parse_outer_attrs(c, attrs)) return e;
+  out = c.since(begin);
+  return std::nullopt;
+}
+
+}  // namespace tellwise

@@ -1,0 +1,18 @@
+// Outer attributes: `#[path]`, `#[path(...)]` (any delimiter) and
+// `#[path = value]`, where a path is `a`, `a::b` or `::a::b`.
+#pragma once
+
+#include <vector>
+
+#include "syntax/cursor.h"
+#include "syntax/item.h"
+
+namespace tellwise {
+
+// Reads every outer attribute at the front, appending each to `out`.
+ParseStatus parse_outer_attrs(Cursor& c, std::vector<Attribute>& out);
+
+// The same, for places that keep only where the attributes are.
+ParseStatus skip_outer_attrs(Cursor& c, Range& out);
+
+}  // namespace tellwise

@@ -1,0 +1,74 @@
+// A reader over the token trees of one stream or of one group's contents.
+//
+// Invisible groups (Delimiter::None) are see-through: the cursor steps over
+// their delimiters as if the tokens inside stood in the enclosing stream, so
+// every index it hands out is a real token. Visible groups are single trees.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "syntax/error.h"
+#include "syntax/token.h"
+
+namespace tellwise {
+
+// The outcome of a parsing step: nullopt when it succeeded.
+using ParseStatus = std::optional<Error>;
+
+class Cursor {
+ public:
+  // The records [begin, end) of `tokens`; running out of input is reported
+  // at `end_span` (a group's span, or the call site for a whole stream).
+  Cursor(const TokenStream& tokens, std::uint32_t begin, std::uint32_t end,
+         SpanId end_span);
+  // The contents of the group that opens at `open`.
+  static Cursor inside(const TokenStream& tokens, std::uint32_t open);
+
+  const TokenStream& tokens() const { return tokens_; }
+  bool at_end();
+  // Index of the front token (end of input: the end index).
+  std::uint32_t index();
+  // The token `ahead` trees past the front one; nullptr past the end.
+  const Token* peek(std::size_t ahead = 0);
+  // Consumes the front tree and returns its index. Not at the end.
+  std::uint32_t bump();
+  // From `begin` to just past the last tree consumed (empty if none since).
+  Range since(std::uint32_t begin) const;
+
+  bool peek_punct(char c, std::size_t ahead = 0);
+  bool peek_ident(std::string_view name, std::size_t ahead = 0);
+  // `::`: a joint `:` and a `:`.
+  bool peek_path_sep(std::size_t ahead = 0);
+  // Any identifier (keywords included: the token model does not tell them).
+  bool peek_any_ident(std::size_t ahead = 0);
+  // `'name`: a `'` and an identifier.
+  bool peek_lifetime(std::size_t ahead = 0);
+  // A visible group with the delimiter.
+  bool peek_group(Delimiter d, std::size_t ahead = 0);
+  // Consumes a `c` and returns its index, or kNone when the front is not one.
+  std::uint32_t eat_punct(char c);
+  // Consumes an identifier and returns its index, or kNone.
+  std::uint32_t eat_ident();
+  // Consumes a `::` if there is one.
+  bool eat_path_sep();
+
+  // "unexpected token" at the front token (at the end: end of input).
+  Error unexpected();
+  // "expected <what>" at the front token, or "unexpected end of input,
+  // expected <what>" when nothing is left.
+  Error expected(std::string_view what);
+
+ private:
+  std::uint32_t settle(std::uint32_t i) const;
+
+  const TokenStream& tokens_;
+  std::uint32_t pos_;
+  std::uint32_t end_;
+  std::uint32_t last_end_;
+  SpanId end_span_;
+};
+
+}  // namespace tellwise

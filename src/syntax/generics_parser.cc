@@ -1,0 +1,136 @@
+#include "syntax/generics_parser.h"
+
+#include "syntax/attr_parser.h"
+#include "syntax/bound_parser.h"
+#include "syntax/type_scan.h"
+
+namespace tellwise {
+
+namespace {
+
+Range parse_lifetime(Cursor& c) {
+  const std::uint32_t begin = c.bump();
+  c.bump();
+  return c.since(begin);
+}
+
+// A const parameter's default: a block, a literal, `-` and a literal, or a
+// path.
+ParseStatus parse_const_default(Cursor& c) {
+  if (c.peek_group(Delimiter::Brace)) {
+    c.bump();
+    return std::nullopt;
+  }
+  if (c.peek_punct('-')) c.bump();
+  const Token* t = c.peek();
+  if (t != nullptr && t->kind == TokenKind::Literal) {
+    c.bump();
+    return std::nullopt;
+  }
+  return scan_type(c);
+}
+
+ParseStatus parse_param(Cursor& c, GenericParam& p) {
+  if (auto e = skip_outer_attrs(c, p.attrs)) return e;
+  if (c.peek_lifetime()) {
+    p.kind = GenericParamKind::Lifetime;
+    p.name = parse_lifetime(c);
+    p.colon = c.eat_punct(':');
+    if (p.colon != kNone) return parse_bound_list(c, p.bounds);
+    return std::nullopt;
+  }
+  if (c.peek_ident("const")) {
+    p.kind = GenericParamKind::Const;
+    p.const_keyword = c.bump();
+    const std::uint32_t name = c.eat_ident();
+    if (name == kNone) return c.expected("identifier");
+    p.name = Range{name, name + 1};
+    if (!c.peek_punct(':')) return c.expected("`:`");
+    p.colon = c.bump();
+    const std::uint32_t type_begin = c.index();
+    if (auto e = scan_type(c)) return e;
+    p.const_type = c.since(type_begin);
+  } else {
+    p.kind = GenericParamKind::Type;
+    const std::uint32_t name = c.eat_ident();
+    if (name == kNone) return c.expected("identifier");
+    p.name = Range{name, name + 1};
+    p.colon = c.eat_punct(':');
+    if (p.colon != kNone) {
+      if (auto e = parse_bound_list(c, p.bounds)) return e;
+    }
+  }
+  p.eq = c.eat_punct('=');
+  if (p.eq == kNone) return std::nullopt;
+  const std::uint32_t default_begin = c.index();
+  const bool is_const = p.kind == GenericParamKind::Const;
+  if (auto e = is_const ? parse_const_default(c) : scan_type(c)) return e;
+  p.default_value = c.since(default_begin);
+  return std::nullopt;
+}
+
+ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
+  const std::uint32_t begin = c.index();
+  if (auto e = skip_outer_attrs(c, p.attrs)) return e;
+  if (c.peek_lifetime()) {
+    p.kind = PredicateKind::Lifetime;
+    p.bounded = parse_lifetime(c);
+  } else {
+    p.kind = PredicateKind::Type;
+    const std::uint32_t binder_begin = c.index();
+    if (c.peek_ident("for") && c.peek_punct('<', 1)) {
+      c.bump();
+      if (auto e = skip_angle_brackets(c)) return e;
+    }
+    p.binder = c.since(binder_begin);
+    const std::uint32_t type_begin = c.index();
+    if (auto e = scan_type(c)) return e;
+    p.bounded = c.since(type_begin);
+    // One real token (the cursor skipped any invisible group around it).
+    const Token& first = c.tokens()[p.bounded.begin];
+    if (p.bounded.end - p.bounded.begin == 1 &&
+        first.kind == TokenKind::Ident && first.text != "_") {
+      p.bare_ident = p.bounded.begin;
+    }
+  }
+  if (!c.peek_punct(':')) return c.expected("`:`");
+  p.colon = c.bump();
+  if (auto e = parse_bound_list(c, p.bounds)) return e;
+  p.tokens = c.since(begin);
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParseStatus parse_generics(Cursor& c, Generics& out) {
+  out.lt = c.bump();
+  while (true) {
+    if (c.peek_punct('>')) break;
+    GenericParam p;
+    if (auto e = parse_param(c, p)) return e;
+    p.comma = c.eat_punct(',');
+    const bool more = p.comma != kNone;
+    out.params.push_back(p);
+    if (!more) break;
+  }
+  if (!c.peek_punct('>')) return c.expected("`,` or `>`");
+  out.gt = c.bump();
+  return std::nullopt;
+}
+
+ParseStatus parse_where_clause(Cursor& c, WhereClause& out) {
+  out.where_keyword = c.bump();
+  while (!c.at_end() && !c.peek_group(Delimiter::Brace) &&
+         !c.peek_punct(';')) {
+    WherePredicate p;
+    if (auto e = parse_predicate(c, p)) return e;
+    p.comma = c.eat_punct(',');
+    const bool more = p.comma != kNone;
+    out.predicates.push_back(p);
+    if (!more) break;
+  }
+  out.tokens = c.since(out.where_keyword);
+  return std::nullopt;
+}
+
+}  // namespace tellwise

@@ -1,0 +1,24 @@
+#include "syntax/item.h"
+
+namespace tellwise {
+
+bool path_is_ident(const TokenStream& tokens, const Attribute& attr,
+                   std::string_view name) {
+  // Exactly one real token: the delimiters of an invisible group around the
+  // path do not count.
+  const Token* only = nullptr;
+  const std::uint32_t end =
+      attr.path.end < tokens.size() ? attr.path.end
+                                    : static_cast<std::uint32_t>(tokens.size());
+  for (std::uint32_t i = attr.path.begin; i < end; ++i) {
+    const Token& t = tokens[i];
+    const bool delimiter =
+        t.kind == TokenKind::Open || t.kind == TokenKind::Close;
+    if (delimiter && t.delimiter == Delimiter::None) continue;
+    if (only != nullptr) return false;
+    only = &t;
+  }
+  return only != nullptr && only->is_ident(name);
+}
+
+}  // namespace tellwise

@@ -1,0 +1,187 @@
+#include "syntax/parser.h"
+
+#include "syntax/attr_parser.h"
+#include "syntax/cursor.h"
+#include "syntax/generics_parser.h"
+#include "syntax/type_scan.h"
+
+namespace tellwise {
+
+namespace {
+
+// `pub`, `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`, or nothing.
+// A parenthesised group after `pub` that holds anything else is not part of
+// the visibility: in `struct S(pub (u8, u8));` it is the field's type.
+Range parse_visibility(Cursor& c) {
+  const std::uint32_t begin = c.index();
+  if (!c.peek_ident("pub")) return Range{begin, begin};
+  c.bump();
+  if (c.peek_group(Delimiter::Parenthesis)) {
+    Cursor inner = Cursor::inside(c.tokens(), c.index());
+    const bool single = inner.peek(1) == nullptr;
+    if (inner.peek_ident("in") ||
+        (single && (inner.peek_ident("crate") || inner.peek_ident("self") ||
+                    inner.peek_ident("super")))) {
+      c.bump();
+    }
+  }
+  return c.since(begin);
+}
+
+ParseStatus expect_comma_or_end(Cursor& c) {
+  if (c.at_end() || c.eat_punct(',') != kNone) return std::nullopt;
+  return c.expected("`,`");
+}
+
+// `{ a: A, pub b: B, }` (Named) or `(A, pub B,)` (Tuple), at the group.
+ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
+  out.kind = kind;
+  out.group = c.bump();
+  Cursor inner = Cursor::inside(c.tokens(), out.group);
+  while (!inner.at_end()) {
+    Range attrs;
+    if (auto e = skip_outer_attrs(inner, attrs)) return e;
+    parse_visibility(inner);
+    if (kind == FieldsKind::Named) {
+      const std::uint32_t name = inner.eat_ident();
+      if (name == kNone) return inner.expected("identifier");
+      out.names.push_back(name);
+      if (inner.eat_punct(':') == kNone) return inner.expected("`:`");
+    }
+    if (auto e = scan_type(inner)) return e;
+    ++out.count;
+    if (auto e = expect_comma_or_end(inner)) return e;
+  }
+  return std::nullopt;
+}
+
+// A discriminant runs to the next top-level `,`. `<` and `>` are
+// comparisons there, except in a turbofish `::<A, B>`, whose commas do not
+// end it.
+ParseStatus scan_discriminant(Cursor& c) {
+  const std::uint32_t begin = c.index();
+  AngleDepth angles;
+  bool after_path_sep = false;
+  while (const Token* t = c.peek()) {
+    if (angles.depth() == 0 && t->is_punct(',')) break;
+    const bool path_sep = c.peek_path_sep();
+    angles.step(c.tokens()[c.bump()], after_path_sep);
+    after_path_sep = path_sep;
+    if (path_sep) angles.step(c.tokens()[c.bump()], false);
+  }
+  if (c.since(begin).empty()) return c.expected("expression");
+  return std::nullopt;
+}
+
+ParseStatus parse_variant(Cursor& c, Variant& v) {
+  const std::uint32_t begin = c.index();
+  if (auto e = parse_outer_attrs(c, v.attrs)) return e;
+  parse_visibility(c);
+  v.name = c.eat_ident();
+  if (v.name == kNone) return c.expected("identifier");
+  if (c.peek_group(Delimiter::Brace)) {
+    if (auto e = parse_fields(c, FieldsKind::Named, v.fields)) return e;
+  } else if (c.peek_group(Delimiter::Parenthesis)) {
+    if (auto e = parse_fields(c, FieldsKind::Tuple, v.fields)) return e;
+  }
+  v.eq = c.eat_punct('=');
+  if (v.eq != kNone) {
+    const std::uint32_t value_begin = c.index();
+    if (auto e = scan_discriminant(c)) return e;
+    v.discriminant = c.since(value_begin);
+  }
+  // A visibility is not part of a variant's rendering: without attributes
+  // the variant starts at its name.
+  v.tokens = c.since(v.attrs.empty() ? v.name : begin);
+  return std::nullopt;
+}
+
+ParseStatus parse_variants(Cursor& c, ItemInput& item) {
+  if (!c.peek_group(Delimiter::Brace)) return c.expected("`{`");
+  item.body = c.bump();
+  Cursor inner = Cursor::inside(c.tokens(), item.body);
+  while (!inner.at_end()) {
+    Variant v;
+    if (auto e = parse_variant(inner, v)) return e;
+    item.variants.push_back(std::move(v));
+    if (auto e = expect_comma_or_end(inner)) return e;
+  }
+  return std::nullopt;
+}
+
+ParseStatus parse_optional_where(Cursor& c, ItemInput& item) {
+  if (!c.peek_ident("where")) return std::nullopt;
+  item.where_clause.emplace();
+  return parse_where_clause(c, *item.where_clause);
+}
+
+ParseStatus parse_struct_body(Cursor& c, ItemInput& item) {
+  if (c.peek_group(Delimiter::Parenthesis)) {
+    if (auto e = parse_fields(c, FieldsKind::Tuple, item.fields)) return e;
+    if (auto e = parse_optional_where(c, item)) return e;
+    if (c.eat_punct(';') == kNone) return c.expected("`;`");
+    return std::nullopt;
+  }
+  const bool had_where = c.peek_ident("where");
+  if (auto e = parse_optional_where(c, item)) return e;
+  if (c.peek_group(Delimiter::Brace)) return parse_fields(c, FieldsKind::Named, item.fields);
+  if (c.eat_punct(';') != kNone) return std::nullopt;
+  return c.expected(had_where ? "`{` or `;`" : "`where`, `{`, `(` or `;`");
+}
+
+ParseStatus parse_body(Cursor& c, ItemInput& item) {
+  switch (item.kind) {
+    case ItemKind::Struct:
+      return parse_struct_body(c, item);
+    case ItemKind::Enum:
+      if (auto e = parse_optional_where(c, item)) return e;
+      return parse_variants(c, item);
+    case ItemKind::Union:
+      if (auto e = parse_optional_where(c, item)) return e;
+      if (!c.peek_group(Delimiter::Brace)) return c.expected("`{`");
+      return parse_fields(c, FieldsKind::Named, item.fields);
+  }
+  return std::nullopt;
+}
+
+ParseStatus parse_keyword(Cursor& c, ItemInput& item) {
+  if (c.peek_ident("struct")) {
+    item.kind = ItemKind::Struct;
+  } else if (c.peek_ident("enum")) {
+    item.kind = ItemKind::Enum;
+  } else if (c.peek_ident("union")) {
+    item.kind = ItemKind::Union;
+  } else {
+    return c.expected("`struct`, `enum` or `union`");
+  }
+  item.keyword = c.bump();
+  return std::nullopt;
+}
+
+ParseStatus parse_item_into(Cursor& c, ItemInput& item) {
+  const std::uint32_t begin = c.index();
+  if (auto e = parse_outer_attrs(c, item.attrs)) return e;
+  item.visibility = parse_visibility(c);
+  if (auto e = parse_keyword(c, item)) return e;
+  item.name = c.eat_ident();
+  if (item.name == kNone) return c.expected("identifier");
+  if (c.peek_punct('<')) {
+    if (auto e = parse_generics(c, item.generics)) return e;
+  }
+  if (auto e = parse_body(c, item)) return e;
+  if (!c.at_end()) return c.unexpected();
+  item.range = c.since(begin);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<ItemInput> parse_item(const TokenStream& tokens) {
+  Cursor c(tokens, 0, static_cast<std::uint32_t>(tokens.size()), kCallSite);
+  ItemInput item;
+  item.tokens = &tokens;
+  if (auto e = parse_item_into(c, item)) return std::move(*e);
+  return item;
+}
+
+}  // namespace tellwise

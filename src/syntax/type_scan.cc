@@ -1,0 +1,59 @@
+#include "syntax/type_scan.h"
+
+namespace tellwise {
+
+bool AngleDepth::closes(const Token& t) const {
+  const bool arrow = before_ != nullptr && before_->is_punct('-') &&
+                     before_->spacing == Spacing::Joint;
+  return t.is_punct('>') && !arrow;
+}
+
+void AngleDepth::step(const Token& t, bool may_open) {
+  if (t.is_punct('<') && (may_open || depth_ > 0)) {
+    ++depth_;
+  } else if (depth_ > 0 && closes(t)) {
+    --depth_;
+  }
+  before_ = &t;
+}
+
+namespace {
+
+bool ends_type(const Token& t, const Token* before, bool plus_allowed) {
+  const bool macro_body = before != nullptr && before->is_punct('!');
+  return t.is_punct(',') || t.is_punct(';') || t.is_punct('=') ||
+         t.is_punct(':') || (t.is_punct('+') && !plus_allowed) ||
+         (t.is_open(Delimiter::Brace) && !macro_body);
+}
+
+}  // namespace
+
+ParseStatus scan_type(Cursor& c, bool plus_allowed) {
+  const std::uint32_t begin = c.index();
+  AngleDepth angles;
+  while (const Token* t = c.peek()) {
+    if (c.peek_path_sep()) {
+      angles.step(c.tokens()[c.bump()]);
+    } else if (angles.depth() == 0 &&
+               (angles.closes(*t) ||
+                ends_type(*t, angles.before(), plus_allowed))) {
+      break;
+    }
+    angles.step(c.tokens()[c.bump()]);
+  }
+  if (angles.depth() > 0) return c.expected("`>`");
+  if (c.since(begin).empty()) return c.expected("type");
+  return std::nullopt;
+}
+
+ParseStatus skip_angle_brackets(Cursor& c) {
+  if (!c.peek_punct('<')) return c.expected("`<`");
+  AngleDepth angles;
+  do {
+    angles.step(c.tokens()[c.bump()]);
+    if (angles.depth() == 0) return std::nullopt;
+  } while (!c.at_end());
+  return c.expected("`>`");
+}
+
+}  // namespace tellwise
