@@ -1,0 +1,191 @@
+#include "lib.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "syntax/lexer.h"
+#include "syntax/literal.h"
+#include "syntax/span_table.h"
+#include "syntax/wire.h"
+
+namespace tellwise {
+namespace {
+
+// Checks that `tokens` from `at` on are one `::core::compile_error! { "..." }`
+// with the given spans and message value.
+void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId start,
+                          SpanId end, std::string_view message) {
+  ASSERT_GE(tokens.size(), at + 10);
+  struct Expected {
+    TokenKind kind;
+    const char* text;  // identifier text, or the punctuation character
+    Spacing spacing;
+  };
+  const Expected path[] = {
+      {TokenKind::Punct, ":", Spacing::Joint},  {TokenKind::Punct, ":", Spacing::Alone},
+      {TokenKind::Ident, "core", Spacing::Alone}, {TokenKind::Punct, ":", Spacing::Joint},
+      {TokenKind::Punct, ":", Spacing::Alone},  {TokenKind::Ident, "compile_error", Spacing::Alone},
+      {TokenKind::Punct, "!", Spacing::Alone},
+  };
+  for (std::size_t i = 0; i < 7; ++i) {
+    SCOPED_TRACE(at + i);
+    const Token& t = tokens[at + i];
+    EXPECT_EQ(t.kind, path[i].kind);
+    EXPECT_EQ(t.span, start);
+    if (path[i].kind == TokenKind::Punct) {
+      EXPECT_EQ(t.punct, path[i].text[0]);
+      EXPECT_EQ(t.spacing, path[i].spacing);
+    } else {
+      EXPECT_EQ(t.text, path[i].text);
+    }
+  }
+  const Token& open = tokens[at + 7];
+  const Token& literal = tokens[at + 8];
+  const Token& close = tokens[at + 9];
+  EXPECT_TRUE(open.is_open(Delimiter::Brace));
+  EXPECT_EQ(open.span, end);
+  EXPECT_EQ(open.partner, at + 9);
+  EXPECT_EQ(literal.kind, TokenKind::Literal);
+  EXPECT_EQ(literal.span, end);
+  EXPECT_EQ(string_literal_value(literal.text), std::string(message));
+  EXPECT_EQ(close.kind, TokenKind::Close);
+  EXPECT_EQ(close.span, end);
+}
+
+TEST(RenderCompileError, RendersTheInvocationTokenByToken) {
+  const TokenStream out = render_compile_error(Error{{{"expected a type", 5, 9}}});
+  ASSERT_EQ(out.size(), 10u);
+  expect_compile_error(out, 0, 5, 9, "expected a type");
+}
+
+TEST(RenderCompileError, KeepsTheValueOfAwkwardMessages) {
+  const std::string messages[] = {
+      "a \"quoted\" name",
+      "back\\slash \\n and \\\" both",
+      "line one\nline two\ttab",
+      "caf\xc3\xa9 \xe2\x9c\x93",
+      "",
+  };
+  for (const std::string& message : messages) {
+    SCOPED_TRACE(message);
+    expect_compile_error(render_compile_error(Error::at(7, message)), 0, 7, 7, message);
+  }
+}
+
+TEST(RenderCompileError, RendersSeveralMessagesInOrder) {
+  const Error error{{{"first", 2, 3}, {"second", 4, 4}, {"third", 0, 0}}};
+  const TokenStream out = render_compile_error(error);
+  ASSERT_EQ(out.size(), 30u);
+  expect_compile_error(out, 0, 2, 3, "first");
+  expect_compile_error(out, 10, 4, 4, "second");
+  expect_compile_error(out, 20, 0, 0, "third");
+}
+
+TEST(DeriveError, ParseFailureGivesOnlyTheCompileError) {
+  SpanTable spans;
+  for (const char* source : {"", "struct S; fn f() {}"}) {
+    SCOPED_TRACE(source);
+    const LexResult lexed = lex(source, spans);
+    ASSERT_FALSE(lexed.error);
+    const TokenStream out = derive_error(lexed.tokens);
+    ASSERT_EQ(out.size(), 10u);
+    EXPECT_EQ(out[5].text, "compile_error");
+  }
+}
+
+// Runs the C entry on an encoded input and returns its raw answer.
+std::string call_entry(const std::string& input, std::uint32_t span_count) {
+  std::string answer;
+  int calls = 0;
+  struct Context {
+    std::string* answer;
+    int* calls;
+  } context{&answer, &calls};
+  tellwise_derive(
+      reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), span_count,
+      [](void* ctx, const std::uint8_t* data, std::size_t length) {
+        auto* c = static_cast<Context*>(ctx);
+        c->answer->append(reinterpret_cast<const char*>(data), length);
+        ++*c->calls;
+      },
+      &context);
+  EXPECT_EQ(calls, 1);
+  return answer;
+}
+
+std::string encode(const TokenStream& tokens) {
+  std::string bytes;
+  encode_wire(tokens, bytes);
+  return bytes;
+}
+
+// The tokens of an answer with the tokens status, checked against the table.
+std::optional<TokenStream> answered_tokens(const std::string& answer,
+                                           std::uint32_t span_count) {
+  if (answer.empty() || answer[0] != static_cast<char>(WireStatus::Tokens)) {
+    ADD_FAILURE() << "not a tokens answer: " << answer;
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<TokenStream> tokens =
+      decode_wire(reinterpret_cast<const std::uint8_t*>(answer.data()) + 1,
+                  answer.size() - 1, span_count, error);
+  if (!tokens) ADD_FAILURE() << error;
+  return tokens;
+}
+
+TEST(CEntry, AnswersTokensThatMatchTheDerive) {
+  SpanTable spans;
+  const LexResult lexed = lex("/// Hello {x}\nstruct S { x: u8 }", spans);
+  ASSERT_FALSE(lexed.error);
+  const std::uint32_t span_count = static_cast<std::uint32_t>(spans.size());
+  const std::string answer = call_entry(encode(lexed.tokens), span_count);
+  const std::optional<TokenStream> tokens = answered_tokens(answer, span_count);
+  ASSERT_TRUE(tokens);
+  EXPECT_FALSE(tokens->empty());
+  EXPECT_EQ(answer.substr(1), encode(derive_error(lexed.tokens)));
+}
+
+TEST(CEntry, AnswersTheCompileErrorOfAFailedExpansion) {
+  SpanTable spans;
+  const LexResult lexed = lex("union U { a: u8 }", spans);
+  ASSERT_FALSE(lexed.error);
+  const std::uint32_t span_count = static_cast<std::uint32_t>(spans.size());
+  const std::optional<TokenStream> tokens =
+      answered_tokens(call_entry(encode(lexed.tokens), span_count), span_count);
+  ASSERT_TRUE(tokens);
+  expect_compile_error(*tokens, 0, lexed.tokens[0].span, lexed.tokens[2].span,
+                       "Unions are not supported");
+}
+
+TEST(CEntry, AnswersAPanicWithItsMessage) {
+  SpanTable spans;
+  const LexResult lexed = lex("#[prefix_enum_doc_attributes]\nenum E {\n/// v\nV }", spans);
+  ASSERT_FALSE(lexed.error);
+  const std::string answer =
+      call_entry(encode(lexed.tokens), static_cast<std::uint32_t>(spans.size()));
+  EXPECT_EQ(answer,
+            "\x01Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please "
+            "remove the attribute or add a doc comment to the enum itself.");
+}
+
+TEST(CEntry, AnswersAMalformedBufferWithAPanic) {
+  const std::string cases[] = {
+      std::string("\x09", 1),                          // unknown record
+      std::string("\x03\x00\x00\x00\x00\x00", 6),      // unclosed group
+      std::string("\x00\x02\x00\x00\x00\x01\x00", 7),  // truncated
+      std::string("\x01\x05\x00\x00\x00#\x00", 7),     // span id past the table
+  };
+  for (const std::string& input : cases) {
+    const std::string answer = call_entry(input, 5);
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(answer[0], static_cast<char>(WireStatus::Panic));
+    EXPECT_EQ(answer.rfind("\x01tellwise: internal error: malformed token stream", 0), 0u)
+        << answer;
+  }
+}
+
+}  // namespace
+}  // namespace tellwise
