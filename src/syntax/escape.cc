@@ -1,0 +1,170 @@
+#include "syntax/escape.h"
+
+#include "syntax/utf8.h"
+
+namespace tellwise {
+
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool is_byte_kind(QuoteKind kind) {
+  return kind == QuoteKind::Byte || kind == QuoteKind::ByteStr;
+}
+
+bool is_single(QuoteKind kind) {
+  return kind == QuoteKind::Char || kind == QuoteKind::Byte;
+}
+
+// Appends a decoded code point (or, for byte kinds, a byte).
+void put(std::string* out, QuoteKind kind, char32_t c) {
+  if (out == nullptr) return;
+  if (is_byte_kind(kind)) {
+    out->push_back(static_cast<char>(c));
+  } else {
+    append_utf8(*out, c);
+  }
+}
+
+}  // namespace
+
+std::optional<UnescapeError> unescape(std::string_view content, QuoteKind kind,
+                                      std::string* out, std::size_t* units) {
+  const char quote = is_single(kind) ? '\'' : '"';
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < content.size()) {
+    const std::size_t at = i;
+    const char c = content[i];
+    if (c == '\\') {
+      if (i + 1 >= content.size()) return UnescapeError{at, "unterminated escape"};
+      const char e = content[i + 1];
+      i += 2;
+      char32_t value = 0;
+      switch (e) {
+        case 'n': value = '\n'; break;
+        case 'r': value = '\r'; break;
+        case 't': value = '\t'; break;
+        case '\\': value = '\\'; break;
+        case '0': value = 0; break;
+        case '\'': value = '\''; break;
+        case '"': value = '"'; break;
+        case 'x': {
+          if (i + 2 > content.size() || hex_value(content[i]) < 0 ||
+              hex_value(content[i + 1]) < 0) {
+            return UnescapeError{at, "invalid \\x escape: two hex digits expected"};
+          }
+          value = static_cast<char32_t>(hex_value(content[i]) * 16 +
+                                        hex_value(content[i + 1]));
+          i += 2;
+          if (value > 0x7F && !is_byte_kind(kind) && kind != QuoteKind::CStr) {
+            return UnescapeError{at, "out of range hex escape: must be at most \\x7F"};
+          }
+          break;
+        }
+        case 'u': {
+          if (is_byte_kind(kind)) {
+            return UnescapeError{at, "unicode escape in a byte literal"};
+          }
+          if (i >= content.size() || content[i] != '{') {
+            return UnescapeError{at, "invalid unicode escape: `{` expected"};
+          }
+          ++i;
+          std::size_t digits = 0;
+          char32_t v = 0;
+          bool closed = false;
+          while (i < content.size()) {
+            const char d = content[i];
+            if (d == '}') {
+              closed = true;
+              ++i;
+              break;
+            }
+            if (d == '_' && digits > 0) {
+              ++i;
+              continue;
+            }
+            const int h = hex_value(d);
+            if (h < 0 || digits == 6) {
+              return UnescapeError{at, "invalid unicode escape: one to six hex digits expected"};
+            }
+            v = v * 16 + static_cast<char32_t>(h);
+            ++digits;
+            ++i;
+          }
+          if (!closed || digits == 0) {
+            return UnescapeError{at, "invalid unicode escape: one to six hex digits expected"};
+          }
+          if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+            return UnescapeError{at, "invalid unicode escape: not a Unicode scalar value"};
+          }
+          value = v;
+          break;
+        }
+        case '\n': {
+          if (is_single(kind)) return UnescapeError{at, "invalid escape"};
+          // Line continuation: the line feed and the white space after it
+          // are not part of the value.
+          while (i < content.size() && (content[i] == ' ' || content[i] == '\t' ||
+                                        content[i] == '\n' || content[i] == '\r')) {
+            ++i;
+          }
+          continue;
+        }
+        default:
+          return UnescapeError{at, "unknown character escape"};
+      }
+      if (kind == QuoteKind::CStr && value == 0) {
+        return UnescapeError{at, "null characters in C string literals are not supported"};
+      }
+      put(out, kind, value);
+      ++count;
+      continue;
+    }
+    if (c == '\r') return UnescapeError{at, "bare CR not allowed in a literal"};
+    if (c == quote) return UnescapeError{at, "unescaped quote in a literal"};
+    if (is_single(kind) && (c == '\n' || c == '\t')) {
+      return UnescapeError{at, "character constant must be escaped"};
+    }
+    if (kind == QuoteKind::CStr && c == '\0') {
+      return UnescapeError{at, "null characters in C string literals are not supported"};
+    }
+    if (static_cast<unsigned char>(c) < 0x80) {
+      put(out, kind, static_cast<unsigned char>(c));
+      ++i;
+      ++count;
+      continue;
+    }
+    if (is_byte_kind(kind)) {
+      return UnescapeError{at, "non-ASCII character in a byte literal"};
+    }
+    bool ok = true;
+    const char32_t cp = decode_utf8(content, i, ok);
+    if (!ok) return UnescapeError{at, "invalid UTF-8"};
+    put(out, kind, cp);
+    ++count;
+  }
+  if (units != nullptr) *units = count;
+  return std::nullopt;
+}
+
+std::optional<UnescapeError> check_raw(std::string_view content, QuoteKind kind) {
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(content[i]);
+    if (c == '\r') return UnescapeError{i, "bare CR not allowed in a raw string"};
+    if (c >= 0x80 && is_byte_kind(kind)) {
+      return UnescapeError{i, "non-ASCII character in a raw byte string"};
+    }
+    if (c == 0 && kind == QuoteKind::CStr) {
+      return UnescapeError{i, "null characters in C string literals are not supported"};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace tellwise

@@ -1,0 +1,30 @@
+// The escapes of quoted literals (strings, characters, byte and C strings),
+// shared by the string-literal codec and the lexer's literal checks.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tellwise {
+
+enum class QuoteKind { Str, Char, Byte, ByteStr, CStr };
+
+struct UnescapeError {
+  std::size_t offset;   // byte offset into the content
+  const char* message;  // a static text
+};
+
+// Decodes `content`, the text between the quotes of a non-raw literal of
+// `kind`, appending the value to `out` if given (bytes for byte kinds) and
+// counting the decoded units in `units` if given.
+std::optional<UnescapeError> unescape(std::string_view content, QuoteKind kind,
+                                      std::string* out, std::size_t* units);
+
+// Checks the content of a raw literal of `kind` (no escapes, but the same
+// characters are forbidden: a bare carriage return, non-ASCII in bytes, NUL
+// in C strings).
+std::optional<UnescapeError> check_raw(std::string_view content, QuoteKind kind);
+
+}  // namespace tellwise

@@ -1,0 +1,96 @@
+#include "syntax/literal.h"
+
+#include "syntax/escape.h"
+#include "syntax/utf8.h"
+
+namespace tellwise {
+
+namespace {
+
+// The content of a raw string `r#"..."#` with any number of `#`, or nullopt.
+std::optional<std::string_view> raw_content(std::string_view written) {
+  if (written.size() < 3 || written[0] != 'r') return std::nullopt;
+  std::size_t hashes = 0;
+  while (1 + hashes < written.size() && written[1 + hashes] == '#') ++hashes;
+  const std::size_t open = 1 + hashes;
+  if (open >= written.size() || written[open] != '"') return std::nullopt;
+  // Shortest form: r, hashes, two quotes, hashes.
+  if (written.size() < 2 * hashes + 3) return std::nullopt;
+  const std::size_t close = written.size() - hashes - 1;
+  if (close <= open || written[close] != '"') return std::nullopt;
+  for (std::size_t k = close + 1; k < written.size(); ++k) {
+    if (written[k] != '#') return std::nullopt;
+  }
+  const std::string_view content = written.substr(open + 1, close - open - 1);
+  // The literal must not end before its last quote.
+  for (std::size_t q = content.find('"'); q != std::string_view::npos;
+       q = content.find('"', q + 1)) {
+    std::size_t run = 0;
+    while (q + 1 + run < content.size() && content[q + 1 + run] == '#' &&
+           run < hashes) {
+      ++run;
+    }
+    if (run == hashes) return std::nullopt;
+  }
+  return content;
+}
+
+}  // namespace
+
+std::optional<std::string> string_literal_value(std::string_view written) {
+  if (first_invalid_utf8(written) != std::string_view::npos) return std::nullopt;
+  if (!written.empty() && written[0] == '"') {
+    if (written.size() < 2 || written.back() != '"') return std::nullopt;
+    std::string value;
+    if (unescape(written.substr(1, written.size() - 2), QuoteKind::Str, &value,
+                 nullptr)) {
+      return std::nullopt;
+    }
+    return value;
+  }
+  const std::optional<std::string_view> raw = raw_content(written);
+  if (!raw || check_raw(*raw, QuoteKind::Str)) return std::nullopt;
+  return std::string(*raw);
+}
+
+bool is_string_literal(std::string_view written) {
+  return string_literal_value(written).has_value();
+}
+
+std::string make_string_literal(std::string_view value) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(value.size() + 2);
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < value.size()) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    if (c >= 0x80) {
+      bool ok = true;
+      const char32_t cp = decode_utf8(value, i, ok);
+      append_utf8(out, ok ? cp : kReplacementCharacter);
+      continue;
+    }
+    ++i;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          out += "\\x";
+          out.push_back(kHex[c >> 4]);
+          out.push_back(kHex[c & 0xF]);
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+}  // namespace tellwise

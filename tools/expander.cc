@@ -1,0 +1,148 @@
+#include "expander.h"
+
+#include <exception>
+#include <new>
+
+#include "item_finder.h"
+#include "lib.h"
+#include "syntax/error.h"
+#include "syntax/literal.h"
+#include "syntax/printer.h"
+
+namespace tellwise {
+
+namespace {
+
+// Where span `id` points; the call site and the mixed site point at the
+// derive invocation.
+SourceSpan locate(const SpanTable& spans, SpanId id, SpanId call_site) {
+  return spans[id == kCallSite || id == kMixedSite ? call_site : id];
+}
+
+std::string location_text(SourceLocation at) {
+  return std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+void run_derive(ExpandedItem& item, const SpanTable& spans, SpanId call_site) {
+  try {
+    item.output = derive_error(item.input);
+    if (std::optional<std::vector<CompileErrorCall>> calls =
+            compile_error_calls(item.output)) {
+      item.outcome = Outcome::CompileError;
+      for (const CompileErrorCall& call : *calls) {
+        const SourceSpan start = locate(spans, call.start, call_site);
+        const SourceSpan end = locate(spans, call.end, call_site);
+        item.errors.push_back(Diagnostic{call.message, SourceSpan{start.start, end.end}});
+      }
+    }
+  } catch (const Panic& panic) {
+    item.outcome = Outcome::Panic;
+    item.output = TokenStream();
+    item.panic_message = panic.message;
+  } catch (const std::exception& e) {
+    item.outcome = Outcome::Internal;
+    item.output = TokenStream();
+    item.panic_message = e.what();
+  } catch (...) {
+    item.outcome = Outcome::Internal;
+    item.output = TokenStream();
+    item.panic_message = "unknown exception";
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<CompileErrorCall>> compile_error_calls(const TokenStream& ts) {
+  std::vector<CompileErrorCall> calls;
+  std::size_t i = 0;
+  while (i < ts.size()) {
+    // `:: core :: compile_error ! { "message" }`
+    if (i + 10 > ts.size() || !ts[i].is_punct(':') || !ts[i + 1].is_punct(':') ||
+        !ts[i + 2].is_ident("core") || !ts[i + 3].is_punct(':') ||
+        !ts[i + 4].is_punct(':') || !ts[i + 5].is_ident("compile_error") ||
+        !ts[i + 6].is_punct('!') || !ts[i + 7].is_open(Delimiter::Brace) ||
+        ts[i + 8].kind != TokenKind::Literal || ts[i + 7].partner != i + 9) {
+      return std::nullopt;
+    }
+    std::optional<std::string> message = string_literal_value(ts[i + 8].text);
+    if (!message) return std::nullopt;
+    calls.push_back(CompileErrorCall{std::move(*message), ts[i].span, ts[i + 7].span});
+    i += 10;
+  }
+  if (calls.empty()) return std::nullopt;
+  return calls;
+}
+
+Expansion expand_source(std::string_view source, const ExpanderOptions& options) {
+  Expansion expansion;
+  LexResult lexed = lex(source, expansion.spans);
+  if (lexed.error) {
+    expansion.failure = std::move(lexed.error);
+    return expansion;
+  }
+  std::vector<FoundItem> found;
+  if (std::optional<FindError> e = find_items(lexed.tokens, options.all, found)) {
+    expansion.failure = LexError{e->message, expansion.spans[e->at].start};
+    return expansion;
+  }
+  for (FoundItem& f : found) {
+    ExpandedItem item;
+    item.name = f.name;
+    item.input = std::move(f.input);
+    run_derive(item, expansion.spans, f.call_site);
+    expansion.items.push_back(std::move(item));
+  }
+  return expansion;
+}
+
+ExpanderReport run_expander(std::string_view source, const ExpanderOptions& options) {
+  ExpanderReport report;
+  try {
+    const Expansion expansion = expand_source(source, options);
+    if (expansion.failure) {
+      report.err = "error: " + expansion.failure->message + "\n --> " +
+                   location_text(expansion.failure->at) + "\n";
+      report.status = 2;
+      return report;
+    }
+    for (const ExpandedItem& item : expansion.items) {
+      if (!report.out.empty()) report.out += "\n";
+      report.out += "// " + item.name + "\n";
+      report.out += print(item.output);
+      switch (item.outcome) {
+        case Outcome::Tokens:
+          break;
+        case Outcome::CompileError:
+          for (const Diagnostic& d : item.errors) {
+            report.err += "error: " + d.message + "\n --> " + location_text(d.range.start) +
+                          "-" + location_text(d.range.end) + "\n";
+          }
+          if (report.status < 1) report.status = 1;
+          break;
+        case Outcome::Panic:
+          report.err += "panic: " + item.panic_message + "\n";
+          if (report.status < 1) report.status = 1;
+          break;
+        case Outcome::Internal:
+          report.err += "internal error in `" + item.name + "`: " + item.panic_message + "\n";
+          report.status = 3;
+          break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    report = ExpanderReport{};
+    report.err = "internal error: out of memory\n";
+    report.status = 3;
+  } catch (const std::exception& e) {
+    report = ExpanderReport{};
+    report.err = std::string("internal error: ") + e.what() + "\n";
+    report.status = 3;
+  } catch (...) {
+    report = ExpanderReport{};
+    report.err = "internal error\n";
+    report.status = 3;
+  }
+  return report;
+}
+
+}  // namespace tellwise
