@@ -1,0 +1,381 @@
+#include "attr/attrs_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "expand_fixture.h"
+#include "syntax/literal.h"
+#include "text_fixture.h"
+
+namespace tellwise {
+namespace {
+
+using testing::dump;
+
+const std::string kBreak =
+    "panic: Paragraph breaks in multi-line doc comments are disabled by default "
+    "by tellwise. Please consider using block doc comments (/** */) or adding "
+    "the #[ignore_extra_doc_attributes] attribute to your type next to the "
+    "derive";
+const std::string kNotImplemented = "panic: not implemented";
+const std::string kMissingEnumDoc =
+    "panic: Missing doc comment on enum with #[prefix_enum_doc_attributes]. "
+    "Please remove the attribute or add a doc comment to the enum itself.";
+
+using Parsed = expand_test::ParsedItem;
+
+// The format text of the record, "none" without one, or "panic: <message>".
+template <class F>
+std::string outcome(F read) {
+  try {
+    Result<std::optional<Display>> record = read();
+    if (!record.ok()) return "error: " + record.error().messages.front().text;
+    if (!record.value()) return "none";
+    return record.value()->format_literal.value;
+  } catch (const Panic& panic) {
+    return "panic: " + panic.message;
+  }
+}
+
+std::string struct_text(const std::string& source) {
+  const Parsed p(source);
+  if (!p.item) return "does not parse";
+  const AttrsHelper helper(p.tokens, p.item->attrs);
+  return outcome([&] { return helper.display(p.tokens, p.item->attrs); });
+}
+
+TEST(AttrsHelper, FlagsComeFromThePathAlone) {
+  struct Case {
+    const char* attrs;
+    bool ignore;
+    bool prefix;
+  };
+  const Case cases[] = {
+      {"", false, false},
+      {"#[ignore_extra_doc_attributes]", true, false},
+      {"#[ignore_extra_doc_attributes(anything)]", true, false},
+      {"#[ignore_extra_doc_attributes = anything]", true, false},
+      {"#[prefix_enum_doc_attributes] #[prefix_enum_doc_attributes]", false, true},
+      {"#[prefix_enum_doc_attributes] /// x\n#[ignore_extra_doc_attributes]", true, true},
+      {"#[a::ignore_extra_doc_attributes] #[::prefix_enum_doc_attributes]", false, false},
+      {"#[r#ignore_extra_doc_attributes] #[doc = \"prefix_enum_doc_attributes\"]", false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attrs);
+    const Parsed p(std::string(c.attrs) + "\nstruct S;");
+    ASSERT_TRUE(p.item);
+    const AttrsHelper helper(p.tokens, p.item->attrs);
+    EXPECT_EQ(helper.ignore_extra_doc_attributes, c.ignore);
+    EXPECT_EQ(helper.prefix_enum_doc_attributes, c.prefix);
+  }
+}
+
+TEST(AttrsHelper, CleansAndJoinsDocText) {
+  struct Case {
+    const char* attrs;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"/// Hello\n/// world", "Hello world"},
+      {"/**\n * Hello\n *\n * world\n */", "Hello\n\nworld"},
+      {"/// **Note**: x", "Note**: x"},
+      {"/// a\n/** b */", "a b"},
+      {"///a\n#[derive(Debug)]\n///   b  ", "a b"},
+      {"#[doc = \"\\tHello\\r\"]\n#[doc = \"\\r\\n world \\r\\n\"]", "Hello world"},
+      {"#[doc = \"\\u{a0}Hello\\u{3000}\\u{2029}\\u{85}\"]", "Hello"},
+      {"#[doc = \"\\u{1680}\\u{2000}\\u{200a}\\u{2028}\\u{202f}\\u{205f}x\\u{b}\\u{c}\"]",
+       "x"},
+      // Neither a zero-width space nor U+2030 is White_Space.
+      {"#[doc = \"\\u{200b}x\\u{2030}\"]", "\xE2\x80\x8Bx\xE2\x80\xB0"},
+      {"#[doc = \" ** * a\\n\\t*b *\\n   \\n***\"]", "* a\nb *"},
+      {"#[doc = r\"raw \\n\"]", "raw \\n"},
+      {"/** a\n\n\n b */", "a\n\n\nb"},
+      {"#[r#doc = \"x\"]", "none"},
+      {"#[derive(Debug)]", "none"},
+      {"", "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attrs);
+    EXPECT_EQ(struct_text(std::string(c.attrs) + "\nstruct S;"), c.text);
+  }
+}
+
+TEST(AttrsHelper, ParagraphBreaksAndReachability) {
+  struct Case {
+    const char* attrs;
+    std::string without_flag;
+    std::string with_flag;
+  };
+  const Case cases[] = {
+      {"/// a\n///\n/// b", kBreak, "a"},
+      {"///", kBreak, ""},
+      {"/// a\n///", kBreak, "a"},
+      {"///\n/// b", kBreak, ""},
+      {"/// a\n/**\n*/\n/// b", kBreak, "a"},
+      {"#[doc(hidden)]\n/// a", kNotImplemented, kNotImplemented},
+      {"/// a\n#[doc(hidden)]", kNotImplemented, kNotImplemented},
+      {"/// a\n///\n#[doc(hidden)]", kBreak, "a"},
+      {"#[doc]", kNotImplemented, kNotImplemented},
+      {"#[doc = 1]", kNotImplemented, kNotImplemented},
+      {"#[doc = b\"x\"]", kNotImplemented, kNotImplemented},
+      {"#[doc = concat!(\"a\")]", kNotImplemented, kNotImplemented},
+      // The tellwise attribute wins, as written, and the docs are never read.
+      {"#[tellwise(\"  padded * \")]\n///\n#[doc(hidden)]", "  padded * ", "  padded * "},
+      {"/// doc\n///\n#[tellwise(\"x {{y}}\")]", "x {{y}}", "x {{y}}"},
+      {"#[tellwise(\"first\")]\n#[tellwise(foo)]", "first", "first"},
+      {"#[tellwise[\"{x} brackets\"]]", "{} brackets", "{} brackets"},
+      {"#[tellwise{r#\"braces\"#}]", "braces", "braces"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attrs);
+    EXPECT_EQ(struct_text(std::string(c.attrs) + "\nstruct S;"), c.without_flag);
+    EXPECT_EQ(struct_text("#[ignore_extra_doc_attributes]\n" + std::string(c.attrs) +
+                          "\nstruct S;"),
+              c.with_flag);
+  }
+}
+
+TEST(AttrsHelper, TellwiseArgumentsMustBeOneStringLiteral) {
+  const std::string head = "panic: #[tellwise(\"foo\")] must contain string arguments: Error(\"";
+  struct Case {
+    const char* attr;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"#[tellwise]", "expected attribute arguments in parentheses: #[tellwise(...)]"},
+      {"#[tellwise = \"x\"]", "expected parentheses: #[tellwise(...)]"},
+      {"#[tellwise()]", "unexpected end of input, expected string literal"},
+      {"#[tellwise{}]", "unexpected end of input, expected string literal"},
+      {"#[tellwise(foo)]", "expected string literal"},
+      {"#[tellwise(1)]", "expected string literal"},
+      {"#[tellwise(b\"x\")]", "expected string literal"},
+      {"#[tellwise('x')]", "expected string literal"},
+      {"#[tellwise((\"x\"))]", "expected string literal"},
+      {"#[tellwise(\"a\", \"b\")]", "unexpected token"},
+      {"#[tellwise(\"a\" \"b\")]", "unexpected token"},
+      {"#[tellwise[\"a\" x]]", "unexpected token"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attr);
+    EXPECT_EQ(struct_text(std::string(c.attr) + "\n/// fine\nstruct S;"),
+              head + c.message + "\")");
+  }
+}
+
+// The span of the string literal of the attribute at `index`.
+SpanId literal_span(const Parsed& p, std::size_t index) {
+  const Attribute& attr = p.item->attrs[index];
+  const std::uint32_t at = attr.form == AttrForm::List ? attr.args + 1 : attr.value.begin;
+  return p.tokens[at].span;
+}
+
+TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
+  struct Case {
+    const char* source;
+    std::size_t literal_attr;  // whose literal gives the span
+    const char* written;
+    const char* arguments;  // template text at that span
+  };
+  const Case cases[] = {
+      {"/// error {x}\n/// at {0:?}\nstruct S;", 0, "\"error {} at {:?}\"",
+       ", x.__tellwise_display(), _0"},
+      {"#[derive(Debug)]\n///\n/// later\n#[ignore_extra_doc_attributes]\nstruct S;", 1,
+       "\"\"", ""},
+      {"/// doc\n#[tellwise(\"{x}\")]\nstruct S;", 1, "\"{}\"",
+       ", x.__tellwise_display()"},
+      // Given up: the literal stays exactly as written.
+      {"#[tellwise(r\"{} \\n\")]\nstruct S;", 0, "r\"{} \\n\"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const Parsed p(c.source);
+    ASSERT_TRUE(p.item);
+    const AttrsHelper helper(p.tokens, p.item->attrs);
+    Result<std::optional<Display>> record = helper.display(p.tokens, p.item->attrs);
+    ASSERT_TRUE(record.ok());
+    ASSERT_TRUE(record.value());
+    const Display& display = *record.value();
+    const SpanId span = literal_span(p, c.literal_attr);
+    EXPECT_NE(span, kCallSite);
+    EXPECT_EQ(display.format_literal.span, span);
+    EXPECT_EQ(display.format_literal.written, c.written);
+    EXPECT_EQ(string_literal_value(display.format_literal.written),
+              std::optional<std::string>(display.format_literal.value));
+    TokenStream expected;
+    expected.quote(c.arguments, span);
+    EXPECT_EQ(dump(display.arguments), dump(expected));
+  }
+}
+
+// `#[tellwise(<inner>)]` or `#[doc = <inner>]`, built by hand: the lexer
+// never makes invisible groups, the compiler does around macro fragments. In
+// `inner`, `<` and `>` open and close an invisible group, `"` starts a
+// three-character string literal, a letter is an identifier.
+struct HandAttr {
+  TokenStream tokens;
+  std::vector<Attribute> attrs;
+};
+
+constexpr SpanId kHandLiteralSpan = 7;
+
+HandAttr hand_attr(bool list, std::string_view inner) {
+  HandAttr out;
+  Attribute attr;
+  TokenStream& ts = out.tokens;
+  ts.punct('#');
+  ts.open(Delimiter::Bracket);
+  attr.path = Range{2, 3};
+  ts.ident(list ? "tellwise" : "doc", 5);
+  if (list) {
+    attr.form = AttrForm::List;
+    attr.args = static_cast<std::uint32_t>(ts.size());
+    ts.open(Delimiter::Parenthesis);
+  } else {
+    attr.form = AttrForm::NameValue;
+    ts.punct('=');
+    attr.value.begin = static_cast<std::uint32_t>(ts.size());
+  }
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    if (inner[i] == '<') {
+      ts.open(Delimiter::None, 6);
+    } else if (inner[i] == '>') {
+      ts.close();
+    } else if (inner[i] == '"') {
+      ts.literal(inner.substr(i, 3), kHandLiteralSpan);
+      i += 2;
+    } else if (inner[i] != ' ') {
+      ts.ident(inner.substr(i, 1), 8);
+    }
+  }
+  if (list) ts.close();
+  if (!list) attr.value.end = static_cast<std::uint32_t>(ts.size());
+  ts.close();
+  attr.tokens = Range{0, static_cast<std::uint32_t>(ts.size())};
+  out.attrs.push_back(attr);
+  return out;
+}
+
+TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
+  const std::string head = "panic: #[tellwise(\"foo\")] must contain string arguments: Error(\"";
+  struct Case {
+    const char* inner;
+    std::string tellwise;
+    std::string doc;
+  };
+  const Case cases[] = {
+      {"<\"x\">", "x", "x"},
+      {"<<\"x\">>", "x", "x"},
+      {"<\"x\"> \"y\"", head + "unexpected token\")", kNotImplemented},
+      {"<>", head + "unexpected end of input, expected string literal\")", kNotImplemented},
+      {"<x>", head + "expected string literal\")", kNotImplemented},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inner);
+    for (const bool list : {true, false}) {
+      const HandAttr hand = hand_attr(list, c.inner);
+      const AttrsHelper helper(hand.tokens, hand.attrs);
+      const std::string text =
+          outcome([&] { return helper.display(hand.tokens, hand.attrs); });
+      EXPECT_EQ(text, list ? c.tellwise : c.doc);
+      if (text == "x") {
+        EXPECT_EQ(helper.display(hand.tokens, hand.attrs).value()->format_literal.span,
+                  kHandLiteralSpan);
+      }
+    }
+  }
+}
+
+std::string variant_outcome(const Parsed& p, std::size_t variant) {
+  const AttrsHelper helper(p.tokens, p.item->attrs);
+  try {
+    Result<std::optional<VariantDisplay>> read =
+        helper.display_with_input(p.tokens, p.item->attrs, p.item->variants[variant].attrs);
+    if (!read.ok()) return "error: " + read.error().messages.front().text;
+    if (!read.value()) return "none";
+    const VariantDisplay& v = *read.value();
+    return (v.enum_record ? v.enum_record->format_literal.value + " | " : "") +
+           v.variant.format_literal.value;
+  } catch (const Panic& panic) {
+    return "panic: " + panic.message;
+  }
+}
+
+TEST(AttrsHelper, VariantTextFollowsTheFlagsOfTheEnum) {
+  struct Case {
+    const char* source;
+    std::string first;   // variant 0: "<enum text> | <variant text>"
+    std::string second;  // variant 1
+  };
+  const Case cases[] = {
+      {"#[prefix_enum_doc_attributes]\n/// failed {0}\nenum E {\n/// timed out\nA(u8),\nB }",
+       "failed {} | timed out", "none"},
+      {"/// failed\nenum E {\n/// timed out\nA,\n#[tellwise(\"b\")]\nB }", "timed out", "b"},
+      {"#[prefix_enum_doc_attributes]\nenum E {\n/// a\nA,\nB }", kMissingEnumDoc,
+       kMissingEnumDoc},
+      {"#[prefix_enum_doc_attributes]\n///\nenum E {\n/// a\nA,\nB }", kBreak, kBreak},
+      {"#[prefix_enum_doc_attributes]\n#[ignore_extra_doc_attributes]\n///\n"
+       "enum E {\n/// a\nA,\nB }",
+       " | a", "none"},
+      {"#[prefix_enum_doc_attributes]\n#[tellwise(\"e\")]\nenum E {\n/// a\nA,\n/// b\nB }",
+       "e | a", "e | b"},
+      {"#[ignore_extra_doc_attributes]\nenum E {\n/// a\n///\n/// b\nA,\n/// c\nB }", "a",
+       "c"},
+      // A variant's own flag does not count: the enum's helper reads its text.
+      {"enum E {\n#[ignore_extra_doc_attributes]\n/// a\n///\nA,\n/// c\nB }", kBreak, "c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const Parsed p(c.source);
+    ASSERT_TRUE(p.item);
+    ASSERT_EQ(p.item->variants.size(), 2u);
+    EXPECT_EQ(variant_outcome(p, 0), c.first);
+    EXPECT_EQ(variant_outcome(p, 1), c.second);
+  }
+}
+
+TEST(AttrsHelper, EveryVariantGetsItsOwnEqualEnumRecord) {
+  const Parsed p("#[prefix_enum_doc_attributes]\n/// failed {0}\nenum E {\n/// a\nA(u8),\n"
+                 "/// b\nB(u8) }");
+  ASSERT_TRUE(p.item);
+  ASSERT_TRUE(p.item);
+  const AttrsHelper helper(p.tokens, p.item->attrs);
+  TokenStream rendered[2];
+  for (std::size_t i = 0; i < 2; ++i) {
+    Result<std::optional<VariantDisplay>> read =
+        helper.display_with_input(p.tokens, p.item->attrs, p.item->variants[i].attrs);
+    ASSERT_TRUE(read.ok() && read.value() && read.value()->enum_record);
+    render_display(*read.value()->enum_record, rendered[i]);
+  }
+  const std::string span = std::to_string(literal_span(p, 1));
+  EXPECT_EQ(dump(rendered[0]), "write ! ( formatter@1 , \"failed {}\"@" + span + " ,@" +
+                                   span + " _0@" + span + " .@" + span +
+                                   " __tellwise_display@" + span + " (@" + span + " ) )");
+  EXPECT_EQ(dump(rendered[1]), dump(rendered[0]));
+}
+
+TEST(AttrsHelper, LargeDocTextIsReadInLinearTime) {
+  // About 8 MB in one block comment, and 20,000 doc lines.
+  struct Case {
+    std::string docs;
+    std::size_t text_size;
+    std::size_t argument_tokens;
+  };
+  Case cases[] = {{"/**", 200000 * 35 + 199999, 0}, {"", 20000 * 7 + 19999, 20000 * 6}};
+  for (int i = 0; i < 200000; ++i) cases[0].docs += "\n *  forty-odd characters of padded text  ";
+  cases[0].docs += "\n */\n";
+  for (int i = 0; i < 20000; ++i) cases[1].docs += "/// line {x}\n";
+  for (const Case& c : cases) {
+    const Parsed p(c.docs + "struct S;");
+    ASSERT_TRUE(p.item);
+    const AttrsHelper helper(p.tokens, p.item->attrs);
+    Result<std::optional<Display>> record = helper.display(p.tokens, p.item->attrs);
+    ASSERT_TRUE(record.ok() && record.value());
+    EXPECT_EQ(record.value()->format_literal.value.size(), c.text_size);
+    EXPECT_EQ(record.value()->arguments.size(), c.argument_tokens);
+  }
+}
+
+}  // namespace
+}  // namespace tellwise

@@ -1,0 +1,66 @@
+#include "attr/display.h"
+
+#include <gtest/gtest.h>
+
+#include "text_fixture.h"
+
+namespace tellwise {
+namespace {
+
+using testing::dump;
+
+Display record(const char* value, const char* written, SpanId span,
+               const char* arguments = "") {
+  Display r{FormatLiteral{value, written, span}, TokenStream{}};
+  r.arguments.quote(arguments, span);
+  return r;
+}
+
+TEST(RenderDisplay, WritesOneCallWithTheLiteralAndArgumentsAsTheyAre) {
+  struct Case {
+    Display record;
+    const char* tokens;
+  };
+  const Case cases[] = {
+      {record("error {}", "\"error {}\"", 9, ", x.__tellwise_display()"),
+       "write ! ( formatter@1 , \"error {}\"@9 ,@9 x@9 .@9 __tellwise_display@9 "
+       "(@9 ) )"},
+      {record("some text", "\"some text\"", 4), "write ! ( formatter@1 , \"some text\"@4 )"},
+      {record("", "\"\"", 5), "write ! ( formatter@1 , \"\"@5 )"},
+      // A record the shorthand left alone keeps its literal as written.
+      {record("{}", "r#\"{}\"#", 6), "write ! ( formatter@1 , r#\"{}\"#@6 )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tokens);
+    TokenStream out;
+    render_display(c.record, out);
+    EXPECT_EQ(dump(out), c.tokens);
+    // Rendering only reads the record.
+    TokenStream again;
+    render_display(c.record, again);
+    EXPECT_EQ(dump(again), dump(out));
+  }
+}
+
+TEST(RenderVariantDisplay, PrefixesTheEnumTextWhenThereIsOne) {
+  const Display variant = record("timed out {}", "\"timed out {}\"", 8, ", _0");
+  TokenStream alone;
+  render_variant_display(VariantDisplay{variant, std::nullopt}, alone);
+  TokenStream plain;
+  render_display(variant, plain);
+  EXPECT_EQ(dump(alone), dump(plain));
+
+  TokenStream prefixed;
+  prefixed.ident("before", 2);  // rendering appends behind what is there
+  render_variant_display(
+      VariantDisplay{variant, record("request failed", "\"request failed\"", 3)},
+      prefixed);
+  EXPECT_EQ(dump(prefixed),
+            "before@2 "
+            "write ! ( formatter@1 , \"request failed\"@3 ) ? ; "
+            "write ! ( formatter@1 , \": \" ) ? ; "
+            "write ! ( formatter@1 , \"timed out {}\"@8 ,@8 _0@8 )");
+}
+
+}  // namespace
+}  // namespace tellwise
