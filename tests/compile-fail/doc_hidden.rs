@@ -1,0 +1,6 @@
+#[derive(tellwise::Display)]
+#[doc(hidden)]
+/// hidden text
+pub struct Hidden;
+
+fn main() {}

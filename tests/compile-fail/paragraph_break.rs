@@ -1,0 +1,7 @@
+/// The first paragraph.
+///
+/// The second paragraph.
+#[derive(tellwise::Display)]
+pub struct Essay;
+
+fn main() {}

@@ -1,0 +1,5 @@
+#[derive(tellwise::Display)]
+#[tellwise()]
+pub struct Marker;
+
+fn main() {}

@@ -1,0 +1,5 @@
+#[derive(tellwise::Display)]
+#[tellwise("first", "second")]
+pub struct Marker;
+
+fn main() {}

@@ -1,0 +1,5 @@
+#[derive(tellwise::Display)]
+#[tellwise = "a text"]
+pub struct Marker;
+
+fn main() {}

@@ -1,0 +1,9 @@
+#[derive(tellwise::Display)]
+pub enum Answer {
+    /// yes
+    Yes,
+    #[tellwise(no)]
+    No,
+}
+
+fn main() {}

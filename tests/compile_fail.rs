@@ -1,0 +1,114 @@
+// Compile-fail cases through the real compiler.
+//
+// Every tests/compile-fail/NAME.rs is a small program that must fail to
+// build; NAME.stderr next to it holds what the compiler says about it: the
+// messages, the `-->` lines with line and column, and the source lines with
+// their carets. Only paths are normalised (this package's folder reads
+// `$DIR`); cargo's own status lines are left out. The comparison is exact.
+//
+// After a deliberate change, rewrite the expectations and read their diff:
+//
+//     TELLWISE_BLESS=1 cargo test --test compile_fail
+
+#[path = "crates/scratch.rs"]
+mod scratch;
+
+use scratch::{manifest_dir, toml_path, Scratch};
+use std::fs;
+use std::path::PathBuf;
+
+#[test]
+fn compile_fail_cases_report_where_they_fail() {
+    let folder = manifest_dir().join("tests").join("compile-fail");
+    let cases = cases(&folder);
+    assert!(!cases.is_empty(), "no cases in {}", folder.display());
+
+    let targets: String = cases
+        .iter()
+        .map(|(name, source)| {
+            format!("[[bin]]\nname = \"{}\"\npath = {}\n\n", name, toml_path(source))
+        })
+        .collect();
+    let scratch = Scratch::new("compile-fail", "2021", &targets);
+    scratch.build_tellwise();
+
+    let bless = std::env::var_os("TELLWISE_BLESS").map_or(false, |v| v == "1");
+    let mut failures = Vec::new();
+    for (name, _) in &cases {
+        let output = scratch.cargo("build", &["--message-format", "human", "--bin", name]);
+        let stderr = String::from_utf8_lossy(&output.stderr);
+        if output.status.success() {
+            failures.push(format!("{}: compiled, but must fail\n{}", name, stderr));
+            continue;
+        }
+        let actual = normalise(&stderr, &scratch);
+        let expected_file = folder.join(format!("{}.stderr", name));
+        if bless {
+            fs::write(&expected_file, &actual).expect("write the expected output");
+            continue;
+        }
+        let expected = fs::read_to_string(&expected_file).unwrap_or_default();
+        if actual != expected {
+            failures.push(format!(
+                "{}: the compiler's output differs from {}\n--- expected\n{}--- actual\n{}",
+                name,
+                expected_file.display(),
+                expected,
+                actual
+            ));
+        }
+    }
+    for stale in stale_expectations(&folder, &cases) {
+        failures.push(format!("{}: an expectation without a case", stale.display()));
+    }
+    assert!(failures.is_empty(), "\n\n{}", failures.join("\n\n"));
+}
+
+// The cases by name, in name order.
+fn cases(folder: &std::path::Path) -> Vec<(String, PathBuf)> {
+    let mut cases: Vec<(String, PathBuf)> = fs::read_dir(folder)
+        .expect("read the compile-fail folder")
+        .map(|entry| entry.expect("read a folder entry").path())
+        .filter(|path| path.extension().map_or(false, |e| e == "rs"))
+        .map(|path| {
+            let name = path.file_stem().expect("a file name").to_string_lossy().into_owned();
+            (name, path)
+        })
+        .collect();
+    cases.sort();
+    cases
+}
+
+fn stale_expectations(folder: &std::path::Path, cases: &[(String, PathBuf)]) -> Vec<PathBuf> {
+    let mut stale: Vec<PathBuf> = fs::read_dir(folder)
+        .expect("read the compile-fail folder")
+        .map(|entry| entry.expect("read a folder entry").path())
+        .filter(|path| path.extension().map_or(false, |e| e == "stderr"))
+        .filter(|path| !cases.iter().any(|(_, source)| *source == path.with_extension("rs")))
+        .collect();
+    stale.sort();
+    stale
+}
+
+// The compiler's output with paths made independent of where the tree lives,
+// and without the lines that cargo adds around it.
+fn normalise(stderr: &str, scratch: &Scratch) -> String {
+    let root = manifest_dir().to_string_lossy().into_owned();
+    let package = scratch.dir.to_string_lossy().into_owned();
+    let mut out = String::new();
+    for line in stderr.lines() {
+        if is_cargo_line(line) {
+            continue;
+        }
+        out.push_str(&line.replace(&package, "$SCRATCH").replace(&root, "$DIR"));
+        out.push('\n');
+    }
+    out
+}
+
+fn is_cargo_line(line: &str) -> bool {
+    let trimmed = line.trim_start();
+    ["Compiling ", "Finished ", "Blocking ", "Running "].iter().any(|p| trimmed.starts_with(p))
+        || line.starts_with("error: could not compile `")
+        || line.starts_with("warning: build failed")
+}

@@ -1,0 +1,117 @@
+//! A user crate of the derive, built in editions 2018, 2021 and 2024 by
+//! tests/hygiene.rs. It denies every warning and the idiom lints, and its
+//! types live next to items named like the standard ones that the generated
+//! code uses. It prints the text of each value on a line of its own.
+
+#![deny(warnings, rust_2018_idioms, unused_qualifications, missing_docs)]
+
+/// Types that derive their text, among look-alikes of standard names.
+pub mod errors {
+    use ::std::borrow::Cow;
+    use ::std::path::{Path, PathBuf};
+    use tellwise::Display;
+
+    /// Not the formatting trait.
+    pub struct Display;
+    /// Not the formatter.
+    pub struct Formatter;
+    /// Not the formatting result.
+    pub type Result = u8;
+    /// Not the core library.
+    pub mod core {}
+    /// Not the formatting module.
+    pub mod fmt {}
+    /// Not the standard library.
+    pub mod std {}
+
+    /// could not read {path}: {reason}
+    #[derive(Debug, Display)]
+    pub struct ReadFailed {
+        path: PathBuf,
+        reason: String,
+    }
+
+    /// request failed
+    #[derive(Debug, Display)]
+    #[prefix_enum_doc_attributes]
+    pub enum Request<'a> {
+        /// timed out after {0:>4} ms
+        Timeout(u32),
+        /// refused by {host:?} ({note})
+        Refused {
+            /// Who refused.
+            host: &'a str,
+            /// Why.
+            note: Cow<'a, str>,
+        },
+        /// missing {0}
+        Missing(&'a Path),
+    }
+
+    /// wrapped: {0}
+    #[derive(Display)]
+    pub struct W<T>(T);
+
+    /// {items:?} of {count} {{at most}}
+    #[derive(Display)]
+    pub struct Buffer<T, const MAX: usize = 4>
+    where
+        T: ::core::fmt::Debug,
+    {
+        items: [T; MAX],
+        count: usize,
+    }
+
+    /// The long story
+    ///
+    /// is cut short.
+    #[derive(Display)]
+    #[ignore_extra_doc_attributes]
+    #[repr(i32)]
+    pub enum r#Story {
+        /// kind by {formatter}
+        r#Kind {
+            /// A keyword as a field name.
+            r#type: u8,
+            /// The name of the formatting parameter.
+            formatter: &'static str,
+        },
+        /// code {0}
+        ///
+        /// more on it.
+        Code(i32) = 7,
+    }
+
+    /// Has no text, so it has no `Display` either.
+    #[derive(Display)]
+    pub struct Silent(pub u8);
+
+    /// Can never be printed.
+    #[derive(Display)]
+    pub enum Never {}
+
+    /// The text of each value.
+    pub fn lines() -> Vec<String> {
+        let _look_alikes: (Display, Formatter, Result) = (Display, Formatter, 0);
+        let _silent = Silent(0).0;
+        let _never: Option<Never> = None;
+        vec![
+            ReadFailed { path: PathBuf::from("/etc/app.toml"), reason: "gone".into() }.to_string(),
+            Request::Timeout(30).to_string(),
+            Request::Refused { host: "db", note: Cow::Borrowed("busy") }.to_string(),
+            Request::Missing(Path::new("a/b")).to_string(),
+            W(5).to_string(),
+            W(W("nested")).to_string(),
+            Buffer { items: ['a', 'b'], count: 2 }.to_string(),
+            Buffer::<u8, 1> { items: [1], count: 1 }.to_string(),
+            Story::Kind { r#type: 1, formatter: "fmt" }.to_string(),
+            Story::Code(-1).to_string(),
+        ]
+    }
+}
+
+fn main() {
+    for line in errors::lines() {
+        println!("{}", line);
+    }
+}

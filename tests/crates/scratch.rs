@@ -1,0 +1,94 @@
+// Scratch packages: user crates that the end-to-end tests write and build
+// with cargo. Each package lives in its own folder below the test target dir
+// and depends on tellwise by path; all of them share one target dir, so the
+// derive and its C++ core are compiled once for every suite.
+
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Command, Output};
+
+/// The root of this package, where the cases and the user crates live.
+pub fn manifest_dir() -> &'static Path {
+    Path::new(env!("CARGO_MANIFEST_DIR"))
+}
+
+pub struct Scratch {
+    pub dir: PathBuf,
+    target: PathBuf,
+}
+
+impl Scratch {
+    /// Writes the package `name` in `edition`, whose manifest lists
+    /// `targets` (TOML tables for its `[[bin]]` targets, with paths made by
+    /// `toml_path`).
+    pub fn new(name: &str, edition: &str, targets: &str) -> Scratch {
+        let root = Path::new(env!("CARGO_TARGET_TMPDIR")).join("tellwise-e2e");
+        let dir = root.join(name);
+        fs::create_dir_all(&dir).expect("create the scratch package folder");
+        let manifest = format!(
+            "[package]\n\
+             name = \"{name}\"\n\
+             version = \"0.0.0\"\n\
+             edition = \"{edition}\"\n\
+             publish = false\n\
+             autobins = false\n\
+             autoexamples = false\n\
+             autotests = false\n\
+             autobenches = false\n\n\
+             [dependencies]\n\
+             tellwise = {{ path = {tellwise} }}\n\n\
+             {targets}\n\
+             # Not a member of any workspace above the scratch folder.\n\
+             [workspace]\n",
+            name = name,
+            edition = edition,
+            tellwise = toml_path(manifest_dir()),
+            targets = targets,
+        );
+        write_if_changed(&dir.join("Cargo.toml"), &manifest);
+        Scratch { dir, target: root.join("target") }
+    }
+
+    /// Runs `cargo SUBCOMMAND ARGS` on the package, quietly and without
+    /// colours, and returns what it did.
+    pub fn cargo(&self, subcommand: &str, args: &[&str]) -> Output {
+        let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
+        Command::new(cargo)
+            .arg(subcommand)
+            .arg("--quiet")
+            .arg("--offline")
+            .args(["--color", "never"])
+            .arg("--manifest-path")
+            .arg(self.dir.join("Cargo.toml"))
+            .arg("--target-dir")
+            .arg(&self.target)
+            .args(args)
+            .current_dir(&self.dir)
+            .output()
+            .expect("run cargo")
+    }
+
+    /// Builds the dependency alone, so that its build output never mixes
+    /// with the output of a case.
+    pub fn build_tellwise(&self) {
+        let output = self.cargo("build", &["--package", "tellwise"]);
+        assert!(
+            output.status.success(),
+            "tellwise does not build:\n{}",
+            String::from_utf8_lossy(&output.stderr)
+        );
+    }
+}
+
+/// A path as a TOML basic string.
+pub fn toml_path(path: &Path) -> String {
+    let text = path.to_str().expect("a UTF-8 path");
+    format!("\"{}\"", text.replace('\\', "\\\\").replace('"', "\\\""))
+}
+
+// Rewriting an unchanged manifest would make cargo look at the package anew.
+fn write_if_changed(path: &Path, content: &str) {
+    if fs::read_to_string(path).ok().as_deref() != Some(content) {
+        fs::write(path, content).expect("write the scratch manifest");
+    }
+}

@@ -1,0 +1,58 @@
+// The generated code in a demanding user crate (tests/crates/hygiene.rs): it
+// denies warnings and the idiom lints, defines its own `Display`,
+// `Formatter`, `Result`, `core`, `fmt` and `std` next to the derives, and is
+// built in editions 2018, 2021 and 2024. Each build must succeed and print
+// the expected texts, and clippy must find nothing to say about it.
+
+#[path = "crates/scratch.rs"]
+mod scratch;
+
+use scratch::{manifest_dir, toml_path, Scratch};
+
+const EDITIONS: [&str; 3] = ["2018", "2021", "2024"];
+
+const EXPECTED: &str = "\
+could not read /etc/app.toml: gone
+request failed: timed out after   30 ms
+request failed: refused by \"db\" (busy)
+request failed: missing a/b
+wrapped: 5
+wrapped: wrapped: nested
+['a', 'b'] of 2 {at most}
+[1] of 1 {at most}
+kind by fmt
+code -1
+";
+
+// The user crate as a package of its own in `edition`.
+fn user_crate(edition: &str) -> Scratch {
+    let source = manifest_dir().join("tests").join("crates").join("hygiene.rs");
+    let name = format!("hygiene-{}", edition);
+    let target = format!("[[bin]]\nname = \"{}\"\npath = {}\n", name, toml_path(&source));
+    let scratch = Scratch::new(&name, edition, &target);
+    scratch.build_tellwise();
+    scratch
+}
+
+fn clippy_is_installed(scratch: &Scratch) -> bool {
+    scratch.cargo("clippy", &["--version"]).status.success()
+}
+
+#[test]
+fn user_crate_builds_prints_and_passes_clippy_in_every_edition() {
+    for edition in EDITIONS {
+        let scratch = user_crate(edition);
+        let output = scratch.cargo("run", &[]);
+        let stderr = String::from_utf8_lossy(&output.stderr);
+        assert!(output.status.success(), "edition {}:\n{}", edition, stderr);
+        assert_eq!(String::from_utf8_lossy(&output.stdout), EXPECTED, "edition {}", edition);
+
+        if !clippy_is_installed(&scratch) {
+            eprintln!("cargo clippy is not installed; the clippy check is skipped");
+            continue;
+        }
+        let output = scratch.cargo("clippy", &["--", "-D", "warnings"]);
+        let stderr = String::from_utf8_lossy(&output.stderr);
+        assert!(output.status.success(), "clippy, edition {}:\n{}", edition, stderr);
+    }
+}
