@@ -80,8 +80,11 @@ class Printer {
           }
           break;
         case TokenKind::Punct:
-          if (here.multiline && t.punct == ';') newline = true;
-          if (here.arms && t.punct == ',') newline = true;
+          // A joint one must stay glued to the next punctuation.
+          if (t.spacing == Spacing::Alone) {
+            if (here.multiline && t.punct == ';') newline = true;
+            if (here.arms && t.punct == ',') newline = true;
+          }
           break;
         default:
           break;

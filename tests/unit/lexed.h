@@ -1,0 +1,84 @@
+// Test helpers over lexed text: a compact rendering of a token stream and a
+// token-by-token comparison.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "syntax/lexer.h"
+#include "syntax/span_table.h"
+#include "syntax/token.h"
+
+namespace tellwise {
+namespace lexed {
+
+// Tokens separated by spaces: identifiers and literals as written, a joint
+// punctuation followed by `~`, groups as their delimiters (`«»` invisible).
+inline std::string render(const TokenStream& ts) {
+  static constexpr const char* kOpen[] = {"(", "{", "[", "«"};
+  static constexpr const char* kClose[] = {")", "}", "]", "»"};
+  std::string out;
+  for (const Token& t : ts.tokens) {
+    if (!out.empty()) out += ' ';
+    switch (t.kind) {
+      case TokenKind::Ident:
+      case TokenKind::Literal:
+        out += t.text;
+        break;
+      case TokenKind::Punct:
+        out += t.punct;
+        if (t.spacing == Spacing::Joint) out += '~';
+        break;
+      case TokenKind::Open:
+        out += kOpen[static_cast<int>(t.delimiter)];
+        break;
+      case TokenKind::Close:
+        out += kClose[static_cast<int>(t.delimiter)];
+        break;
+    }
+  }
+  return out;
+}
+
+// Whether every Open and Close names its partner correctly.
+inline bool balanced(const TokenStream& ts) {
+  for (std::size_t i = 0; i < ts.size(); ++i) {
+    const Token& t = ts[i];
+    if (t.kind != TokenKind::Open && t.kind != TokenKind::Close) continue;
+    if (t.partner >= ts.size() || ts[t.partner].partner != i) return false;
+    if ((t.kind == TokenKind::Open) != (t.partner > i)) return false;
+  }
+  return true;
+}
+
+// Same tokens, texts, delimiters and spacing (spans aside).
+inline bool same_tokens(const TokenStream& a, const TokenStream& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const Token& x = a[i];
+    const Token& y = b[i];
+    if (x.kind != y.kind || x.text != y.text) return false;
+    if (x.kind == TokenKind::Punct && (x.punct != y.punct || x.spacing != y.spacing)) {
+      return false;
+    }
+    if ((x.kind == TokenKind::Open || x.kind == TokenKind::Close) &&
+        (x.delimiter != y.delimiter || x.partner != y.partner)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct Lexed {
+  SpanTable spans;
+  LexResult result;
+};
+
+inline Lexed lex_text(std::string_view text) {
+  Lexed l;
+  l.result = lex(text, l.spans);
+  return l;
+}
+
+}  // namespace lexed
+}  // namespace tellwise

@@ -1,0 +1,120 @@
+#include "syntax/literal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "syntax/utf8.h"
+
+namespace tellwise {
+namespace {
+
+TEST(StringLiteralValue, EscapesAndRawForms) {
+  const struct {
+    const char* written;
+    std::string value;
+  } cases[] = {
+      {R"("")", ""},
+      {R"("plain text")", "plain text"},
+      {R"("\n\r\t\\\0\'\"")", std::string("\n\r\t\\\0'\"", 7)},
+      {R"("\x00\x41\x7F\x7f")", std::string("\0A\x7F\x7F", 4)},
+      {R"("\u{41}\u{e9}\u{20AC}\u{1F600}")", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {R"("\u{0000_41}\u{10FFFF}")", "A\xF4\x8F\xBF\xBF"},
+      {"\"one \\\n   \t two\"", "one two"},
+      {"\"a\\\n\n\n b\"", "ab"},
+      {"\"line\nbreak\"", "line\nbreak"},
+      {"\"caf\xC3\xA9 {x}\"", "caf\xC3\xA9 {x}"},
+      {R"(r"raw \n")", R"(raw \n)"},
+      {R"(r#"with "quotes""#)", R"(with "quotes")"},
+      {R"(r###"a "## b"###)", R"(a "## b)"},
+      {R"(r"")", ""},
+      {R"(r#""#)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    const std::optional<std::string> value = string_literal_value(c.written);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, c.value);
+    EXPECT_TRUE(is_string_literal(c.written));
+  }
+}
+
+TEST(StringLiteralValue, RejectsEverythingElse) {
+  const char* const cases[] = {
+      "", "\"", "abc", "\"abc", "abc\"", "\"a\"suffix", "\"a\" ",
+      R"("a"b")", R"("trailing\")", R"("\q")", R"("\x80")", R"("\x4")",
+      R"("\xZZ")", R"("\u41")", R"("\u{}")", R"("\u{1234567}")", R"("\u{D800}")",
+      R"("\u{110000}")", R"("\u{_41}")", R"("\u{41")", "\"bare\rCR\"",
+      R"(b"bytes")", R"(br"raw bytes")", R"(c"c string")", R"(cr"raw c")",
+      R"('c')", R"(b'c')", "42", "1.5", "true", R"(r"open)", R"(r#"a"##)",
+      R"(r#"a"#"#)", R"(r#"a")", R"(r"a"suffix)", "r#\"x\"", "\"\xFF\"",
+  };
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    EXPECT_FALSE(string_literal_value(c).has_value());
+    EXPECT_FALSE(is_string_literal(c));
+  }
+}
+
+TEST(MakeStringLiteral, EscapesOnlyWhatItMust) {
+  EXPECT_EQ(make_string_literal(""), R"("")");
+  EXPECT_EQ(make_string_literal("say \"hi\" \\o/"), R"("say \"hi\" \\o/")");
+  EXPECT_EQ(make_string_literal("a\nb\tc\rd"), R"("a\nb\tc\rd")");
+  EXPECT_EQ(make_string_literal(std::string("\0\x01\x1F\x7F", 4)), R"("\0\x01\x1f\x7f")");
+  EXPECT_EQ(make_string_literal("caf\xC3\xA9 \xE2\x80\xA8 {x}"), "\"caf\xC3\xA9 \xE2\x80\xA8 {x}\"");
+}
+
+TEST(MakeStringLiteral, ReplacesInvalidUtf8) {
+  const struct {
+    std::string input;
+    std::string value;
+  } cases[] = {
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {"\xC3", "\xEF\xBF\xBD"},                        // truncated sequence
+      {"\xE2\x82", "\xEF\xBF\xBD"},                    // one replacement per run
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},        // overlong form
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+      {"\xF4\x90\x80\x80x", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx"},
+  };
+  for (const auto& c : cases) {
+    const std::string written = make_string_literal(c.input);
+    EXPECT_EQ(first_invalid_utf8(written), std::string::npos);
+    EXPECT_EQ(string_literal_value(written), c.value);
+  }
+}
+
+TEST(MakeStringLiteral, RoundTripsTrickyValues) {
+  const std::string cases[] = {
+      "",
+      "\"",
+      "\\",
+      "\\\n    continued",
+      "\"#",
+      "r#\"not raw\"#",
+      "{x} {{y}} }",
+      std::string("nul \0 inside", 12),
+      "\r\n\r\n",
+      "\xF0\x9F\x98\x80 e\xCC\x81 \xE2\x80\xAE \xEF\xBB\xBF",
+      std::string(10000, '\\'),
+  };
+  for (const std::string& v : cases) {
+    EXPECT_EQ(string_literal_value(make_string_literal(v)), v);
+  }
+}
+
+TEST(MakeStringLiteral, RoundTripsEveryCodePoint) {
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string v = "<";
+    append_utf8(v, c);
+    v += ">";
+    const std::optional<std::string> back = string_literal_value(make_string_literal(v));
+    if (!back || *back != v) {
+      ADD_FAILURE() << "code point " << static_cast<unsigned long>(c);
+      return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tellwise
