@@ -26,6 +26,8 @@ bool is_word(const Token& t) {
   return t.kind == TokenKind::Ident || t.kind == TokenKind::Literal;
 }
 
+constexpr std::size_t kMaxIndent = 32;
+
 struct Context {
   bool multiline;  // a block: statements, items or arms on lines of their own
   bool arms;       // match arms: a line after each top-level `,`
@@ -56,7 +58,8 @@ class Printer {
                           t.is_ident("else");
         if (closes_block || newline || (newline_unless_tail && !tail)) {
           out_.push_back('\n');
-          out_.append(4 * depth, ' ');
+          // Capped, or deeply nested blocks would print in quadratic size.
+          out_.append(4 * (depth < kMaxIndent ? depth : kMaxIndent), ' ');
         } else if (need_space(k)) {
           out_.push_back(' ');
         }
