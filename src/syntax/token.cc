@@ -120,7 +120,12 @@ void TokenStream::append_range(const TokenStream& src, std::size_t begin,
                                std::size_t end) {
   if (end > src.size()) end = src.size();
   if (begin >= end) return;
-  tokens.reserve(tokens.size() + (end - begin));
+  // Grow geometrically: reserving the exact size on every append of a few
+  // records would copy the whole stream each time.
+  const std::size_t needed = tokens.size() + (end - begin);
+  if (needed > tokens.capacity()) {
+    tokens.reserve(needed > 2 * tokens.capacity() ? needed : 2 * tokens.capacity());
+  }
   // Maps each kept Open of the source range to its index here.
   std::vector<std::uint32_t> opened;
   for (std::size_t i = begin; i < end; ++i) {
