@@ -1,3 +1,324 @@
+//! `#[derive(tellwise::Display)]` writes the `Display` implementation of a
+//! struct or an enum from its doc comments, so that the text that documents
+//! a type, an error most often, is also the text that it prints.
+//!
+//! ```rust
+//! use std::path::PathBuf;
+//!
+//! #[derive(Debug, tellwise::Display)]
+//! pub enum LoadError {
+//!     /// could not read {path}
+//!     Read { path: PathBuf },
+//!     /// line {line}: expected {expected:?}, found {found:?}
+//!     Syntax { line: usize, expected: char, found: char },
+//!     /// the file is empty
+//!     Empty,
+//! }
+//!
+//! /// request {0} failed after {1} attempts
+//! #[derive(tellwise::Display)]
+//! pub struct RequestFailed(u64, u32);
+//!
+//! let read = LoadError::Read { path: PathBuf::from("/etc/app.toml") };
+//! assert_eq!(read.to_string(), "could not read /etc/app.toml");
+//! let syntax = LoadError::Syntax { line: 3, expected: '=', found: ';' };
+//! assert_eq!(syntax.to_string(), "line 3: expected '=', found ';'");
+//! assert_eq!(LoadError::Empty.to_string(), "the file is empty");
+//! assert_eq!(RequestFailed(7, 3).to_string(), "request 7 failed after 3 attempts");
+//! ```
+//!
+//! The crate has no dependencies. Its core is C++17, compiled by `cargo
+//! build` with the system's C++ compiler (`CXX`, else `c++`).
+//!
+//! # Where the text comes from
+//!
+//! A struct takes its text from its own attributes; an enum takes one text
+//! per variant from the variant's attributes, and the generated `fmt` matches
+//! on the value. There are two sources, and the first one present wins:
+//!
+//! 1. `#[tellwise("...")]`: the string literal, exactly as written (spaces,
+//!    escapes and `*` included). The doc comments are then not read at all,
+//!    so they stay free to document the type for its users. Any delimiter
+//!    works (`#[tellwise["..."]]`, `#[tellwise{"..."}]`), raw strings too;
+//!    only the first `tellwise` attribute counts.
+//! 2. The doc comments. Each line is trimmed of white space and of a leading
+//!    run of `*`; the lines of a `///` comment are joined with one space, and
+//!    the lines inside one `/** */` block keep their line breaks.
+//!
+//! ```rust
+//! /// Could not
+//! /// connect to {host}
+//! #[derive(tellwise::Display)]
+//! struct Unreachable {
+//!     host: String,
+//! }
+//!
+//! /**
+//!  * first line
+//!  * second line
+//!  */
+//! #[derive(tellwise::Display)]
+//! struct TwoLines;
+//!
+//! /// This text documents the type; the attribute's text is printed.
+//! #[derive(tellwise::Display)]
+//! #[tellwise("  out of memory  ")]
+//! struct OutOfMemory;
+//!
+//! let unreachable = Unreachable { host: "db.local".to_string() };
+//! assert_eq!(unreachable.to_string(), "Could not connect to db.local");
+//! assert_eq!(TwoLines.to_string(), "first line\nsecond line");
+//! assert_eq!(OutOfMemory.to_string(), "  out of memory  ");
+//! ```
+//!
+//! A struct that has neither gets no `Display` implementation at all, so the
+//! derive may stay on it while you write one by hand:
+//!
+//! ```rust
+//! use std::fmt;
+//!
+//! #[derive(tellwise::Display)]
+//! struct Custom(Vec<u8>);
+//!
+//! impl fmt::Display for Custom {
+//!     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+//!         write!(f, "{} bytes", self.0.len())
+//!     }
+//! }
+//!
+//! assert_eq!(Custom(vec![1, 2]).to_string(), "2 bytes");
+//! ```
+//!
+//! # Naming fields
+//!
+//! The text is a format string of the standard formatting macros in which
+//! fields are named directly: `{name}` prints the field `name` of the struct
+//! or of the matched variant, and `{0}`, `{1}`, … print its unnamed fields.
+//! Either may carry a format spec: `{name:?}`, `{0:>8}`, `{ratio:.2}`,
+//! `{id:#x}`. A field named without a spec is printed with `Display`; one
+//! with a spec uses the trait that the spec asks for. `{{` and `}}` print a
+//! brace, and a field may be named any number of times.
+//!
+//! ```rust
+//! /// [{id:>6}] {name:?} {{as of}} {ratio:.2}, again {id}
+//! #[derive(tellwise::Display)]
+//! struct Row {
+//!     id: u32,
+//!     name: String,
+//!     ratio: f64,
+//! }
+//!
+//! #[derive(tellwise::Display)]
+//! enum Event {
+//!     /// logged in from {0} on port {1:#x}
+//!     Login(String, u16),
+//!     /// {count} new messages
+//!     Inbox { count: usize },
+//! }
+//!
+//! let row = Row { id: 42, name: "disk".to_string(), ratio: 0.5 };
+//! assert_eq!(row.to_string(), "[    42] \"disk\" {as of} 0.50, again 42");
+//! let login = Event::Login("10.0.0.1".to_string(), 255);
+//! assert_eq!(login.to_string(), "logged in from 10.0.0.1 on port 0xff");
+//! assert_eq!(Event::Inbox { count: 2 }.to_string(), "2 new messages");
+//! ```
+//!
+//! Every placeholder must name a field. A `{}` or `{:?}` anywhere in the
+//! text, like a `{` followed by a space or ending the text, makes tellwise
+//! leave the whole text to `write!` unchanged, where such a placeholder has
+//! no argument to print. A name that is no field, or a field whose name is
+//! a keyword (`r#type`), is a compile error at the doc comment. A field
+//! declared with another raw identifier, such as `r#name`, is named
+//! `{name}`.
+//!
+//! ## Paths and strings
+//!
+//! `std::path::Path` and `std::path::PathBuf` have no `Display` of their own;
+//! named without a format spec they print through `display()`, like any other
+//! field. `String`, `&str` and every other type that implements `Display`
+//! print as themselves.
+//!
+//! ```rust
+//! use std::path::{Path, PathBuf};
+//!
+//! #[derive(tellwise::Display)]
+//! enum FileError<'a> {
+//!     /// {path} does not exist
+//!     Missing { path: PathBuf },
+//!     /// {0} cannot be written by {1} (quoted: {0:?})
+//!     ReadOnly(&'a Path, &'a str),
+//! }
+//!
+//! let missing = FileError::Missing { path: PathBuf::from("/tmp/x") };
+//! assert_eq!(missing.to_string(), "/tmp/x does not exist");
+//! let read_only = FileError::ReadOnly(Path::new("/etc"), "bob");
+//! assert_eq!(read_only.to_string(), "/etc cannot be written by bob (quoted: \"/etc\")");
+//! ```
+//!
+//! # Generic types
+//!
+//! Every type parameter that has no trait bound, neither where it is declared
+//! nor in the where clause, gets a `Display` bound in the implementation, so
+//! a field of that type can be named in the text. A parameter that has any
+//! trait bound gets nothing: add `Display` (or what the text needs) to its
+//! bounds yourself. Bounds that only name lifetimes (`T: 'a`) do not count as
+//! trait bounds. Lifetimes, const parameters, defaults and where clauses are
+//! carried over as written.
+//!
+//! ```rust
+//! use std::fmt::{Debug, Display};
+//!
+//! /// wrapped: {0}
+//! #[derive(tellwise::Display)]
+//! struct W<T>(T);
+//!
+//! /// {items:?} (at most {limit})
+//! #[derive(tellwise::Display)]
+//! struct Batch<'a, T: Debug, L = usize, const N: usize = 2>
+//! where
+//!     L: Copy + Display,
+//! {
+//!     items: &'a [T; N],
+//!     limit: L,
+//! }
+//!
+//! assert_eq!(W(5).to_string(), "wrapped: 5");
+//! // `T` needs only `Debug` here, so a `Vec` will do.
+//! let batch = Batch { items: &[vec![1], vec![]], limit: 3 };
+//! assert_eq!(batch.to_string(), "[[1], []] (at most 3)");
+//! ```
+//!
+//! Without `Display` among the bounds of `L`, the text could not print
+//! `limit`:
+//!
+//! ```rust,compile_fail
+//! /// at most {limit}
+//! #[derive(tellwise::Display)]
+//! struct Limit<L: Copy> {
+//!     limit: L,
+//! }
+//! ```
+//!
+//! # Enums
+//!
+//! Every variant of an enum needs a text of its own: the derive fails when
+//! no variant has one, and otherwise at the first variant without. An enum
+//! without variants derives an implementation that can never run.
+//! Discriminants are allowed. The enum's own doc comment documents the type
+//! and is not read, unless the next attribute asks for it.
+//!
+//! ## `#[prefix_enum_doc_attributes]`
+//!
+//! On an enum, puts the enum's own text, then `": "`, before the text of
+//! every variant. The enum's text may name the fields of the matched variant,
+//! as `{0}` for instance, when every variant has them.
+//!
+//! ```rust
+//! /// request failed
+//! #[derive(tellwise::Display)]
+//! #[prefix_enum_doc_attributes]
+//! enum Request {
+//!     /// timed out after {0} s
+//!     Timeout(u64),
+//!     /// refused
+//!     Refused,
+//! }
+//!
+//! assert_eq!(Request::Timeout(30).to_string(), "request failed: timed out after 30 s");
+//! assert_eq!(Request::Refused.to_string(), "request failed: refused");
+//! ```
+//!
+//! ## `#[ignore_extra_doc_attributes]`
+//!
+//! A doc comment with an empty line in it is rejected, because a paragraph
+//! break usually starts a longer explanation that does not belong in a
+//! message of one line. With this attribute on the type, only the text up to
+//! the first empty line is used. On an enum it governs every variant; on a
+//! variant it has no effect.
+//!
+//! ```rust
+//! #[derive(tellwise::Display)]
+//! #[ignore_extra_doc_attributes]
+//! enum Quota {
+//!     /// quota of {0} bytes exceeded
+//!     ///
+//!     /// The quota is set by the administrator and can be raised on request.
+//!     Exceeded(u64),
+//! }
+//!
+//! assert_eq!(Quota::Exceeded(512).to_string(), "quota of 512 bytes exceeded");
+//! ```
+//!
+//! # Errors and how to fix them
+//!
+//! Mistakes in the type are compile errors, at the place named, or a failure
+//! of the derive that the compiler reports with `error: proc-macro derive
+//! panicked` at the `derive` attribute and the message below as its `help`.
+//!
+//! | Message | Cause | Fix |
+//! |---|---|---|
+//! | `Unions are not supported` (at the whole union) | The derive is on a union. | Implement `Display` by hand. |
+//! | `Missing doc comments` (at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. | Document every variant. |
+//! | `missing doc comment` (at the variant) | Some variants have a text, this one has none. | Document the variant. |
+//! | `#[tellwise("foo")] must contain string arguments: Error("...")` (derive panicked) | The first `#[tellwise]` is not one string literal; the inner message says what was found: `expected attribute arguments in parentheses: #[tellwise(...)]` for `#[tellwise]`, `expected parentheses: #[tellwise(...)]` for `#[tellwise = "..."]`, `unexpected end of input, expected string literal` for `#[tellwise()]`, `expected string literal` for anything else, `unexpected token` for more than one token. | Write `#[tellwise("text")]`. |
+//! | `not implemented` (derive panicked) | A doc attribute that is read is not a string, such as `#[doc(hidden)]`. | Give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
+//! | `Paragraph breaks in multi-line doc comments are disabled by default by tellwise. Please consider using block doc comments (/** */) or adding the #[ignore_extra_doc_attributes] attribute to your type next to the derive` (derive panicked) | An empty doc line. | Remove it, use one `/** */` block, or add `#[ignore_extra_doc_attributes]` to the type. |
+//! | `Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the attribute or add a doc comment to the enum itself.` (derive panicked) | The enum asks for its text as a prefix but has none. | Document the enum, or remove the attribute. |
+//!
+//! ```rust,compile_fail
+//! #[derive(tellwise::Display)]
+//! union Bits {
+//!     whole: u32,
+//! }
+//! ```
+//!
+//! ```rust,compile_fail
+//! #[derive(tellwise::Display)]
+//! enum Signal {
+//!     /// hang-up
+//!     Hangup,
+//!     Interrupt,
+//! }
+//! ```
+//!
+//! ```rust,compile_fail
+//! /// first paragraph
+//! ///
+//! /// second paragraph
+//! #[derive(tellwise::Display)]
+//! struct Essay;
+//! ```
+//!
+//! ```rust,compile_fail
+//! #[derive(tellwise::Display)]
+//! #[tellwise(text)]
+//! struct Unquoted;
+//! ```
+//!
+//! A field whose type has no `Display` and is named without a format spec is
+//! a compile error at the doc comment, in terms of the helper trait
+//! `DisplayToTellwise`: name it with a spec (`{field:?}`) or give it a type
+//! that prints.
+//!
+//! ```rust,compile_fail,E0599
+//! /// values: {values}
+//! #[derive(tellwise::Display)]
+//! struct Values {
+//!     values: Vec<u8>,
+//! }
+//! ```
+//!
+//! # The generated code
+//!
+//! The implementation, with two small helper traits that tell paths from
+//! other fields, is placed in an anonymous `const _: () = { ... };` block, so
+//! nothing it declares is visible to your code and the derive can be used
+//! on any number of types in one module. It names standard items by absolute
+//! paths (`::core::fmt::Display`), so your own items called `Display`,
+//! `fmt`, `core` or `std` do not disturb it, and a field called `formatter`
+//! is an ordinary field. It declares `extern crate std;` inside that block:
+//! a `no_std` crate can use the derive only on targets that have `std`.
+
 // The bridge between the compiler and the C++ core: the input is flattened
 // into the byte records of src/syntax/wire.h, with spans replaced by indices
 // into a table kept here, and the core's answer is rebuilt into tokens (or
