@@ -1,0 +1,210 @@
+// Tests of the expander behind `tellwise-expand`: finding derive sites in
+// source text, running the derive, and the golden files.
+//
+// Golden files: every tests/golden/NAME.rs is expanded and compared with
+// tests/golden/NAME.expanded, which holds the standard output, then (when
+// there is any) a line `--- stderr` and the standard error, then a line
+// `--- status N` with the exit status. After a deliberate change, rewrite
+// the expected files with
+//
+//   TELLWISE_BLESS=1 ctest --test-dir BUILD_DIR -R golden
+//
+// (or tools/bless-golden.sh BUILD_DIR) and review the diff.
+#include "expander.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "item_finder.h"
+#include "lexed.h"
+#include "lib.h"
+
+namespace tellwise {
+namespace {
+
+// "Name: tokens of its derive input" for every item found in `source`.
+std::vector<std::string> found(std::string_view source, bool all = false) {
+  lexed::Lexed l = lexed::lex_text(source);
+  EXPECT_FALSE(l.result.error) << source;
+  std::vector<FoundItem> items;
+  const std::optional<FindError> error = find_items(l.result.tokens, all, items);
+  EXPECT_FALSE(error) << (error ? error->message : "");
+  std::vector<std::string> out;
+  for (const FoundItem& item : items) {
+    EXPECT_TRUE(lexed::balanced(item.input));
+    out.push_back(item.name + ": " + lexed::render(item.input));
+  }
+  return out;
+}
+
+using Found = std::vector<std::string>;
+
+TEST(ItemFinder, FindsDeriveSitesAtAnyDepth) {
+  EXPECT_EQ(found("mod m { fn f() { let x = { #[derive(Display)] struct Inner; 1 }; } }"),
+            Found{"Inner: struct Inner ;"});
+  EXPECT_EQ(found("#[derive(Display)] struct Outer { x: [u8; { #[derive(Display)] enum "
+                  "Inner { A } 1 }] } #[derive(Display)] union U { a: u8 }"),
+            (Found{"Outer: struct Outer { x : [ u8 ; { # [ derive ( Display ) ] enum Inner "
+                   "{ A } 1 } ] }",
+                   "Inner: enum Inner { A }", "U: union U { a : u8 }"}));
+  EXPECT_EQ(found("#[derive(Display)] struct A; #[derive(Debug, tellwise::Display)] struct "
+                  "B; #[derive(::tellwise::Display, Clone)] struct C; #[derive(Debug)] "
+                  "struct D; #[derive(other::Display)] struct E; #[derive(DisplayX)] "
+                  "struct F; struct G;"),
+            (Found{"A: struct A ;", "B: struct B ;", "C: struct C ;"}));
+  // Not items: a derive in a macro body without a name, a field called
+  // `union`, an inner attribute.
+  EXPECT_EQ(found("macro_rules! m { ($n:ident) => { #[derive(Display)] struct $n; } } "
+                  "#![allow(x)] #[derive(Display)] struct S { union: u8 }"),
+            Found{"S: struct S { union : u8 }"});
+}
+
+TEST(ItemFinder, CutsTheItemAsTheCompilerHandsIt) {
+  // Every derive attribute goes, every other attribute stays; the `;` of a
+  // tuple struct is part of it; `->` and braces inside angle brackets do
+  // not end the generics or the where clause.
+  EXPECT_EQ(found("/// doc\n#[derive(Debug)]\n#[derive(Display)]\n#[tellwise(\"x\")]\n"
+                  "pub(crate) struct S<T: Fn() -> u8>(T) where T: Foo<{ 1 }>; fn next() {}"),
+            Found{"S: # [ doc = \" doc\" ] # [ tellwise ( \"x\" ) ] pub ( crate ) struct S < "
+                  "T : Fn ( ) -~ > u8 > ( T ) where T : Foo < { 1 } >~ ;"});
+  EXPECT_EQ(found("#[derive(Display)] enum E<const N: usize> where [u8; N]: Sized { A }"),
+            Found{"E: enum E < const N : usize > where [ u8 ; N ] : Sized { A }"});
+  EXPECT_EQ(found("struct A; pub enum B {} fn f() { union C { x: u8 } } let union = 1;",
+                  true),
+            (Found{"A: struct A ;", "B: pub enum B { }", "C: union C { x : u8 }"}));
+}
+
+TEST(ItemFinder, ReportsAnItemItCannotDelimit) {
+  const struct {
+    const char* source;
+    const char* err;
+  } cases[] = {
+      {"#[derive(Display)]\nstruct S<T>", "error: cannot find the end of `struct S`\n --> 2:1\n"},
+      {"mod m { #[derive(Display)] enum E; }",
+       "error: cannot find the end of `enum E`\n --> 1:28\n"},
+      {"fn f() { \"open }", "error: unterminated double quote string\n --> 1:10\n"},
+  };
+  for (const auto& c : cases) {
+    const ExpanderReport report = run_expander(c.source, ExpanderOptions{});
+    EXPECT_EQ(report.status, 2);
+    EXPECT_EQ(report.out, "");
+    EXPECT_EQ(report.err, c.err);
+  }
+  // Without the derive, an item that cannot be delimited is no concern.
+  EXPECT_EQ(run_expander("struct S<T>", ExpanderOptions{}).status, 0);
+}
+
+TEST(Expander, ReadsCompileErrorCalls) {
+  const TokenStream rendered = render_compile_error(
+      Error{{ErrorMessage{"first \"quoted\"", 7, 9}, ErrorMessage{"second", 3, 3}}});
+  const auto calls = compile_error_calls(rendered);
+  ASSERT_TRUE(calls);
+  ASSERT_EQ(calls->size(), 2u);
+  EXPECT_EQ((*calls)[0].message, "first \"quoted\"");
+  EXPECT_EQ((*calls)[0].start, 7u);
+  EXPECT_EQ((*calls)[0].end, 9u);
+  EXPECT_EQ((*calls)[1].message, "second");
+
+  TokenStream generated;
+  generated.quote("const _: () = {};");
+  EXPECT_FALSE(compile_error_calls(generated));
+  TokenStream trailing = rendered;
+  trailing.ident("x");
+  EXPECT_FALSE(compile_error_calls(trailing));
+  EXPECT_FALSE(compile_error_calls(TokenStream()));
+}
+
+TEST(Expander, ReportsEachItemInOrder) {
+  const ExpanderReport report = run_expander(
+      "#[derive(Display)]\n/// b\nstruct B;\n"
+      "#[derive(Display)]\n/// one\n///\n/// two\nstruct P;\n"
+      "#[derive(Display)]\nunion U { a: u8 }\n",
+      ExpanderOptions{});
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(report.out.find("// B\n"), 0u);
+  EXPECT_NE(report.out.find("\n// P\n\n// U\n::core::compile_error! { \"Unions are not "
+                            "supported\" }\n"),
+            std::string::npos)
+      << report.out;
+  EXPECT_EQ(report.err.find("panic: "), 0u) << report.err;
+  EXPECT_NE(report.err.find("\nerror: Unions are not supported\n --> 10:1-10:18\n"),
+            std::string::npos)
+      << report.err;
+  EXPECT_EQ(run_expander("fn main() {}", ExpanderOptions{}).out, "");
+}
+
+std::string random_bytes(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string bytes(n, '\0');
+  for (char& b : bytes) b = static_cast<char>(rng());
+  return bytes;
+}
+
+TEST(Expander, RandomBytesAreBadInput) {
+  const std::string bytes = random_bytes(100 * 1000, 7);
+  const ExpanderReport report = run_expander(bytes, ExpanderOptions{true});
+  EXPECT_EQ(report.status, 2);
+  EXPECT_EQ(report.err.find("error: "), 0u);
+
+  // The command, reading a file and reading standard input.
+  const std::string path = ::testing::TempDir() + "tellwise_random.bin";
+  std::ofstream(path, std::ios::binary) << bytes;
+  for (const std::string& args : {" " + path, " - < " + path, " --all < " + path}) {
+    const std::string command =
+        std::string(TELLWISE_EXPAND_BIN) + args + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+  }
+  std::remove(path.c_str());
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string golden_text(const ExpanderReport& report) {
+  std::string text = report.out;
+  if (!report.err.empty()) text += "--- stderr\n" + report.err;
+  text += "--- status " + std::to_string(report.status) + "\n";
+  return text;
+}
+
+TEST(Expander, golden) {
+  const std::filesystem::path dir = std::filesystem::path(TELLWISE_SOURCE_DIR) / "tests/golden";
+  std::vector<std::filesystem::path> inputs;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() == ".rs") inputs.push_back(entry.path());
+  }
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_FALSE(inputs.empty());
+  const bool bless = std::getenv("TELLWISE_BLESS") != nullptr;
+  for (const std::filesystem::path& input : inputs) {
+    SCOPED_TRACE(input.filename().string());
+    const std::string actual = golden_text(run_expander(read_file(input), ExpanderOptions{}));
+    std::filesystem::path expected_path = input;
+    expected_path.replace_extension(".expanded");
+    if (bless) {
+      std::ofstream(expected_path, std::ios::binary) << actual;
+      continue;
+    }
+    ASSERT_TRUE(std::filesystem::exists(expected_path))
+        << expected_path << " is missing; bless with TELLWISE_BLESS=1";
+    EXPECT_EQ(actual, read_file(expected_path));
+  }
+}
+
+}  // namespace
+}  // namespace tellwise
