@@ -47,7 +47,14 @@ fn compile_fail_cases_report_where_they_fail() {
             fs::write(&expected_file, &actual).expect("write the expected output");
             continue;
         }
-        let expected = fs::read_to_string(&expected_file).unwrap_or_default();
+        let expected = match fs::read_to_string(&expected_file) {
+            Ok(expected) => expected,
+            Err(_) => {
+                let hint = "write it with TELLWISE_BLESS=1";
+                failures.push(format!("{}: no {}; {}\n{}", name, expected_file.display(), hint, actual));
+                continue;
+            }
+        };
         if actual != expected {
             failures.push(format!(
                 "{}: the compiler's output differs from {}\n--- expected\n{}--- actual\n{}",

@@ -327,6 +327,7 @@ fn generic_types_get_display_bounds_where_they_have_none() {
     assert_display!(Dbg<Vec<u8>>, true);
     assert_display!(Nothing<u8>, true);
     assert_display!(Nothing<Vec<u8>>, false);
+    assert_display!(Named<u8, u8, Vec<u8>>, false);
 }
 
 #[test]
@@ -402,12 +403,10 @@ fn every_form_of_struct_and_variant() {
 #[test]
 fn empty_enum_and_struct_without_text() {
     #[derive(tellwise::Display)]
-    #[allow(dead_code)]
     enum Never {}
 
     #[derive(tellwise::Display)]
     #[prefix_enum_doc_attributes]
-    #[allow(dead_code)]
     enum NeverPrefixed {}
 
     // Derives, and has no text, so it gets no `Display`.
@@ -598,7 +597,6 @@ fn a_field_named_formatter_is_an_ordinary_field() {
     /// something else: {other}
     #[derive(tellwise::Display)]
     struct Unnamed {
-        #[allow(dead_code)]
         formatter: u8,
         other: u8,
     }
@@ -609,7 +607,6 @@ fn a_field_named_formatter_is_an_ordinary_field() {
         Named { formatter: char },
         /// ignored
         Ignored {
-            #[allow(dead_code)]
             formatter: u8,
         },
     }
