@@ -2,7 +2,8 @@
 // denies warnings and the idiom lints, defines its own `Display`,
 // `Formatter`, `Result`, `core`, `fmt` and `std` next to the derives, and is
 // built in editions 2018, 2021 and 2024. Each build must succeed and print
-// the expected texts, and clippy must find nothing to say about it.
+// the expected texts, and clippy must find nothing to say about it. The
+// run-pass suite (tests/display.rs) must pass in every edition too.
 
 #[path = "crates/scratch.rs"]
 mod scratch;
@@ -24,14 +25,16 @@ kind by fmt
 code -1
 ";
 
-// The user crate as a package of its own in `edition`.
-fn user_crate(edition: &str) -> Scratch {
-    let source = manifest_dir().join("tests").join("crates").join("hygiene.rs");
-    let name = format!("hygiene-{}", edition);
-    let target = format!("[[bin]]\nname = \"{}\"\npath = {}\n", name, toml_path(&source));
+// A package of its own in `edition` whose one target, of `kind` (`bin` or
+// `test`), is built from the file `source` of this package's tests folder.
+fn package(kind: &str, source: &str, edition: &str) -> (Scratch, String) {
+    let path = manifest_dir().join("tests").join(source);
+    let stem = path.file_stem().expect("a file name").to_string_lossy().into_owned();
+    let name = format!("{}-{}", stem, edition);
+    let target = format!("[[{}]]\nname = \"{}\"\npath = {}\n", kind, name, toml_path(&path));
     let scratch = Scratch::new(&name, edition, &target);
     scratch.build_tellwise();
-    scratch
+    (scratch, name)
 }
 
 fn clippy_is_installed(scratch: &Scratch) -> bool {
@@ -41,7 +44,7 @@ fn clippy_is_installed(scratch: &Scratch) -> bool {
 #[test]
 fn user_crate_builds_prints_and_passes_clippy_in_every_edition() {
     for edition in EDITIONS {
-        let scratch = user_crate(edition);
+        let (scratch, _) = package("bin", "crates/hygiene.rs", edition);
         let output = scratch.cargo("run", &[]);
         let stderr = String::from_utf8_lossy(&output.stderr);
         assert!(output.status.success(), "edition {}:\n{}", edition, stderr);
@@ -54,5 +57,20 @@ fn user_crate_builds_prints_and_passes_clippy_in_every_edition() {
         let output = scratch.cargo("clippy", &["--", "-D", "warnings"]);
         let stderr = String::from_utf8_lossy(&output.stderr);
         assert!(output.status.success(), "clippy, edition {}:\n{}", edition, stderr);
+    }
+}
+
+#[test]
+fn run_pass_suite_passes_in_every_edition() {
+    for edition in EDITIONS {
+        let (scratch, name) = package("test", "display.rs", edition);
+        let output = scratch.cargo("test", &["--test", &name]);
+        assert!(
+            output.status.success(),
+            "edition {}:\n{}{}",
+            edition,
+            String::from_utf8_lossy(&output.stderr),
+            String::from_utf8_lossy(&output.stdout)
+        );
     }
 }
