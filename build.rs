@@ -2,20 +2,27 @@
 // into the macro, without any build-time crate: the compiler, flags and
 // archiver come from the environment variables that native builds of Rust
 // crates conventionally honour.
+//
+// Every clean build of a user's project pays for this, so the sources are
+// compiled as one unity unit per job, each including several .cc files:
+// compiled one by one, most of the time of a small file goes to parsing the
+// standard headers and generating the same template code again. A unit that
+// fails (two files that happen to define the same internal name) is compiled
+// file by file instead, with a warning, since that costs every build.
 
 use std::env;
 use std::ffi::OsString;
-use std::fs;
-use std::io;
+use std::fs::{self, File};
+use std::io::ErrorKind;
 use std::path::{Path, PathBuf};
-use std::process::{self, Command, Output};
-use std::sync::atomic::{AtomicUsize, Ordering};
+use std::process::{self, Child, Command, Stdio};
 use std::thread;
+use std::time::Duration;
 
 // Optimised in every profile: the derive runs inside each user's compiler.
 const CXX_FLAGS: &[&str] = &[
     "-std=c++17",
-    "-O2",
+    "-O1",
     "-fPIC",
     "-fvisibility=hidden",
     "-fvisibility-inlines-hidden",
@@ -23,8 +30,7 @@ const CXX_FLAGS: &[&str] = &[
     "-fdata-sections",
 ];
 
-const INSTALL_HINT: &str =
-    "install a C++17 compiler (e.g. `apt-get install g++`) or set CXX to one";
+const INSTALL_HINT: &str = "install a C++17 compiler (e.g. `apt-get install g++`) or set CXX to one";
 
 fn main() {
     let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
@@ -32,14 +38,9 @@ fn main() {
     let target = env::var("TARGET").unwrap_or_default();
     let src = root.join("src");
 
-    let tree = SourceTree::scan(&src);
-    for file in tree.sources.iter().chain(&tree.headers) {
-        println!("cargo:rerun-if-changed={}", file.display());
-    }
-    // A folder's entry catches files added to it later.
-    for dir in &tree.folders {
-        println!("cargo:rerun-if-changed={}", dir.display());
-    }
+    let mut sources = Vec::new();
+    scan(&src, &mut sources);
+    sources.sort();
 
     let cxx = split_command(tool_var("CXX", &target), "c++");
     let mut flags: Vec<OsString> = CXX_FLAGS.iter().map(OsString::from).collect();
@@ -50,10 +51,18 @@ fn main() {
     }
     let ar = split_command(tool_var("AR", &target), "ar");
 
-    let objects = compile_all(&cxx, &flags, &tree.sources, &src, &out_dir, jobs());
+    let obj_dir = out_dir.join("obj");
+    // Objects of an earlier build must not reach the archive.
+    let _ = fs::remove_dir_all(&obj_dir);
+    if let Err(e) = fs::create_dir_all(&obj_dir) {
+        fail(&format!("cannot create {}: {}", obj_dir.display(), e));
+    }
+    let mut compiler = Compiler { cxx, flags, src, obj_dir, jobs: jobs(), units_made: 0 };
+    let units = compiler.plan(&sources);
+    let objects = compiler.build(units);
+
     let archive = out_dir.join("libtellwise_core.a");
     archive_objects(&ar, &archive, &objects);
-
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static=tellwise_core");
     if let Some(stdlib) = cxx_stdlib() {
@@ -61,40 +70,29 @@ fn main() {
     }
 }
 
-// The .cc and .h files below src/, sorted so that builds are reproducible,
-// and the folders that hold them (src/ itself holds the Rust sources too, so
-// only its subfolders are watched as folders).
-struct SourceTree {
-    sources: Vec<PathBuf>,
-    headers: Vec<PathBuf>,
-    folders: Vec<PathBuf>,
-}
-
-impl SourceTree {
-    fn scan(src: &Path) -> SourceTree {
-        let mut tree = SourceTree { sources: Vec::new(), headers: Vec::new(), folders: Vec::new() };
-        let mut pending = vec![src.to_path_buf()];
-        while let Some(dir) = pending.pop() {
-            let entries = fs::read_dir(&dir)
-                .unwrap_or_else(|e| fail(&format!("cannot read {}: {}", dir.display(), e)));
-            for entry in entries {
-                let path = entry
-                    .unwrap_or_else(|e| fail(&format!("cannot read {}: {}", dir.display(), e)))
-                    .path();
-                if path.is_dir() {
-                    tree.folders.push(path.clone());
-                    pending.push(path);
-                } else if path.extension().map_or(false, |e| e == "cc") {
-                    tree.sources.push(path);
-                } else if path.extension().map_or(false, |e| e == "h") {
-                    tree.headers.push(path);
+// Collects the .cc files below `src` (as paths relative to it) and watches
+// every .cc and .h file, and every subfolder so that files added to it are
+// seen. src/ itself holds the Rust sources too, so it is not watched whole.
+fn scan(src: &Path, sources: &mut Vec<PathBuf>) {
+    let mut pending = vec![src.to_path_buf()];
+    while let Some(dir) = pending.pop() {
+        let entries = match fs::read_dir(&dir) {
+            Ok(entries) => entries,
+            Err(e) => fail(&format!("cannot read {}: {}", dir.display(), e)),
+        };
+        for entry in entries.flatten() {
+            let path = entry.path();
+            let ext = path.extension().and_then(|e| e.to_str()).unwrap_or("");
+            if path.is_dir() {
+                println!("cargo:rerun-if-changed={}", path.display());
+                pending.push(path);
+            } else if ext == "cc" || ext == "h" {
+                println!("cargo:rerun-if-changed={}", path.display());
+                if ext == "cc" {
+                    sources.push(path.strip_prefix(src).unwrap_or(&path).to_path_buf());
                 }
             }
         }
-        tree.sources.sort();
-        tree.headers.sort();
-        tree.folders.sort();
-        tree
     }
 }
 
@@ -119,18 +117,12 @@ fn tool_var(var: &str, target: &str) -> Option<OsString> {
 
 // A program and its leading arguments, as in `CXX="ccache g++"`.
 fn split_command(value: Option<OsString>, default: &str) -> Vec<OsString> {
-    let value = value.map(|v| v.to_string_lossy().into_owned());
-    let words: Vec<OsString> = value
-        .as_deref()
-        .unwrap_or(default)
-        .split_whitespace()
-        .map(OsString::from)
-        .collect();
+    let text = value.map(|v| v.to_string_lossy().into_owned()).unwrap_or_default();
+    let mut words: Vec<OsString> = text.split_whitespace().map(OsString::from).collect();
     if words.is_empty() {
-        vec![OsString::from(default)]
-    } else {
-        words
+        words.push(OsString::from(default));
     }
+    words
 }
 
 fn command(words: &[OsString]) -> Command {
@@ -140,115 +132,199 @@ fn command(words: &[OsString]) -> Command {
 }
 
 fn jobs() -> usize {
-    env::var("NUM_JOBS")
-        .ok()
-        .and_then(|n| n.parse().ok())
-        .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
-        .unwrap_or(1)
-        .max(1)
+    let n = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok());
+    n.unwrap_or(1).max(1)
 }
 
-// Compiles every source into its own object, `jobs` compilers at a time.
-fn compile_all(
-    cxx: &[OsString],
-    flags: &[OsString],
-    sources: &[PathBuf],
-    src: &Path,
-    out_dir: &Path,
-    jobs: usize,
-) -> Vec<PathBuf> {
-    let obj_dir = out_dir.join("obj");
-    // Objects of sources that no longer exist must not reach the archive.
-    let _ = fs::remove_dir_all(&obj_dir);
-    fs::create_dir_all(&obj_dir)
-        .unwrap_or_else(|e| fail(&format!("cannot create {}: {}", obj_dir.display(), e)));
-    let objects: Vec<PathBuf> = sources.iter().map(|s| obj_dir.join(object_name(s, src))).collect();
+// One compiler run: a .cc file, or a generated unity file that includes
+// several, and the object it makes.
+struct Unit {
+    input: PathBuf,
+    object: PathBuf,
+    log: PathBuf,
+    sources: Vec<PathBuf>,
+}
 
-    let next = AtomicUsize::new(0);
-    let mut results: Vec<(usize, io::Result<Output>)> = thread::scope(|scope| {
-        let workers: Vec<_> = (0..jobs.min(sources.len()))
-            .map(|_| {
-                scope.spawn(|| {
-                    let mut done = Vec::new();
-                    loop {
-                        let i = next.fetch_add(1, Ordering::Relaxed);
-                        if i >= sources.len() {
-                            return done;
-                        }
-                        let output = command(cxx)
-                            .args(flags)
-                            .arg("-c")
-                            .arg(&sources[i])
-                            .arg("-o")
-                            .arg(&objects[i])
-                            .output();
-                        done.push((i, output));
-                    }
-                })
+struct Compiler {
+    cxx: Vec<OsString>,
+    flags: Vec<OsString>,
+    src: PathBuf,
+    obj_dir: PathBuf,
+    jobs: usize,
+    units_made: usize,
+}
+
+impl Compiler {
+    // Splits the sources into one unit per job, balanced by lines: each
+    // file, longest first, joins the unit with the fewest lines so far.
+    fn plan(&mut self, sources: &[PathBuf]) -> Vec<Unit> {
+        let count = self.jobs.min(sources.len());
+        let mut sized: Vec<(usize, &PathBuf)> = sources
+            .iter()
+            .map(|s| {
+                let text = fs::read(self.src.join(s)).unwrap_or_default();
+                (text.iter().filter(|&&b| b == b'\n').count(), s)
             })
             .collect();
-        workers.into_iter().flat_map(|w| w.join().expect("compile worker")).collect()
-    });
-    results.sort_by_key(|(i, _)| *i);
+        sized.sort_by(|a, b| b.0.cmp(&a.0).then(a.1.cmp(b.1)));
+        let mut groups: Vec<(usize, Vec<PathBuf>)> = vec![(0, Vec::new()); count];
+        for (lines, source) in sized {
+            let lightest = (0..count).min_by_key(|&i| groups[i].0).unwrap_or(0);
+            groups[lightest].0 += lines;
+            groups[lightest].1.push(source.clone());
+        }
+        groups.into_iter().map(|(_, group)| self.unit(group)).collect()
+    }
 
-    for (i, result) in results {
-        match result {
-            Ok(output) if output.status.success() => {}
-            Ok(output) => {
-                eprint!("{}", String::from_utf8_lossy(&output.stderr));
-                if !supports_cxx17(cxx, out_dir) {
-                    fail(&format!(
-                        "`{}` cannot compile C++17; {}",
-                        cxx[0].to_string_lossy(),
-                        INSTALL_HINT
-                    ));
-                }
-                fail(&format!("compiling {} failed (compiler output above)", sources[i].display()));
+    // A unit for the given sources: the file itself for one, else a unity
+    // file that includes them in path order.
+    fn unit(&mut self, mut sources: Vec<PathBuf>) -> Unit {
+        sources.sort();
+        self.units_made += 1;
+        let name = if sources.len() == 1 {
+            slashed(&sources[0].with_extension("")).replace('/', "-")
+        } else {
+            format!("unity{}", self.units_made)
+        };
+        let input = if sources.len() == 1 {
+            self.src.join(&sources[0])
+        } else {
+            let input = self.obj_dir.join(format!("{}.cc", name));
+            let mut text = String::new();
+            for source in &sources {
+                text.push_str(&format!("#include \"{}\"\n", slashed(source)));
             }
-            Err(e) if e.kind() == io::ErrorKind::NotFound => fail(&format!(
-                "no C++ compiler `{}` found; {}",
-                cxx[0].to_string_lossy(),
-                INSTALL_HINT
-            )),
-            Err(e) => fail(&format!("cannot run `{}`: {}", cxx[0].to_string_lossy(), e)),
+            if let Err(e) = fs::write(&input, text) {
+                fail(&format!("cannot write {}: {}", input.display(), e));
+            }
+            input
+        };
+        Unit {
+            input,
+            object: self.obj_dir.join(format!("{}.o", name)),
+            log: self.obj_dir.join(format!("{}.log", name)),
+            sources,
         }
     }
-    objects
-}
 
-// `syntax/wire.cc` becomes `syntax-wire.o`.
-fn object_name(source: &Path, src: &Path) -> String {
-    let relative = source.strip_prefix(src).unwrap_or(source).with_extension("o");
-    relative
-        .iter()
-        .map(|part| part.to_string_lossy().into_owned())
-        .collect::<Vec<_>>()
-        .join("-")
-}
-
-// Only asked once a compile has failed, to tell a compiler without C++17
-// from an error in the sources.
-fn supports_cxx17(cxx: &[OsString], out_dir: &Path) -> bool {
-    let probe = out_dir.join("cxx17_probe.cc");
-    if fs::write(&probe, "#if __cplusplus < 201703L\n#error no C++17\n#endif\n").is_err() {
-        return true;
+    // Compiles the units, and the files of every unity unit that fails one
+    // by one; a single file that fails ends the build. Returns the objects.
+    fn build(&mut self, mut pending: Vec<Unit>) -> Vec<PathBuf> {
+        let mut objects = Vec::new();
+        while !pending.is_empty() {
+            let results = self.compile(&pending);
+            let mut retry = Vec::new();
+            for (unit, ok) in pending.into_iter().zip(results) {
+                if ok {
+                    objects.push(unit.object);
+                    continue;
+                }
+                if unit.sources.len() == 1 {
+                    self.report_failure(&unit);
+                }
+                let names: Vec<String> = unit.sources.iter().map(|s| slashed(s)).collect();
+                println!(
+                    "cargo:warning=tellwise: {} do not compile as one unit (an internal name defined twice?), compiling them one by one",
+                    names.join(", ")
+                );
+                for source in unit.sources {
+                    retry.push(self.unit(vec![source]));
+                }
+            }
+            pending = retry;
+        }
+        objects
     }
-    command(cxx)
-        .args(["-std=c++17", "-fsyntax-only"])
-        .arg(&probe)
-        .output()
-        .map_or(false, |o| o.status.success())
+
+    // Runs the compiler on every unit, `jobs` at a time; whether each
+    // succeeded, in the order of `units`.
+    fn compile(&self, units: &[Unit]) -> Vec<bool> {
+        let mut results = vec![false; units.len()];
+        let mut running: Vec<(usize, Child)> = Vec::new();
+        let mut next = 0;
+        while next < units.len() || !running.is_empty() {
+            while next < units.len() && running.len() < self.jobs {
+                running.push((next, self.spawn(&units[next])));
+                next += 1;
+            }
+            // std cannot wait for whichever child ends first, so poll.
+            let before = running.len();
+            let mut i = 0;
+            while i < running.len() {
+                match running[i].1.try_wait() {
+                    Ok(None) => i += 1,
+                    done => {
+                        results[running[i].0] = matches!(done, Ok(Some(s)) if s.success());
+                        running.swap_remove(i);
+                    }
+                }
+            }
+            if running.len() == before {
+                thread::sleep(Duration::from_millis(2));
+            }
+        }
+        results
+    }
+
+    fn spawn(&self, unit: &Unit) -> Child {
+        let log = match File::create(&unit.log) {
+            Ok(log) => log,
+            Err(e) => fail(&format!("cannot write {}: {}", unit.log.display(), e)),
+        };
+        let child = command(&self.cxx)
+            .args(&self.flags)
+            .arg("-c")
+            .arg(&unit.input)
+            .arg("-o")
+            .arg(&unit.object)
+            .stdout(Stdio::null())
+            .stderr(log)
+            .spawn();
+        match child {
+            Ok(child) => child,
+            Err(e) if e.kind() == ErrorKind::NotFound => {
+                fail(&format!("no C++ compiler `{}` found; {}", self.name(), INSTALL_HINT))
+            }
+            Err(e) => fail(&format!("cannot run `{}`: {}", self.name(), e)),
+        }
+    }
+
+    // Prints the compiler's output for a file that failed, then one line
+    // saying whether the compiler lacks C++17 or the source is at fault.
+    fn report_failure(&self, unit: &Unit) -> ! {
+        eprint!("{}", fs::read_to_string(&unit.log).unwrap_or_default());
+        let probe = self.obj_dir.join("cxx17_probe.cc");
+        let cxx17 = fs::write(&probe, "#if __cplusplus < 201703L\n#error no C++17\n#endif\n")
+            .is_err()
+            || command(&self.cxx)
+                .args(["-std=c++17", "-fsyntax-only"])
+                .arg(&probe)
+                .stderr(Stdio::null())
+                .status()
+                .map_or(false, |s| s.success());
+        if !cxx17 {
+            fail(&format!("`{}` cannot compile C++17; {}", self.name(), INSTALL_HINT));
+        }
+        fail(&format!("compiling {} failed (compiler output above)", unit.input.display()))
+    }
+
+    fn name(&self) -> String {
+        self.cxx[0].to_string_lossy().into_owned()
+    }
+}
+
+// The path as an #include and the compilers' messages spell it.
+fn slashed(path: &Path) -> String {
+    let parts: Vec<String> = path.iter().map(|p| p.to_string_lossy().into_owned()).collect();
+    parts.join("/")
 }
 
 fn archive_objects(ar: &[OsString], archive: &Path, objects: &[PathBuf]) {
     let _ = fs::remove_file(archive);
-    let output = command(ar).arg("crs").arg(archive).args(objects).output();
-    match output {
-        Ok(o) if o.status.success() => {}
-        Ok(o) => {
-            eprint!("{}", String::from_utf8_lossy(&o.stderr));
-            fail(&format!("`{}` could not write {}", ar[0].to_string_lossy(), archive.display()));
-        }
+    let status = command(ar).arg("crs").arg(archive).args(objects).status();
+    match status {
+        Ok(s) if s.success() => {}
+        Ok(_) => fail(&format!("`{}` could not write {}", ar[0].to_string_lossy(), archive.display())),
         Err(e) => fail(&format!(
             "cannot run the archiver `{}` ({}); install binutils or set AR",
             ar[0].to_string_lossy(),
@@ -266,10 +342,10 @@ fn cxx_stdlib() -> Option<String> {
         return if value.is_empty() { None } else { Some(value) };
     }
     let os = env::var("CARGO_CFG_TARGET_OS").unwrap_or_default();
-    let env_ = env::var("CARGO_CFG_TARGET_ENV").unwrap_or_default();
+    let target_env = env::var("CARGO_CFG_TARGET_ENV").unwrap_or_default();
     match os.as_str() {
         "macos" | "ios" | "freebsd" | "openbsd" | "netbsd" | "dragonfly" => Some("c++".into()),
-        "windows" if env_ == "msvc" => None,
+        "windows" if target_env == "msvc" => None,
         _ => Some("stdc++".into()),
     }
 }
