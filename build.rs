@@ -219,8 +219,13 @@ impl Compiler {
                     objects.push(unit.object);
                     continue;
                 }
+                if !self.supports_cxx17() {
+                    eprint!("{}", fs::read_to_string(&unit.log).unwrap_or_default());
+                    fail(&format!("`{}` cannot compile C++17; {}", self.name(), INSTALL_HINT));
+                }
                 if unit.sources.len() == 1 {
-                    self.report_failure(&unit);
+                    eprint!("{}", fs::read_to_string(&unit.log).unwrap_or_default());
+                    fail(&format!("compiling {} failed (compiler output above)", unit.input.display()));
                 }
                 let names: Vec<String> = unit.sources.iter().map(|s| slashed(s)).collect();
                 println!(
@@ -289,23 +294,19 @@ impl Compiler {
         }
     }
 
-    // Prints the compiler's output for a file that failed, then one line
-    // saying whether the compiler lacks C++17 or the source is at fault.
-    fn report_failure(&self, unit: &Unit) -> ! {
-        eprint!("{}", fs::read_to_string(&unit.log).unwrap_or_default());
+    // Asked only once something failed, to tell a compiler without C++17
+    // from a fault in the sources.
+    fn supports_cxx17(&self) -> bool {
         let probe = self.obj_dir.join("cxx17_probe.cc");
-        let cxx17 = fs::write(&probe, "#if __cplusplus < 201703L\n#error no C++17\n#endif\n")
-            .is_err()
-            || command(&self.cxx)
-                .args(["-std=c++17", "-fsyntax-only"])
-                .arg(&probe)
-                .stderr(Stdio::null())
-                .status()
-                .map_or(false, |s| s.success());
-        if !cxx17 {
-            fail(&format!("`{}` cannot compile C++17; {}", self.name(), INSTALL_HINT));
+        if fs::write(&probe, "#if __cplusplus < 201703L\n#error no C++17\n#endif\n").is_err() {
+            return true;
         }
-        fail(&format!("compiling {} failed (compiler output above)", unit.input.display()))
+        command(&self.cxx)
+            .args(["-std=c++17", "-fsyntax-only"])
+            .arg(&probe)
+            .stderr(Stdio::null())
+            .status()
+            .map_or(false, |s| s.success())
     }
 
     fn name(&self) -> String {
