@@ -124,7 +124,9 @@ ParseStatus parse_struct_body(Cursor& c, ItemInput& item) {
   }
   const bool had_where = c.peek_ident("where");
   if (auto e = parse_optional_where(c, item)) return e;
-  if (c.peek_group(Delimiter::Brace)) return parse_fields(c, FieldsKind::Named, item.fields);
+  if (c.peek_group(Delimiter::Brace)) {
+    return parse_fields(c, FieldsKind::Named, item.fields);
+  }
   if (c.eat_punct(';') != kNone) return std::nullopt;
   return c.expected(had_where ? "`{` or `;`" : "`where`, `{`, `(` or `;`");
 }
