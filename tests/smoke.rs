@@ -48,3 +48,33 @@ fn documented_types_print_their_doc_text() {
     let tagged = Tagged { name: "pair", items: [('a', 1), ('b', 2)], r#type: () };
     assert_eq!(tagged.to_string(), "pair: [('a', 1), ('b', 2)]");
 }
+
+// Quotes, backslashes and non-ASCII text survive the trip of a literal into
+// the core and back, in doc comments and in raw strings alike.
+/// A "quoted" \ path to café: {0}
+#[derive(tellwise::Display)]
+struct Escapes(&'static str);
+
+#[derive(tellwise::Display)]
+#[tellwise(r#"raw "{0}" \n"#)]
+struct Raw(u8);
+
+// A type passed through `macro_rules!` reaches the derive inside invisible
+// groups, which the where clause of the output carries back.
+macro_rules! wrapper {
+    ($name:ident, $t:ty) => {
+        /// wrapped {0} and {1}
+        #[derive(tellwise::Display)]
+        struct $name<T>(T, $t)
+        where
+            $t: Copy;
+    };
+}
+wrapper!(Wrapped, u16);
+
+#[test]
+fn literals_and_invisible_groups_survive_the_bridge() {
+    assert_eq!(Escapes("x").to_string(), "A \"quoted\" \\ path to café: x");
+    assert_eq!(Raw(5).to_string(), "raw \"5\" \\n");
+    assert_eq!(Wrapped('a', 9).to_string(), "wrapped a and 9");
+}
