@@ -5,6 +5,13 @@
 #include <string>
 #include <string_view>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
 #include "syntax/span_table.h"
@@ -186,6 +193,54 @@ TEST(CEntry, AnswersAMalformedBufferWithAPanic) {
         << answer;
   }
 }
+
+// Address space limits and the sanitizers' shadow memory do not mix.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define TELLWISE_TEST_OOM 1
+#endif
+#else
+#define TELLWISE_TEST_OOM 1
+#endif
+#endif
+
+#ifdef TELLWISE_TEST_OOM
+std::size_t address_space_in_use() {
+  std::size_t pages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  return pages * 4096;
+}
+
+// Runs the C entry with 64 MiB of address space left and exits with 0 when it
+// answered the out-of-memory panic.
+[[noreturn]] void derive_with_little_memory(const std::string& input) {
+  std::string answer;
+  answer.reserve(256);
+  const std::size_t used = address_space_in_use();
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = used + (64u << 20);
+  if (used == 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::exit(2);
+  tellwise_derive(
+      reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), 2,
+      [](void* ctx, const std::uint8_t* data, std::size_t length) {
+        static_cast<std::string*>(ctx)->append(reinterpret_cast<const char*>(data), length);
+      },
+      &answer);
+  std::exit(answer == "\x01tellwise: out of memory" ? 0 : 1);
+}
+
+TEST(CEntryDeathTest, AnswersAnAllocationFailureWithAPanic) {
+  // Three million punctuation records decode into far more memory than the
+  // child has left.
+  std::string input;
+  for (int i = 0; i < 3000000; ++i) input += std::string("\x01\x00\x00\x00\x00;\x00", 7);
+  EXPECT_EXIT(derive_with_little_memory(input), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
 }  // namespace tellwise
