@@ -5,6 +5,7 @@
 
 #include "syntax/escape.h"
 #include "syntax/literal.h"
+#include "syntax/text_cursor.h"
 #include "syntax/unicode_ident.h"
 #include "syntax/utf8.h"
 
@@ -56,71 +57,6 @@ std::string describe(char32_t c) {
 bool is_forbidden_raw(std::string_view name) {
   return name == "_" || name == "crate" || name == "self" || name == "super" ||
          name == "Self";
-}
-
-// A cursor over validated UTF-8 text that knows its line and column.
-class Cursor {
- public:
-  explicit Cursor(std::string_view text) : text_(text) {}
-
-  bool eof() const { return pos_ >= text_.size(); }
-  std::size_t pos() const { return pos_; }
-  // The byte `k` bytes ahead, or NUL past the end.
-  char peek(std::size_t k = 0) const {
-    return pos_ + k < text_.size() ? text_[pos_ + k] : '\0';
-  }
-  // The code point at `pos() + k` bytes (k must be at a character start).
-  char32_t peek_char(std::size_t k = 0) const {
-    if (pos_ + k >= text_.size()) return 0;
-    std::size_t i = pos_ + k;
-    bool ok = true;
-    return decode_utf8(text_, i, ok);
-  }
-  std::size_t char_length(std::size_t k = 0) const {
-    std::size_t i = pos_ + k;
-    if (i >= text_.size()) return 0;
-    bool ok = true;
-    decode_utf8(text_, i, ok);
-    return i - pos_ - k;
-  }
-  SourceLocation location() const { return {line_, column_}; }
-
-  // Moves `n` bytes ahead, counting lines and characters.
-  void advance(std::size_t n) {
-    const std::size_t end = pos_ + n < text_.size() ? pos_ + n : text_.size();
-    for (; pos_ < end; ++pos_) {
-      const unsigned char b = static_cast<unsigned char>(text_[pos_]);
-      if (b == '\n') {
-        ++line_;
-        column_ = 1;
-      } else if ((b & 0xC0) != 0x80) {
-        ++column_;
-      }
-    }
-  }
-  void advance_to(std::size_t end) {
-    if (end > pos_) advance(end - pos_);
-  }
-  std::string_view slice(std::size_t begin, std::size_t end) const {
-    return text_.substr(begin, end - begin);
-  }
-  std::string_view text() const { return text_; }
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  std::uint32_t line_ = 1;
-  std::uint32_t column_ = 1;
-};
-
-// Where byte `offset` of `text` lies when `text` starts at `start`.
-SourceLocation location_in(std::string_view text, SourceLocation start,
-                           std::size_t offset) {
-  Cursor c(text);
-  c.advance(offset);
-  const SourceLocation rel = c.location();
-  if (rel.line == 1) return {start.line, start.column + rel.column - 1};
-  return {start.line + rel.line - 1, rel.column};
 }
 
 struct OpenGroup {
@@ -636,7 +572,7 @@ class Lexer {
     return true;
   }
 
-  Cursor cur_;
+  TextCursor cur_;
   SpanTable& spans_;
   TokenStream out_;
   std::vector<OpenGroup> stack_;
