@@ -1,0 +1,86 @@
+// Derive throughput in tokens per second, from 1,000 to 1,000,000 input
+// tokens: time per token should stay flat as the item grows.
+//   build/bench/bench/tellwise-bench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "lib.h"
+#include "synthetic.h"
+#include "syntax/lexer.h"
+#include "syntax/span_table.h"
+#include "syntax/wire.h"
+
+namespace {
+
+using namespace tellwise;
+using bench::Shape;
+
+struct Input {
+  TokenStream tokens;
+  std::string wire;
+  std::uint32_t span_count = 0;
+};
+
+Input make_input(Shape shape, std::size_t size) {
+  SpanTable spans;
+  LexResult lexed = lex(bench::synthetic_item(shape, size), spans);
+  Input input;
+  input.tokens = std::move(lexed.tokens);
+  encode_wire(input.tokens, input.wire);
+  input.span_count = static_cast<std::uint32_t>(spans.size());
+  return input;
+}
+
+void count_tokens(benchmark::State& state, const Input& input) {
+  state.counters["tokens"] = static_cast<double>(input.tokens.size());
+  state.counters["tokens/s"] = benchmark::Counter(
+      static_cast<double>(input.tokens.size()), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["ns/token"] = benchmark::Counter(
+      static_cast<double>(input.tokens.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+      benchmark::Counter::OneK::kIs1000);
+}
+
+void collect(void* context, const std::uint8_t* data, std::size_t length) {
+  static_cast<std::string*>(context)->assign(reinterpret_cast<const char*>(data), length);
+}
+
+// What the compiler pays: decode, parse, expand, encode the answer.
+void BM_Entry(benchmark::State& state, Shape shape) {
+  const Input input = make_input(shape, static_cast<std::size_t>(state.range(0)));
+  std::string answer;
+  for (auto _ : state) {
+    tellwise_derive(reinterpret_cast<const std::uint8_t*>(input.wire.data()),
+                    input.wire.size(), input.span_count, collect, &answer);
+    benchmark::DoNotOptimize(answer.data());
+  }
+  if (answer.empty() || answer[0] != 0) state.SkipWithError("the derive did not expand");
+  count_tokens(state, input);
+}
+
+// Parse and expansion on tokens already in the model.
+void BM_DeriveError(benchmark::State& state, Shape shape) {
+  const Input input = make_input(shape, static_cast<std::size_t>(state.range(0)));
+  std::size_t out = 0;
+  for (auto _ : state) {
+    const TokenStream output = derive_error(input.tokens);
+    out = output.size();
+    benchmark::DoNotOptimize(out);
+  }
+  count_tokens(state, input);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BM_Entry, enum, Shape::Enum)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Entry, struct, Shape::Struct)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_DeriveError, enum, Shape::Enum)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_DeriveError, struct, Shape::Struct)->Apply(sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

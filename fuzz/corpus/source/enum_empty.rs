@@ -1,0 +1,3 @@
+#[derive(Display)]
+#[prefix_enum_doc_attributes]
+pub enum Never {}

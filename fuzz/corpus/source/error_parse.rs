@@ -1,0 +1,4 @@
+#[derive(Display)]
+struct Leftover; fn extra() {}
+#[derive(Display)]
+struct Unfinished<T

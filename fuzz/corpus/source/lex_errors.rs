@@ -1,0 +1,4 @@
+/// unterminated "string
+#[derive(Display)]
+struct Broken { a: u8 ) 
+/* unterminated /* nested */

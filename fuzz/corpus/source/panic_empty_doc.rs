@@ -1,0 +1,3 @@
+///
+#[derive(Display)]
+struct EmptyDoc;

@@ -1,0 +1,5 @@
+/// Hello
+///
+/// more
+#[derive(Display)]
+struct Paragraphs;

@@ -1,0 +1,6 @@
+///
+#[derive(Display)]
+#[prefix_enum_doc_attributes]
+enum EmptyEnumDoc {
+    V,
+}

@@ -1,0 +1,7 @@
+/// nothing inside
+#[derive(Display)]
+struct Braces {}
+
+/// nothing inside either
+#[derive(Display)]
+struct Parens();

@@ -1,0 +1,4 @@
+#[derive(Display, Clone)]
+struct Silent<T> {
+    value: T,
+}

@@ -1,0 +1,3 @@
+/// the file is empty
+#[derive(Display)]
+struct Empty;

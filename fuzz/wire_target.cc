@@ -1,0 +1,26 @@
+// Fuzz target: arbitrary bytes handed to the C entry the Rust bridge calls.
+// The first four bytes (little-endian) are the size of the span table, the
+// rest is the buffer. The entry must validate the buffer, answer exactly once
+// with a decodable answer, and answer the same buffer the same way twice.
+#include <cstddef>
+#include <cstdint>
+
+#include "answer_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tellwise::fuzz;
+  if (size < 4) return 0;
+  const std::uint32_t span_count =
+      static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
+      static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24;
+  const std::uint8_t* buffer = data + 4;
+  const std::size_t length = size - 4;
+
+  const Answer first = call_entry(buffer, length, span_count);
+  bool is_panic = false;
+  check_answer(first, span_count, is_panic);
+  // No state survives a call: the same input gives the same answer.
+  const Answer second = call_entry(buffer, length, span_count);
+  if (second.bytes != first.bytes) fail("a second call answered differently");
+  return 0;
+}
