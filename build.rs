@@ -7,8 +7,8 @@
 // compiled as one unity unit per job, each including several .cc files:
 // compiled one by one, most of the time of a small file goes to parsing the
 // standard headers and generating the same template code again. A unit that
-// fails (two files that happen to define the same internal name) is compiled
-// file by file instead, with a warning, since that costs every build.
+// fails (two files that happen to define the same internal name) is split in
+// two and compiled again, with a warning, since that costs every build.
 
 use std::env;
 use std::ffi::OsString;
@@ -57,7 +57,7 @@ fn main() {
     if let Err(e) = fs::create_dir_all(&obj_dir) {
         fail(&format!("cannot create {}: {}", obj_dir.display(), e));
     }
-    let mut compiler = Compiler { cxx, flags, src, obj_dir, jobs: jobs(), units_made: 0 };
+    let mut compiler = Compiler { cxx, flags, src, obj_dir, jobs: jobs(), units_made: 0, cxx17_checked: false };
     let units = compiler.plan(&sources);
     let objects = compiler.build(units);
 
@@ -152,6 +152,7 @@ struct Compiler {
     obj_dir: PathBuf,
     jobs: usize,
     units_made: usize,
+    cxx17_checked: bool,
 }
 
 impl Compiler {
@@ -207,8 +208,9 @@ impl Compiler {
         }
     }
 
-    // Compiles the units, and the files of every unity unit that fails one
-    // by one; a single file that fails ends the build. Returns the objects.
+    // Compiles the units, splitting every unity unit that fails in two until
+    // all compile; a single file that fails ends the build. Returns the
+    // objects.
     fn build(&mut self, mut pending: Vec<Unit>) -> Vec<PathBuf> {
         let mut objects = Vec::new();
         while !pending.is_empty() {
@@ -219,22 +221,38 @@ impl Compiler {
                     objects.push(unit.object);
                     continue;
                 }
-                if !self.supports_cxx17() {
-                    eprint!("{}", fs::read_to_string(&unit.log).unwrap_or_default());
-                    fail(&format!("`{}` cannot compile C++17; {}", self.name(), INSTALL_HINT));
+                if !self.cxx17_checked {
+                    self.cxx17_checked = true;
+                    if !self.supports_cxx17() {
+                        eprint!("{}", fs::read_to_string(&unit.log).unwrap_or_default());
+                        fail(&format!("`{}` cannot compile C++17; {}", self.name(), INSTALL_HINT));
+                    }
                 }
                 if unit.sources.len() == 1 {
                     eprint!("{}", fs::read_to_string(&unit.log).unwrap_or_default());
                     fail(&format!("compiling {} failed (compiler output above)", unit.input.display()));
                 }
-                let names: Vec<String> = unit.sources.iter().map(|s| slashed(s)).collect();
-                println!(
-                    "cargo:warning=tellwise: {} do not compile as one unit (an internal name defined twice?), compiling them one by one",
-                    names.join(", ")
-                );
-                for source in unit.sources {
-                    retry.push(self.unit(vec![source]));
-                }
+                // Files of one unit clash only where a later file meets a name
+                // of an earlier one, so a cut just before the file of the first
+                // error parts them. An error in the first file is its own: it
+                // is compiled alone, and reported as such.
+                let log = fs::read_to_string(&unit.log).unwrap_or_default();
+                let mut first = unit.sources;
+                let at = match failing_include(&log, &unit.input) {
+                    Some(0) => 1,
+                    Some(i) if i < first.len() => {
+                        println!(
+                            "cargo:warning=tellwise: {} does not compile after {} in one unit (an internal name defined twice?); compiling them apart",
+                            slashed(&first[i]),
+                            first[..i].iter().map(|s| slashed(s)).collect::<Vec<_>>().join(", ")
+                        );
+                        i
+                    }
+                    _ => first.len() / 2,
+                };
+                let second = first.split_off(at);
+                retry.push(self.unit(first));
+                retry.push(self.unit(second));
             }
             pending = retry;
         }
@@ -318,6 +336,31 @@ impl Compiler {
 fn slashed(path: &Path) -> String {
     let parts: Vec<String> = path.iter().map(|p| p.to_string_lossy().into_owned()).collect();
     parts.join("/")
+}
+
+// The line of the unity file `input` whose #include leads to the first error
+// of a compiler log, counted from 0: GCC and Clang name it in the "In file
+// included from" lines before the error, or in the error itself.
+fn failing_include(log: &str, input: &Path) -> Option<usize> {
+    let name = input.file_name()?.to_str()?;
+    let lines: Vec<&str> = log.lines().collect();
+    let error = lines.iter().position(|l| l.contains(": error:") || l.contains(": fatal error:"))?;
+    for line in lines[..=error].iter().rev() {
+        let mut rest = *line;
+        while let Some(found) = rest.find(name) {
+            let before = rest[..found].chars().last();
+            let after = &rest[found + name.len()..];
+            rest = after;
+            if !matches!(before, None | Some('/') | Some('\\')) || !after.starts_with(':') {
+                continue;
+            }
+            let digits: String = after[1..].chars().take_while(|c| c.is_ascii_digit()).collect();
+            if let Ok(number) = digits.parse::<usize>() {
+                return number.checked_sub(1);
+            }
+        }
+    }
+    None
 }
 
 fn archive_objects(ar: &[OsString], archive: &Path, objects: &[PathBuf]) {
