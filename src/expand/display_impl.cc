@@ -8,8 +8,8 @@ ImplHeader split_impl_header(const ItemInput& input) {
   ImplHeader header;
   append_impl_generics(input, header.impl_generics);
   append_type_generics(input, header.type_generics);
-  header.where_clause = generate_where_clause(*input.tokens, input.generics,
-                                              input.where_clause);
+  header.where_clause =
+      generate_where_clause(*input.tokens, input.generics, input.where_clause);
   return header;
 }
 

@@ -89,7 +89,8 @@ ClausePredicate new_empty_where_type_predicate(const Token& ident) {
 
 void append_where_clause_type_predicate(GeneratedWhereClause& clause,
                                         ClausePredicate predicate) {
-  if (!clause.predicates.empty() && !ends_with_comma(clause.predicates.back())) {
+  if (!clause.predicates.empty() &&
+      !ends_with_comma(clause.predicates.back())) {
     clause.predicates.back().new_comma = true;
   }
   clause.predicates.push_back(std::move(predicate));
@@ -140,7 +141,8 @@ void add_display_constraint_to_type_predicate(ClausePredicate& predicate) {
 void ensure_where_clause_has_display_for_all_unconstrained_members(
     GeneratedWhereClause& clause,
     const std::vector<TypeParameter>& parameters) {
-  const BoundMap map = extract_trait_constraints_from_source(clause, parameters);
+  const BoundMap map =
+      extract_trait_constraints_from_source(clause, parameters);
   for (const auto& [name, entry] : map) {
     if (entry.trait_bounds.empty()) {
       ensure_display_in_where_clause_for_type(clause, entry.ident);
@@ -158,6 +160,13 @@ void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
   for (const ClausePredicate& predicate : clause.predicates) {
     out.append_range(*clause.source, predicate.source.begin,
                      predicate.source.end);
+    if (!predicate.source.empty() && !predicate.added.empty()) {
+      // The item's last token was joint with whatever followed it there
+      // (`T:;` lexes a joint `:`); before the added `::core` it would glue
+      // into `::` and break the clause.
+      Token& last = out.tokens.back();
+      if (last.kind == TokenKind::Punct) last.spacing = Spacing::Alone;
+    }
     out.append(predicate.added);
     if (predicate.comma != kNone) {
       out.append_tree(*clause.source, predicate.comma);

@@ -20,8 +20,8 @@ namespace tellwise {
 // follow it in `added`.
 struct ClausePredicate {
   PredicateKind kind = PredicateKind::Type;
-  Range source;                // as written; empty for a new predicate
-  std::vector<Bound> bounds;   // the written bounds, ranges of the item's stream
+  Range source;               // as written; empty for a new predicate
+  std::vector<Bound> bounds;  // the written bounds, ranges of the item's stream
   std::size_t bound_count = 0;  // written and added bounds
   bool trailing_plus = false;   // the bound list ends with `+`
   // The bounded type's identifier text (with any `r#`) when the type is a
@@ -72,8 +72,7 @@ void ensure_display_in_where_clause_for_type(GeneratedWhereClause& clause,
                                              const Token& ident);
 void add_display_constraint_to_type_predicate(ClausePredicate& predicate);
 void ensure_where_clause_has_display_for_all_unconstrained_members(
-    GeneratedWhereClause& clause,
-    const std::vector<TypeParameter>& parameters);
+    GeneratedWhereClause& clause, const std::vector<TypeParameter>& parameters);
 
 // Appends `where` and the predicates with their separators; nothing when the
 // clause holds no predicate.

@@ -1,5 +1,5 @@
-// Helpers of the expansion tests: a derive input parsed from Rust text, and
-// compact views of token streams.
+// Helpers of the expansion tests: a derive input parsed from Rust text, the
+// printed form of expected text, and spans of tokens.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "syntax/lexer.h"
+#include "lexed.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
-#include "syntax/span_table.h"
 #include "syntax/token.h"
 
 namespace tellwise::expand_test {
@@ -32,14 +31,12 @@ class ParsedItem {
   ParsedItem(const ParsedItem&) = delete;
   ParsedItem& operator=(const ParsedItem&) = delete;
 
-  // The span of the `nth` token of the input whose text is `text` (an
-  // identifier or a literal) or whose character it is (a punctuation).
+  // The span of the `nth` token of the input whose text is `text`: an
+  // identifier or a literal as written, a punctuation character, or the
+  // opening delimiter of a group ("(", "[" or "{").
   SpanId span_of(std::string_view text, std::size_t nth = 0) const {
     for (const Token& token : tokens.tokens) {
-      const bool match = token.kind == TokenKind::Punct
-                             ? text.size() == 1 && token.punct == text[0]
-                             : token.text == text;
-      if (match && nth-- == 0) return token.span;
+      if (matches(token, text) && nth-- == 0) return token.span;
     }
     ADD_FAILURE() << "no token " << text;
     return kCallSite;
@@ -48,7 +45,41 @@ class ParsedItem {
   SpanTable spans;
   TokenStream tokens;
   std::optional<ItemInput> item;
+
+ private:
+  static bool matches(const Token& token, std::string_view text) {
+    switch (token.kind) {
+      case TokenKind::Punct:
+        return text.size() == 1 && token.punct == text[0];
+      case TokenKind::Open:
+        return (text == "(" && token.delimiter == Delimiter::Parenthesis) ||
+               (text == "[" && token.delimiter == Delimiter::Bracket) ||
+               (text == "{" && token.delimiter == Delimiter::Brace);
+      case TokenKind::Close:
+        return false;
+      default:
+        return token.text == text;
+    }
+  }
 };
+
+// `text` lexed and printed: what the printer makes of the tokens of a Rust
+// snippet, for comparing an expansion with its expected source text.
+inline std::string printed(std::string_view text) {
+  lexed::Lexed l = lexed::lex_text(text);
+  EXPECT_FALSE(l.result.error) << "does not lex: " << text;
+  return print(l.result.tokens);
+}
+
+// The text of an impl block: `header` (`impl ... for Name<..> where ..`), then
+// the `fmt` method around `body`.
+inline std::string display_impl_text(const std::string& header,
+                                     const std::string& body) {
+  return header +
+         " { fn fmt(&self, formatter: &mut ::core::fmt::Formatter) -> "
+         "::core::fmt::Result { " +
+         body + " } }";
+}
 
 // Spans of every identifier `text` in `tokens`, in order.
 inline std::vector<SpanId> ident_spans(const TokenStream& tokens,
@@ -60,34 +91,14 @@ inline std::vector<SpanId> ident_spans(const TokenStream& tokens,
   return spans;
 }
 
-// The tokens one by one, separated by spaces, except that a joint
-// punctuation is written right before the next token: `:: core`, `'_`,
-// `-> Self`. Groups show their delimiters; invisible ones as `«` `»`.
-inline std::string describe(const TokenStream& tokens) {
-  std::string out;
-  for (const Token& token : tokens.tokens) {
-    switch (token.kind) {
-      case TokenKind::Ident:
-      case TokenKind::Literal:
-        out += token.text;
-        break;
-      case TokenKind::Punct:
-        out += token.punct;
-        if (token.spacing == Spacing::Joint) continue;
-        break;
-      case TokenKind::Open:
-      case TokenKind::Close: {
-        static constexpr const char* kOpen[] = {"(", "{", "[", "«"};
-        static constexpr const char* kClose[] = {")", "}", "]", "»"};
-        const auto d = static_cast<int>(token.delimiter);
-        out += token.kind == TokenKind::Open ? kOpen[d] : kClose[d];
-        break;
-      }
-    }
-    out += ' ';
-  }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
+// `head`, then `piece(i)` for every i below `n`, then `tail`: the source
+// text of a large item.
+template <class Piece>
+std::string repeated(std::string head, int n, Piece piece,
+                     std::string_view tail) {
+  for (int i = 0; i < n; ++i) head += piece(i);
+  head += tail;
+  return head;
 }
 
 // Whether every token and group of `tokens` carries `span`.

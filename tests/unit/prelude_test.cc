@@ -9,23 +9,27 @@ namespace tellwise {
 namespace {
 
 using expand_test::all_spans_are;
-using expand_test::describe;
 
 TEST(Prelude, SixItemsTokenByToken) {
   const TokenStream prelude = specialization();
-  EXPECT_EQ(describe(prelude),
-            "trait DisplayToTellwise { fn __tellwise_display ( & self ) -> Self ; } "
-            "impl < T : :: core :: fmt :: Display > DisplayToTellwise for & T "
-            "{ fn __tellwise_display ( & self ) -> Self { self } } "
-            "extern crate std ; "
-            "trait PathToTellwise "
-            "{ fn __tellwise_display ( & self ) -> std :: path :: Display < '_ > ; } "
-            "impl PathToTellwise for std :: path :: Path "
-            "{ fn __tellwise_display ( & self ) -> std :: path :: Display < '_ > "
-            "{ self . display ( ) } } "
-            "impl PathToTellwise for std :: path :: PathBuf "
-            "{ fn __tellwise_display ( & self ) -> std :: path :: Display < '_ > "
-            "{ self . display ( ) } }");
+  EXPECT_EQ(
+      lexed::render(prelude),
+      "trait DisplayToTellwise { fn __tellwise_display ( & self ) -~ > Self ; "
+      "} "
+      "impl < T : :~ : core :~ : fmt :~ : Display > DisplayToTellwise for & T "
+      "{ fn __tellwise_display ( & self ) -~ > Self { self } } "
+      "extern crate std ; "
+      "trait PathToTellwise "
+      "{ fn __tellwise_display ( & self ) -~ > std :~ : path :~ : Display < '~ "
+      "_ > ; } "
+      "impl PathToTellwise for std :~ : path :~ : Path "
+      "{ fn __tellwise_display ( & self ) -~ > std :~ : path :~ : Display < '~ "
+      "_ > "
+      "{ self . display ( ) } } "
+      "impl PathToTellwise for std :~ : path :~ : PathBuf "
+      "{ fn __tellwise_display ( & self ) -~ > std :~ : path :~ : Display < '~ "
+      "_ > "
+      "{ self . display ( ) } }");
   EXPECT_TRUE(all_spans_are(prelude, kCallSite));
 }
 
@@ -35,12 +39,12 @@ TEST(JoinPaths, EachSeparatorIsJointCallSiteThenAloneMixedSite) {
     const char* described;
   };
   const Case cases[] = {
-      {{"core", "fmt", "Display"}, ":: core :: fmt :: Display"},
-      {{"x"}, ":: x"},
+      {{"core", "fmt", "Display"}, ":~ : core :~ : fmt :~ : Display"},
+      {{"x"}, ":~ : x"},
   };
   for (const Case& c : cases) {
     const TokenStream path = join_paths(c.names);
-    EXPECT_EQ(describe(path), c.described);
+    EXPECT_EQ(lexed::render(path), c.described);
     ASSERT_EQ(path.size(), 3 * c.names.size());
     for (std::size_t i = 0; i < path.size(); i += 3) {
       EXPECT_EQ(path[i].spacing, Spacing::Joint);
