@@ -170,19 +170,41 @@ TEST(ImplEnum, MissingTextErrors) {
 // All records are read before any is checked, so a failing read of a later
 // variant wins over missing text before it.
 TEST(ImplEnum, ReadingFailuresComeBeforeMissingText) {
-  const char* items[] = {
-      "enum E { /// a\n A, B, #[tellwise] C }",
-      "enum E { A, B, #[doc(hidden)] C }",
+  struct Case {
+    const char* item;
+    const char* message_start;
+  };
+  const Case cases[] = {
+      {"enum E { /// a\n A, B, #[tellwise] C }", "#[tellwise(\"foo\")] must"},
+      {"enum E { A, B, #[doc(hidden)] C }", "not implemented"},
       // The enum's own text is read at the first variant, with or without
       // variant text.
-      "#[prefix_enum_doc_attributes] enum E { A, B }",
+      {"#[prefix_enum_doc_attributes] enum E { A, B }",
+       "Missing doc comment on enum"},
+      // The flags come from the enum alone: on a variant this one does
+      // nothing.
+      {"enum E { #[ignore_extra_doc_attributes] /// a\n ///\n /// b\n A }",
+       "Paragraph breaks"},
   };
-  for (const char* item : items) {
-    SCOPED_TRACE(item);
-    const ParsedItem parsed(item);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const ParsedItem parsed(c.item);
     ASSERT_TRUE(parsed.item);
-    EXPECT_THROW((void)expand_enum(parsed), Panic);
+    try {
+      (void)expand_enum(parsed);
+      ADD_FAILURE() << "no panic";
+    } catch (const Panic& panic) {
+      EXPECT_EQ(panic.message.rfind(c.message_start, 0), 0u) << panic.message;
+    }
   }
+}
+
+TEST(ImplEnum, EnumFlagsGovernEveryVariant) {
+  const ParsedItem parsed(
+      "#[ignore_extra_doc_attributes] enum E { /// a\n ///\n /// b\n A }");
+  EXPECT_EQ(print(expanded(parsed)),
+            printed(match_impl("impl ::core::fmt::Display for E",
+                               "Self::A => { write!(formatter, \"a\") },")));
 }
 
 // Without the prefix flag the enum's own attributes are never read.
