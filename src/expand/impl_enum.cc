@@ -50,8 +50,9 @@ Result<TokenStream> impl_enum(const ItemInput& input,
         "printed\")");
     return display_impl(input, header, body);
   }
-  if (!any_record)
+  if (!any_record) {
     return Error::spanned(tokens, input.range, "Missing doc comments");
+  }
 
   body.quote("#[allow(unused_variables, unused_assignments)] match self {");
   for (std::size_t i = 0; i < variants.size(); ++i) {
