@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -193,6 +194,8 @@ const DeepCase kDeepCases[] = {
     {"nested block comments", "/// a\nstruct S; /*", "/*", "", "*/", "*/"},
 };
 
+void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.name; }
+
 class DeepNesting : public ::testing::TestWithParam<DeepCase> {};
 
 TEST_P(DeepNesting, ExpandsOrGivesOneCompileErrorOnASmallStack) {
@@ -347,6 +350,20 @@ TEST(Limits, EnumWithManyPrefixedVariants) {
   const Derived outcome = derive_text(source);
   ASSERT_EQ(outcome.kind, Kind::Expanded);
   EXPECT_EQ(count_ident(outcome.tokens, "write"), 3 * kMany);
+}
+
+// The enum's own attributes are many and its text short: reading them once
+// for every variant would make the work grow with their product, not with
+// the size of the input or of the output.
+TEST(Limits, EnumWithManyPrefixedVariantsAndManyEnumAttributes) {
+  constexpr std::size_t kEach = 20000;
+  std::string source = "/// prefix\n#[prefix_enum_doc_attributes]\n" +
+                       repeat("#[allow(dead_code)]\n", kEach) + "enum E {\n";
+  for (std::size_t i = 0; i < kEach; ++i) source += "/// v\nV" + std::to_string(i) + ",\n";
+  source += "}";
+  const Derived outcome = derive_text(source);
+  ASSERT_EQ(outcome.kind, Kind::Expanded);
+  EXPECT_EQ(count_ident(outcome.tokens, "write"), 3 * kEach);
 }
 
 TEST(Limits, TenMegabyteDocComments) {
