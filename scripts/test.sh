@@ -25,3 +25,9 @@ cargo test
 
 step "clippy"
 cargo clippy --all-targets --quiet -- -D warnings
+
+step "fuzzing, one minute per target"
+bash scripts/fuzz.sh 60
+
+step "the expander under valgrind on the seed corpus"
+bash scripts/valgrind.sh
