@@ -19,10 +19,13 @@ use std::process::{self, Child, Command, Stdio};
 use std::thread;
 use std::time::Duration;
 
-// Optimised in every profile: the derive runs inside each user's compiler.
+// Optimised in every profile, since the derive runs inside each user's
+// compiler. -Og rather than -O1 or -O2: on GCC it builds the core in about
+// two thirds of the time of -O1 (which every clean build pays), while a
+// derive stays well under a millisecond (Clang treats -Og as -O1).
 const CXX_FLAGS: &[&str] = &[
     "-std=c++17",
-    "-O1",
+    "-Og",
     "-fPIC",
     "-fvisibility=hidden",
     "-fvisibility-inlines-hidden",
