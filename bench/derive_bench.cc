@@ -1,10 +1,20 @@
 // Derive throughput in tokens per second, from 1,000 to 1,000,000 input
 // tokens: time per token should stay flat as the item grows.
 //   build/bench/bench/tellwise-bench --benchmark_counters_tabular=true
+//
+// glibc hands blocks above 32 MB out as fresh pages from the kernel and
+// gives them back on free, so at a million tokens every call would pay for
+// the kernel zeroing a few hundred megabytes while smaller items reuse warm
+// memory. The benchmark keeps freed memory in the heap so that every size
+// measures the core's own work; --fresh_memory keeps glibc's defaults.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "lib.h"
 #include "synthetic.h"
@@ -83,4 +93,26 @@ BENCHMARK_CAPTURE(BM_DeriveError, struct, Shape::Struct)->Apply(sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bool fresh_memory = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--fresh_memory") == 0) {
+      fresh_memory = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+#if defined(__GLIBC__)
+  if (!fresh_memory) {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT32_MAX);
+  }
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

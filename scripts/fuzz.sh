@@ -19,6 +19,10 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DTELLWISE_FUZZ=ON -DTELLWISE_TESTS=OFF >/dev/null
 cmake --build "$build" --target tellwise-fuzz-source tellwise-fuzz-wire >/dev/null
 
+# A small stack, so that recursion that follows the nesting of an input
+# overflows within the inputs' size limit instead of passing unnoticed.
+ulimit -s 1024
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$build/artifacts"
