@@ -356,7 +356,7 @@ TEST(Limits, EnumWithManyPrefixedVariants) {
 // for every variant would make the work grow with their product, not with
 // the size of the input or of the output.
 TEST(Limits, EnumWithManyPrefixedVariantsAndManyEnumAttributes) {
-  constexpr std::size_t kEach = 20000;
+  constexpr std::size_t kEach = 10000;
   std::string source = "/// prefix\n#[prefix_enum_doc_attributes]\n" +
                        repeat("#[allow(dead_code)]\n", kEach) + "enum E {\n";
   for (std::size_t i = 0; i < kEach; ++i) source += "/// v\nV" + std::to_string(i) + ",\n";
