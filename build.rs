@@ -159,22 +159,20 @@ struct Compiler {
 }
 
 impl Compiler {
-    // Splits the sources into one unit per job, balanced by lines: each
-    // file, longest first, joins the unit with the fewest lines so far.
+    // Splits the sources into one unit per job, balanced by size: each file,
+    // largest first, joins the unit with the fewest bytes so far. (Bytes
+    // balanced the units' compile times better than lines or statements.)
     fn plan(&mut self, sources: &[PathBuf]) -> Vec<Unit> {
         let count = self.jobs.min(sources.len());
-        let mut sized: Vec<(usize, &PathBuf)> = sources
+        let mut sized: Vec<(u64, &PathBuf)> = sources
             .iter()
-            .map(|s| {
-                let text = fs::read(self.src.join(s)).unwrap_or_default();
-                (text.iter().filter(|&&b| b == b'\n').count(), s)
-            })
+            .map(|s| (fs::metadata(self.src.join(s)).map_or(0, |m| m.len()), s))
             .collect();
         sized.sort_by(|a, b| b.0.cmp(&a.0).then(a.1.cmp(b.1)));
-        let mut groups: Vec<(usize, Vec<PathBuf>)> = vec![(0, Vec::new()); count];
-        for (lines, source) in sized {
+        let mut groups: Vec<(u64, Vec<PathBuf>)> = vec![(0, Vec::new()); count];
+        for (size, source) in sized {
             let lightest = (0..count).min_by_key(|&i| groups[i].0).unwrap_or(0);
-            groups[lightest].0 += lines;
+            groups[lightest].0 += size;
             groups[lightest].1.push(source.clone());
         }
         groups.into_iter().map(|(_, group)| self.unit(group)).collect()
