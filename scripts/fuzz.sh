@@ -17,7 +17,8 @@ fork=${FUZZ_FORK:-0}
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTELLWISE_FUZZ=ON -DTELLWISE_TESTS=OFF >/dev/null
-cmake --build "$build" --target tellwise-fuzz-source tellwise-fuzz-wire >/dev/null
+cmake --build "$build" --target tellwise-fuzz-source tellwise-fuzz-wire >"$build/build.log" ||
+  { tail -n 40 "$build/build.log"; exit 1; }
 
 # A small stack, so that recursion that follows the nesting of an input
 # overflows within the inputs' size limit instead of passing unnoticed.

@@ -12,7 +12,8 @@ build=${TELLWISE_VALGRIND_BUILD:-build/valgrind}
 memcheck_error=97
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELLWISE_TESTS=OFF >/dev/null
-cmake --build "$build" --target tellwise-expand >/dev/null
+cmake --build "$build" --target tellwise-expand >"$build/build.log" ||
+  { tail -n 40 "$build/build.log"; exit 1; }
 
 failed=0
 runs=0
