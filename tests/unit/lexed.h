@@ -14,11 +14,15 @@ namespace lexed {
 
 // Tokens separated by spaces: identifiers and literals as written, a joint
 // punctuation followed by `~`, groups as their delimiters (`«»` invisible).
-inline std::string render(const TokenStream& ts) {
+// With `with_spans`, a token (or group) whose span is not the call site is
+// followed by `@span`, and a group whose records do not name each other by
+// `!unbalanced`.
+inline std::string render(const TokenStream& ts, bool with_spans = false) {
   static constexpr const char* kOpen[] = {"(", "{", "[", "«"};
   static constexpr const char* kClose[] = {")", "}", "]", "»"};
   std::string out;
-  for (const Token& t : ts.tokens) {
+  for (std::size_t i = 0; i < ts.size(); ++i) {
+    const Token& t = ts[i];
     if (!out.empty()) out += ' ';
     switch (t.kind) {
       case TokenKind::Ident:
@@ -31,10 +35,16 @@ inline std::string render(const TokenStream& ts) {
         break;
       case TokenKind::Open:
         out += kOpen[static_cast<int>(t.delimiter)];
+        if (with_spans && (t.partner >= ts.size() || ts[t.partner].partner != i)) {
+          out += "!unbalanced";
+        }
         break;
       case TokenKind::Close:
         out += kClose[static_cast<int>(t.delimiter)];
         break;
+    }
+    if (with_spans && t.kind != TokenKind::Close && t.span != kCallSite) {
+      out += '@' + std::to_string(t.span);
     }
   }
   return out;
