@@ -100,18 +100,27 @@ Result<std::optional<Display>> AttrsHelper::display(
 Result<std::optional<VariantDisplay>> AttrsHelper::display_with_input(
     const TokenStream& tokens, const std::vector<Attribute>& enum_attrs,
     const std::vector<Attribute>& variant_attrs) const {
-  std::optional<Display> enum_record;
-  if (prefix_enum_doc_attributes) {
-    Result<std::optional<Display>> read = display(tokens, enum_attrs);
-    if (!read.ok()) return std::move(read.error());
-    if (!read.value()) throw Panic{kMissingEnumDoc};
-    enum_record = std::move(read.value());
-  }
+  Result<std::optional<Display>> prefix = enum_record(tokens, enum_attrs);
+  if (!prefix.ok()) return std::move(prefix.error());
+  return variant_display(tokens, variant_attrs, prefix.value());
+}
+
+Result<std::optional<Display>> AttrsHelper::enum_record(
+    const TokenStream& tokens, const std::vector<Attribute>& enum_attrs) const {
+  if (!prefix_enum_doc_attributes) return std::optional<Display>();
+  Result<std::optional<Display>> read = display(tokens, enum_attrs);
+  if (read.ok() && !read.value()) throw Panic{kMissingEnumDoc};
+  return read;
+}
+
+Result<std::optional<VariantDisplay>> AttrsHelper::variant_display(
+    const TokenStream& tokens, const std::vector<Attribute>& variant_attrs,
+    const std::optional<Display>& enum_record) const {
   Result<std::optional<Display>> variant = display(tokens, variant_attrs);
   if (!variant.ok()) return std::move(variant.error());
   if (!variant.value()) return std::optional<VariantDisplay>();
   return std::optional<VariantDisplay>(
-      VariantDisplay{std::move(*variant.value()), std::move(enum_record)});
+      VariantDisplay{std::move(*variant.value()), enum_record});
 }
 
 }  // namespace tellwise

@@ -28,6 +28,15 @@ class AttrsHelper {
   Result<std::optional<VariantDisplay>> display_with_input(
       const TokenStream& tokens, const std::vector<Attribute>& enum_attrs,
       const std::vector<Attribute>& variant_attrs) const;
+
+  // The two halves of display_with_input, so that an enum with many
+  // variants reads its own text once: the enum's text when the enum asks for
+  // it (panics when it has none), and one variant's text with that record.
+  Result<std::optional<Display>> enum_record(
+      const TokenStream& tokens, const std::vector<Attribute>& enum_attrs) const;
+  Result<std::optional<VariantDisplay>> variant_display(
+      const TokenStream& tokens, const std::vector<Attribute>& variant_attrs,
+      const std::optional<Display>& enum_record) const;
 };
 
 }  // namespace tellwise

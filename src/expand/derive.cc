@@ -27,15 +27,14 @@ Result<TokenStream> implementation(const ItemInput& input) {
 Result<TokenStream> derive(const ItemInput& input) {
   Result<TokenStream> impl = implementation(input);
   if (!impl.ok()) return std::move(impl.error());
-  const TokenStream prelude = specialization();
 
   // The anonymous const keeps the helper traits private to this expansion.
   TokenStream out;
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications)] const _: () = {");
-  out.append(prelude);
-  out.append(impl.value());
+  out.append(specialization());
+  out.append(std::move(impl.value()));
   out.quote("};");
   return out;
 }

@@ -1,5 +1,7 @@
 #include "expand/display_impl.h"
 
+#include <utility>
+
 #include "syntax/generics.h"
 
 namespace tellwise {
@@ -14,7 +16,7 @@ ImplHeader split_impl_header(const ItemInput& input) {
 }
 
 TokenStream display_impl(const ItemInput& input, const ImplHeader& header,
-                         const TokenStream& body) {
+                         TokenStream body) {
   TokenStream out;
   out.ident("impl");
   out.append(header.impl_generics);
@@ -27,7 +29,7 @@ TokenStream display_impl(const ItemInput& input, const ImplHeader& header,
   // shadow the parameter that the write calls name.
   out.ident("formatter", kMixedSite);
   out.quote(": &mut ::core::fmt::Formatter) -> ::core::fmt::Result {");
-  out.append(body);
+  out.append(std::move(body));
   out.quote("} }");
   return out;
 }

@@ -19,6 +19,6 @@ ImplHeader split_impl_header(const ItemInput& input);
 // `impl<..> ::core::fmt::Display for Name<..> where .. { fn fmt(&self,
 // formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { body } }`
 TokenStream display_impl(const ItemInput& input, const ImplHeader& header,
-                         const TokenStream& body);
+                         TokenStream body);
 
 }  // namespace tellwise

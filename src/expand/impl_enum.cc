@@ -31,13 +31,21 @@ Result<TokenStream> impl_enum(const ItemInput& input,
   const ImplHeader header = split_impl_header(input);
   const AttrsHelper helper(tokens, input.attrs);
 
-  // Every record is read, with its failures, before any is checked.
+  // Every record is read, with its failures, before any is checked. The
+  // enum's own text reads the same for every variant, so it is read once,
+  // where the first variant would read it (an empty enum reads nothing).
+  std::optional<Display> enum_record;
+  if (!variants.empty()) {
+    Result<std::optional<Display>> read = helper.enum_record(tokens, input.attrs);
+    if (!read.ok()) return std::move(read.error());
+    enum_record = std::move(read.value());
+  }
   std::vector<std::optional<VariantDisplay>> records;
   records.reserve(variants.size());
   bool any_record = false;
   for (const Variant& variant : variants) {
     Result<std::optional<VariantDisplay>> record =
-        helper.display_with_input(tokens, input.attrs, variant.attrs);
+        helper.variant_display(tokens, variant.attrs, enum_record);
     if (!record.ok()) return std::move(record.error());
     any_record = any_record || record.value().has_value();
     records.push_back(std::move(record.value()));
@@ -48,7 +56,7 @@ Result<TokenStream> impl_enum(const ItemInput& input,
     body.quote(
         "unreachable!(\"empty enums cannot be instantiated and thus cannot be "
         "printed\")");
-    return display_impl(input, header, body);
+    return display_impl(input, header, std::move(body));
   }
   if (!any_record) {
     return Error::spanned(tokens, input.range, "Missing doc comments");
@@ -62,7 +70,7 @@ Result<TokenStream> impl_enum(const ItemInput& input,
     append_arm(tokens, variants[i], *records[i], body);
   }
   body.close();
-  return display_impl(input, header, body);
+  return display_impl(input, header, std::move(body));
 }
 
 }  // namespace tellwise

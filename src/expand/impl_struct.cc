@@ -28,7 +28,7 @@ Result<TokenStream> impl_struct(const ItemInput& input, const Fields& fields) {
   }
   body.quote("= self;");
   render_display(*record.value(), body);
-  return display_impl(input, header, body);
+  return display_impl(input, header, std::move(body));
 }
 
 }  // namespace tellwise

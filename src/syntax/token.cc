@@ -1,5 +1,7 @@
 #include "syntax/token.h"
 
+#include <algorithm>
+
 namespace tellwise {
 
 std::size_t TokenStream::tree_count() const {
@@ -110,6 +112,22 @@ void TokenStream::quote(std::string_view text, SpanId span) {
 
 void TokenStream::append(const TokenStream& other) {
   append_range(other, 0, other.size());
+}
+
+void TokenStream::append(TokenStream&& other) {
+  if (!other.open_stack_.empty()) {  // unfinished groups: copy what is closed
+    append_range(other, 0, other.size());
+    return;
+  }
+  const auto offset = static_cast<std::uint32_t>(tokens.size());
+  if (tokens.capacity() < tokens.size() + other.size()) {
+    tokens.reserve(std::max(tokens.size() + other.size(), 2 * tokens.capacity()));
+  }
+  for (Token& t : other.tokens) {
+    if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) t.partner += offset;
+    tokens.push_back(std::move(t));
+  }
+  other.tokens.clear();
 }
 
 void TokenStream::append_tree(const TokenStream& src, std::size_t i) {

@@ -76,6 +76,8 @@ class TokenStream {
 
   // Appends a whole balanced stream.
   void append(const TokenStream& other);
+  // The same, taking the records over instead of copying their texts.
+  void append(TokenStream&& other);
   // Appends the tree that starts at `i` of `src`.
   void append_tree(const TokenStream& src, std::size_t i);
   // Appends the records [begin, end) of `src`. Delimiters whose partner lies
