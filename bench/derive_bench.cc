@@ -18,8 +18,8 @@
 
 #include "lib.h"
 #include "synthetic.h"
-#include "syntax/lexer.h"
-#include "syntax/span_table.h"
+#include "syntax/text/lexer.h"
+#include "syntax/text/span_table.h"
 #include "syntax/wire.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "expander.h"
 #include "item_finder.h"
 #include "lib.h"
-#include "syntax/lexer.h"
-#include "syntax/printer.h"
-#include "syntax/span_table.h"
+#include "syntax/text/lexer.h"
+#include "syntax/text/printer.h"
+#include "syntax/text/span_table.h"
 #include "syntax/wire.h"
 
 namespace {

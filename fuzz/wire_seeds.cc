@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "item_finder.h"
-#include "syntax/lexer.h"
-#include "syntax/span_table.h"
+#include "syntax/text/lexer.h"
+#include "syntax/text/span_table.h"
 #include "syntax/token.h"
 #include "syntax/wire.h"
 

@@ -7,7 +7,7 @@
 #include "lib.h"
 #include "syntax/error.h"
 #include "syntax/literal.h"
-#include "syntax/printer.h"
+#include "syntax/text/printer.h"
 
 namespace tellwise {
 

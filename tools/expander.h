@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "syntax/lexer.h"
-#include "syntax/span_table.h"
+#include "syntax/text/lexer.h"
+#include "syntax/text/span_table.h"
 #include "syntax/token.h"
 
 namespace tellwise {

@@ -8,17 +8,17 @@ namespace tellwise {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ident_start(char c) {
+bool is_reference_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_name_start(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-bool is_ident_continue(char c) { return is_ident_start(c) || is_digit(c); }
+bool is_name_char(char c) { return is_name_start(c) || is_reference_digit(c); }
 
 }  // namespace
 
 std::string_view take_ident(std::string_view& remaining) {
   std::size_t n = 0;
-  while (n < remaining.size() && is_ident_continue(remaining[n])) ++n;
+  while (n < remaining.size() && is_name_char(remaining[n])) ++n;
   const std::string_view name = remaining.substr(0, n);
   remaining.remove_prefix(n);
   return name;
@@ -26,7 +26,7 @@ std::string_view take_ident(std::string_view& remaining) {
 
 std::string take_int(std::string_view& remaining) {
   std::size_t n = 0;
-  while (n < remaining.size() && is_digit(remaining[n])) ++n;
+  while (n < remaining.size() && is_reference_digit(remaining[n])) ++n;
   std::string name = "_";
   name.append(remaining.substr(0, n));
   remaining.remove_prefix(n);
@@ -58,9 +58,9 @@ void expand_shorthand(Display& record) {
     // reference) leaves the whole record as it was.
     if (remaining.empty()) return;
     std::string name;
-    if (is_digit(remaining.front())) {
+    if (is_reference_digit(remaining.front())) {
       name = take_int(remaining);
-    } else if (is_ident_start(remaining.front())) {
+    } else if (is_name_start(remaining.front())) {
       name = std::string(take_ident(remaining));
     } else {
       return;

@@ -10,8 +10,8 @@
 
 #include "alloc_fault.h"
 #include "lib.h"
-#include "syntax/lexer.h"
-#include "syntax/span_table.h"
+#include "syntax/text/lexer.h"
+#include "syntax/text/span_table.h"
 #include "syntax/wire.h"
 
 namespace tellwise {

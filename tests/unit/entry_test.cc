@@ -12,9 +12,9 @@
 #include <cstdlib>
 #endif
 
-#include "syntax/lexer.h"
+#include "syntax/text/lexer.h"
 #include "syntax/literal.h"
-#include "syntax/span_table.h"
+#include "syntax/text/span_table.h"
 #include "syntax/wire.h"
 
 namespace tellwise {

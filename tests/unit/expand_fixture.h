@@ -11,7 +11,7 @@
 
 #include "lexed.h"
 #include "syntax/parser.h"
-#include "syntax/printer.h"
+#include "syntax/text/printer.h"
 #include "syntax/token.h"
 
 namespace tellwise::expand_test {

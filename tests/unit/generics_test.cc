@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "syntax/lexer.h"
+#include "syntax/text/lexer.h"
 #include "syntax/parser.h"
-#include "syntax/printer.h"
-#include "syntax/span_table.h"
+#include "syntax/text/printer.h"
+#include "syntax/text/span_table.h"
 
 namespace tellwise {
 namespace {

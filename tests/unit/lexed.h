@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "syntax/lexer.h"
-#include "syntax/span_table.h"
+#include "syntax/text/lexer.h"
+#include "syntax/text/span_table.h"
 #include "syntax/token.h"
 
 namespace tellwise {

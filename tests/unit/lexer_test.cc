@@ -1,4 +1,4 @@
-#include "syntax/lexer.h"
+#include "syntax/text/lexer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "lexed.h"
 #include "syntax/literal.h"
-#include "syntax/printer.h"
+#include "syntax/text/printer.h"
 
 namespace tellwise {
 namespace {

@@ -18,9 +18,9 @@
 
 #include "expander.h"
 #include "lib.h"
-#include "syntax/lexer.h"
+#include "syntax/text/lexer.h"
 #include "syntax/literal.h"
-#include "syntax/span_table.h"
+#include "syntax/text/span_table.h"
 #include "syntax/token.h"
 #include "syntax/wire.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "syntax/lexer.h"
-#include "syntax/printer.h"
-#include "syntax/span_table.h"
+#include "syntax/text/lexer.h"
+#include "syntax/text/printer.h"
+#include "syntax/text/span_table.h"
 
 namespace tellwise {
 namespace {

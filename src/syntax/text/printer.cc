@@ -1,4 +1,4 @@
-#include "syntax/printer.h"
+#include "syntax/text/printer.h"
 
 #include <cstdint>
 #include <vector>

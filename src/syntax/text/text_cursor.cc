@@ -1,4 +1,4 @@
-#include "syntax/text_cursor.h"
+#include "syntax/text/text_cursor.h"
 
 #include "syntax/utf8.h"
 

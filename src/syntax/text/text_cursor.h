@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "syntax/span_table.h"
+#include "syntax/text/span_table.h"
 
 namespace tellwise {
 
