@@ -96,7 +96,7 @@
 //! or of the matched variant, and `{0}`, `{1}`, … print its unnamed fields.
 //! Either may carry a format spec: `{name:?}`, `{0:>8}`, `{ratio:.2}`,
 //! `{id:#x}`. A field named without a spec is printed with `Display`; one
-//! with a spec uses the trait that the spec asks for. `{{` and `}}` print a
+//! with a format spec uses the trait that it asks for. `{{` and `}}` print a
 //! brace, and a field may be named any number of times.
 //!
 //! ```rust
