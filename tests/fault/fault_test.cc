@@ -10,27 +10,18 @@
 
 #include "alloc_fault.h"
 #include "lib.h"
-#include "syntax/text/lexer.h"
-#include "syntax/text/span_table.h"
-#include "syntax/wire.h"
+#include "../unit/lexed.h"
 
 namespace tellwise {
 namespace {
 
 using fault::Failure;
 
-struct Input {
-  std::string wire;
-  std::uint32_t span_count = 0;
-};
+using Input = lexed::WireInput;
 
 Input wire_input(const std::string& source) {
-  SpanTable spans;
-  const LexResult lexed = lex(source, spans);
-  EXPECT_FALSE(lexed.error) << source;
-  Input input;
-  encode_wire(lexed.tokens, input.wire);
-  input.span_count = static_cast<std::uint32_t>(spans.size());
+  Input input = lexed::wire_input(source);
+  EXPECT_TRUE(input.lexed) << source;
   return input;
 }
 

@@ -2,12 +2,14 @@
 // token-by-token comparison.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "syntax/text/lexer.h"
 #include "syntax/text/span_table.h"
 #include "syntax/token.h"
+#include "syntax/wire.h"
 
 namespace tellwise {
 namespace lexed {
@@ -88,6 +90,23 @@ inline Lexed lex_text(std::string_view text) {
   Lexed l;
   l.result = lex(text, l.spans);
   return l;
+}
+
+// A source text as the bridge hands it to the C entry: its wire encoding and
+// the size of its span table. `lexed` says whether the text lexed at all.
+struct WireInput {
+  std::string wire;
+  std::uint32_t span_count = 0;
+  bool lexed = false;
+};
+
+inline WireInput wire_input(std::string_view source) {
+  const Lexed l = lex_text(source);
+  WireInput input;
+  encode_wire(l.result.tokens, input.wire);
+  input.span_count = static_cast<std::uint32_t>(l.spans.size());
+  input.lexed = !l.result.error;
+  return input;
 }
 
 }  // namespace lexed

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "expander.h"
+#include "lexed.h"
 #include "lib.h"
 #include "syntax/text/lexer.h"
 #include "syntax/literal.h"
@@ -472,22 +473,14 @@ TEST(Limits, NoStateBetweenCalls) {
       "struct Silent<T>(T);",
       "struct Unfinished<T",
   };
-  struct Input {
-    std::string wire;
-    std::uint32_t span_count;
-  };
+  using Input = lexed::WireInput;
   std::vector<Input> inputs;
   for (const std::string& source : sources) {
-    SpanTable spans;
-    const LexResult lexed = lex(source, spans);
-    ASSERT_FALSE(lexed.error) << source;
-    Input input;
-    encode_wire(lexed.tokens, input.wire);
-    input.span_count = static_cast<std::uint32_t>(spans.size());
-    inputs.push_back(std::move(input));
+    inputs.push_back(lexed::wire_input(source));
+    ASSERT_TRUE(inputs.back().lexed) << source;
   }
   // A buffer the entry must reject, between the others.
-  inputs.push_back(Input{std::string("\x03\x00\x02\x00\x00\x00", 6), 3});
+  inputs.push_back(Input{std::string("\x03\x00\x02\x00\x00\x00", 6), 3, true});
 
   auto call = [](const Input& input) {
     std::string answer;
