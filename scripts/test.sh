@@ -26,6 +26,9 @@ cargo test
 step "clippy"
 cargo clippy --all-targets --quiet -- -D warnings
 
+step "the package: what it ships, and that the packaged crate builds"
+bash scripts/check-package.sh
+
 step "fuzzing, one minute per target"
 bash scripts/fuzz.sh 60
 
