@@ -5,13 +5,13 @@
 #include <string>
 
 #include "expand_fixture.h"
+#include "lexed.h"
 #include "syntax/literal.h"
-#include "text_fixture.h"
 
 namespace tellwise {
 namespace {
 
-using testing::dump;
+using lexed::dump;
 
 const std::string kBreak =
     "panic: Paragraph breaks in multi-line doc comments are disabled by default "

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "text_fixture.h"
+#include "lexed.h"
 
 namespace tellwise {
 namespace {
 
-using testing::dump;
+using lexed::dump;
 
 Display record(const char* value, const char* written, SpanId span,
                const char* arguments = "") {

@@ -1,26 +1,13 @@
 // Tests of the expander behind `tellwise-expand`: finding derive sites in
-// source text, running the derive, and the golden files.
-//
-// Golden files: every tests/golden/NAME.rs is expanded and compared with
-// tests/golden/NAME.expanded, which holds the standard output, then (when
-// there is any) a line `--- stderr` and the standard error, then a line
-// `--- status N` with the exit status. After a deliberate change, rewrite
-// the expected files with
-//
-//   TELLWISE_BLESS=1 ctest --test-dir BUILD_DIR -R golden
-//
-// (or tools/bless-golden.sh BUILD_DIR) and review the diff.
+// source text and running the derive (the golden files: golden_test.cc).
 #include "expander.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,44 +153,6 @@ TEST(Expander, RandomBytesAreBadInput) {
     EXPECT_EQ(WEXITSTATUS(status), 2) << command;
   }
   std::remove(path.c_str());
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string golden_text(const ExpanderReport& report) {
-  std::string text = report.out;
-  if (!report.err.empty()) text += "--- stderr\n" + report.err;
-  text += "--- status " + std::to_string(report.status) + "\n";
-  return text;
-}
-
-TEST(Expander, golden) {
-  const std::filesystem::path dir = std::filesystem::path(TELLWISE_SOURCE_DIR) / "tests/golden";
-  std::vector<std::filesystem::path> inputs;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() == ".rs") inputs.push_back(entry.path());
-  }
-  std::sort(inputs.begin(), inputs.end());
-  ASSERT_FALSE(inputs.empty());
-  const bool bless = std::getenv("TELLWISE_BLESS") != nullptr;
-  for (const std::filesystem::path& input : inputs) {
-    SCOPED_TRACE(input.filename().string());
-    const std::string actual = golden_text(run_expander(read_file(input), ExpanderOptions{}));
-    std::filesystem::path expected_path = input;
-    expected_path.replace_extension(".expanded");
-    if (bless) {
-      std::ofstream(expected_path, std::ios::binary) << actual;
-      continue;
-    }
-    ASSERT_TRUE(std::filesystem::exists(expected_path))
-        << expected_path << " is missing; bless with TELLWISE_BLESS=1";
-    EXPECT_EQ(actual, read_file(expected_path));
-  }
 }
 
 }  // namespace

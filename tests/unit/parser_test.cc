@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lexed.h"
 #include "syntax/text/lexer.h"
 #include "syntax/text/printer.h"
 #include "syntax/text/span_table.h"
@@ -28,11 +29,7 @@ Lexed lex_ok(std::string_view source) {
   return out;
 }
 
-// The printed form of lexed source, to compare with printed ranges without
-// depending on the printer's spacing.
-std::string printed(std::string_view source) {
-  return print(lex_ok(source).tokens);
-}
+using lexed::printed;
 
 std::string text(const TokenStream& tokens, Range r) {
   TokenStream out;

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "lexed.h"
 #include "syntax/literal.h"
-#include "text_fixture.h"
 
 namespace tellwise {
 namespace {
 
-using testing::dump;
+using lexed::dump;
 
 constexpr SpanId kLiteralSpan = 7;
 constexpr SpanId kOldSpan = 3;
