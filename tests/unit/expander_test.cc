@@ -122,11 +122,32 @@ TEST(Expander, ReportsEachItemInOrder) {
                             "supported\" }\n"),
             std::string::npos)
       << report.out;
-  EXPECT_EQ(report.err.find("panic: "), 0u) << report.err;
-  EXPECT_NE(report.err.find("\nerror: Unions are not supported\n --> 10:1-10:18\n"),
+  EXPECT_EQ(report.err.find("8:1 struct P: panic: "), 0u) << report.err;
+  EXPECT_NE(report.err.find("\n10:1 union U: error: Unions are not supported\n"
+                            " --> 10:1-10:18\n"),
             std::string::npos)
       << report.err;
   EXPECT_EQ(run_expander("fn main() {}", ExpanderOptions{}).out, "");
+}
+
+// Every panic and error line starts with the item it is about and where
+// its definition starts (after its attributes), so that the lines of a file
+// of many items can be told apart.
+TEST(Expander, NamesTheItemOfEveryMessage) {
+  const ExpanderReport report = run_expander(
+      "/// fine\nstruct Fine;\n"
+      "#[derive(Debug)]\npub(crate) enum Kind {\n    /// a\n    ///\n    /// b\n    A,\n}\n"
+      "mod m {\n    #[tellwise(1)]\n    struct Bad;\n}\n"
+      "enum Silent { A }\n",
+      ExpanderOptions{true});
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(report.err,
+            "4:1 enum Kind: panic: Paragraph breaks in multi-line doc comments are disabled by "
+            "default by tellwise. Please consider using block doc comments (/** */) or adding "
+            "the #[ignore_extra_doc_attributes] attribute to your type next to the derive\n"
+            "12:5 struct Bad: panic: #[tellwise(\"foo\")] must contain string arguments: "
+            "Error(\"expected string literal\")\n"
+            "14:1 enum Silent: error: Missing doc comments\n --> 14:1-14:18\n");
 }
 
 std::string random_bytes(std::size_t n, unsigned seed) {

@@ -62,13 +62,16 @@ using support::derive_text;
 using support::derive_tokens;
 using support::Kind;
 
-// The number of lines of `text` that start with `prefix`.
-std::size_t lines_starting(const std::string& text, std::string_view prefix) {
+// The number of lines of `text` that hold `fragment`.
+std::size_t lines_with(const std::string& text, std::string_view fragment) {
   std::size_t n = 0;
   for (std::size_t at = 0; at < text.size();) {
-    if (text.compare(at, prefix.size(), prefix) == 0) ++n;
-    const std::size_t nl = text.find('\n', at);
-    at = nl == std::string::npos ? text.size() : nl + 1;
+    std::size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    if (std::string_view(text).substr(at, nl - at).find(fragment) != std::string_view::npos) {
+      ++n;
+    }
+    at = nl + 1;
   }
   return n;
 }
@@ -149,11 +152,11 @@ TEST_P(DeepNesting, ExpandsOrGivesOneCompileErrorOnASmallStack) {
   if (c.panics) {
     EXPECT_EQ(outcome.kind, Kind::Panic);
     EXPECT_EQ(report.status, 1);
-    EXPECT_EQ(lines_starting(report.err, "panic: "), 1u);
+    EXPECT_EQ(lines_with(report.err, ": panic: "), 1u);
   } else if (outcome.kind == Kind::CompileError) {
     EXPECT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(report.status, 1);
-    EXPECT_EQ(lines_starting(report.err, "error: "), 1u);
+    EXPECT_EQ(lines_with(report.err, ": error: "), 1u);
   } else {
     ASSERT_EQ(outcome.kind, Kind::Expanded) << outcome.messages.front();
     EXPECT_EQ(outcome.tokens.tree_count(), 9u);
