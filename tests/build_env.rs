@@ -35,6 +35,17 @@ enum Expect {
     Stops(&'static str),
 }
 
+// A user crate `name` built with `vars` set.
+struct Case {
+    name: &'static str,
+    vars: Vec<(&'static str, OsString)>,
+    expect: Expect,
+}
+
+fn case(name: &'static str, vars: &[(&'static str, &OsString)], expect: Expect) -> Case {
+    Case { name, vars: vars.iter().map(|(k, v)| (*k, (*v).clone())).collect(), expect }
+}
+
 #[test]
 fn build_settings_give_a_loadable_macro_or_one_line() {
     // A compiler and an archiver whose paths hold a space.
@@ -43,29 +54,30 @@ fn build_settings_give_a_loadable_macro_or_one_line() {
     let spaced_cxx = link_tool(&spaced, "g++");
     let spaced_ar = link_tool(&spaced, "ar");
 
-    let cases: Vec<(&str, Vec<(&str, OsString)>, Expect)> = vec![
-        ("lto-gcc", vec![("CXX", "g++".into()), ("CXXFLAGS", "-flto".into())], Expect::Prints),
-        ("lto-auto", vec![("CXX", "g++".into()), ("CXXFLAGS", "-O2 -flto=auto".into())], Expect::Prints),
-        ("lto-clang", vec![("CXX", "clang++".into()), ("CXXFLAGS", "-flto=thin".into())], Expect::Prints),
-        ("spaced-paths", vec![("CXX", spaced_cxx), ("AR", spaced_ar)], Expect::Prints),
+    let os = |text: &str| OsString::from(text);
+    let cases = [
+        case("lto-gcc", &[("CXX", &os("g++")), ("CXXFLAGS", &os("-flto"))], Expect::Prints),
+        case("lto-auto", &[("CXX", &os("g++")), ("CXXFLAGS", &os("-O2 -flto=auto"))], Expect::Prints),
+        case("lto-clang", &[("CXX", &os("clang++")), ("CXXFLAGS", &os("-flto=thin"))], Expect::Prints),
+        case("spaced-paths", &[("CXX", &spaced_cxx), ("AR", &spaced_ar)], Expect::Prints),
         // Not a file: a program and its leading arguments.
-        ("wrapped-compiler", vec![("CXX", "env g++".into()), ("AR", "env ar".into())], Expect::Prints),
-        (
+        case("wrapped-compiler", &[("CXX", &os("env g++")), ("AR", &os("env ar"))], Expect::Prints),
+        case(
             "empty-cxxstdlib",
-            vec![("CXXSTDLIB", "".into())],
+            &[("CXXSTDLIB", &os(""))],
             Expect::Stops("CXXSTDLIB is empty, but the macro needs a C++ runtime; unset CXXSTDLIB or name one (CXXSTDLIB=stdc++)"),
         ),
-        (
+        case(
             "missing-compiler",
-            vec![("CXX", "/nonexistent/my tools/g++".into())],
+            &[("CXX", &os("/nonexistent/my tools/g++"))],
             Expect::Stops("no C++ compiler `/nonexistent/my` found; install a C++17 compiler"),
         ),
     ];
 
     let mut failures = Vec::new();
-    for (name, vars, expect) in &cases {
-        if let Err(failure) = build_and_run(name, vars, expect) {
-            failures.push(format!("{}: {}", name, failure));
+    for case in &cases {
+        if let Err(failure) = build_and_run(case) {
+            failures.push(format!("{}: {}", case.name, failure));
         }
     }
     assert!(failures.is_empty(), "\n\n{}", failures.join("\n\n"));
@@ -84,7 +96,8 @@ fn which(tool: &str) -> Option<std::path::PathBuf> {
     std::env::split_paths(&path).map(|dir| dir.join(tool)).find(|candidate| candidate.is_file())
 }
 
-fn build_and_run(name: &str, vars: &[(&str, OsString)], expect: &Expect) -> Result<(), String> {
+fn build_and_run(case: &Case) -> Result<(), String> {
+    let name = case.name;
     let source = Path::new(env!("CARGO_TARGET_TMPDIR")).join("tellwise-build-env").join(format!("{}.rs", name));
     fs::create_dir_all(source.parent().expect("a folder")).expect("create the source folder");
     fs::write(&source, PROGRAM).expect("write the program");
@@ -95,14 +108,14 @@ fn build_and_run(name: &str, vars: &[(&str, OsString)], expect: &Expect) -> Resu
     for var in TOOL_VARIABLES {
         run.env_remove(var);
     }
-    run.envs(vars.iter().map(|(k, v)| (k, v)));
+    run.envs(case.vars.iter().map(|(k, v)| (k, v)));
     let output = run.output().expect("run cargo");
     let stdout = String::from_utf8_lossy(&output.stdout);
     let stderr = String::from_utf8_lossy(&output.stderr);
     // Cargo indents the build script's output.
     let ours: Vec<&str> =
         stderr.lines().map(str::trim_start).filter(|line| line.starts_with("error: tellwise:")).collect();
-    match expect {
+    match &case.expect {
         Expect::Prints if output.status.success() && stdout == format!("built with {}\n", name) => Ok(()),
         Expect::Prints => Err(format!("does not print its text\n--- stdout\n{}--- stderr\n{}", stdout, stderr)),
         Expect::Stops(text) if !output.status.success() && ours.len() == 1 && ours[0].contains(text) => Ok(()),
