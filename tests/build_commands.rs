@@ -134,6 +134,14 @@ const CASES: &[Case] = &[
         vars: &[],
     },
     Case {
+        title: "a compiler without C++17",
+        target: "x86_64-unknown-linux-gnu",
+        os: "linux",
+        env: "gnu",
+        features: TARGET_FEATURES,
+        vars: &[("STANDIN_FAIL", "1"), ("NUM_JOBS", "1")],
+    },
+    Case {
         title: "the target's own variables and CXXSTDLIB win",
         target: "x86_64-unknown-linux-gnu",
         os: "linux",
