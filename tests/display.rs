@@ -177,11 +177,6 @@ fn fields_are_named_with_and_without_format_specs() {
 
     // A non-ASCII character after the brace leaves the text to the standard
     // macro, which finds the field binding by its name.
-    /// {é}
-    #[derive(tellwise::Display)]
-    struct Accent {
-        é: u8,
-    }
 
     assert_prints(&[
         (&Named { name: "Ada", age: 36 }, "Ada is 36 years old"),
@@ -191,7 +186,6 @@ fn fields_are_named_with_and_without_format_specs() {
         (&Braces { x: -1 }, "{x} {-1} } -1"),
         (&Bindings(1, 2), "1 and 2 name the bindings"),
         (&Digits(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "ten"), "0123456789: ten"),
-        (&Accent { é: 9 }, "9"),
     ]);
 }
 

@@ -3,7 +3,8 @@
 // `Formatter`, `Result`, `core`, `fmt` and `std` next to the derives, and is
 // built in editions 2018, 2021 and 2024. Each build must succeed and print
 // the expected texts, and clippy must find nothing to say about it. The
-// run-pass suite (tests/display.rs) must pass in every edition too.
+// run-pass suite (tests/display.rs and tests/display_captures.rs) must pass
+// in every edition too.
 
 #[path = "crates/scratch.rs"]
 mod scratch;
@@ -62,12 +63,14 @@ fn user_crate_builds_prints_and_passes_clippy_in_every_edition() {
 
 #[test]
 fn run_pass_suite_passes_in_every_edition() {
-    for edition in EDITIONS {
-        let (scratch, name) = package("test", "display.rs", edition);
+    // display_captures.rs holds the case that Rust 1.63 cannot build.
+    for (edition, source) in EDITIONS.iter().flat_map(|e| ["display.rs", "display_captures.rs"].map(|s| (e, s))) {
+        let (scratch, name) = package("test", source, edition);
         let output = scratch.cargo("test", &["--test", &name]);
         assert!(
             output.status.success(),
-            "edition {}:\n{}{}",
+            "{}, edition {}:\n{}{}",
+            source,
             edition,
             String::from_utf8_lossy(&output.stderr),
             String::from_utf8_lossy(&output.stdout)

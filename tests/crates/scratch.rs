@@ -23,7 +23,20 @@ impl Scratch {
     /// `toml_path`).
     pub fn new(name: &str, edition: &str, targets: &str) -> Scratch {
         let root = Path::new(env!("CARGO_TARGET_TMPDIR")).join("tellwise-e2e");
-        let dir = root.join(name);
+        Scratch::write(root.join(name), root.join("target"), edition, targets)
+    }
+
+    /// Like `new`, with a target dir of its own below `group`: for builds
+    /// whose environment changes how tellwise itself is built.
+    #[allow(dead_code)]
+    pub fn isolated(group: &str, name: &str, edition: &str, targets: &str) -> Scratch {
+        let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(group).join(name);
+        let target = dir.join("target");
+        Scratch::write(dir, target, edition, targets)
+    }
+
+    fn write(dir: PathBuf, target: PathBuf, edition: &str, targets: &str) -> Scratch {
+        let name = dir.file_name().expect("a package name").to_string_lossy().into_owned();
         fs::create_dir_all(&dir).expect("create the scratch package folder");
         let manifest = format!(
             "[package]\n\
@@ -46,14 +59,20 @@ impl Scratch {
             targets = targets,
         );
         write_if_changed(&dir.join("Cargo.toml"), &manifest);
-        Scratch { dir, target: root.join("target") }
+        Scratch { dir, target }
     }
 
     /// Runs `cargo SUBCOMMAND ARGS` on the package, quietly and without
     /// colours, and returns what it did.
     pub fn cargo(&self, subcommand: &str, args: &[&str]) -> Output {
+        self.command(subcommand, args).output().expect("run cargo")
+    }
+
+    /// The command that `cargo` runs, for a caller to add to.
+    pub fn command(&self, subcommand: &str, args: &[&str]) -> Command {
         let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
-        Command::new(cargo)
+        let mut command = Command::new(cargo);
+        command
             .arg(subcommand)
             .arg("--quiet")
             .arg("--offline")
@@ -63,9 +82,8 @@ impl Scratch {
             .arg("--target-dir")
             .arg(&self.target)
             .args(args)
-            .current_dir(&self.dir)
-            .output()
-            .expect("run cargo")
+            .current_dir(&self.dir);
+        command
     }
 
     /// Builds the dependency alone, so that its build output never mixes
