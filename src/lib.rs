@@ -333,6 +333,9 @@ const PUNCT: u8 = 1;
 const LITERAL: u8 = 2;
 const OPEN: u8 = 3;
 const CLOSE: u8 = 4;
+// On a record's kind: its span id is followed by the id of the span at which
+// its names resolve.
+const RESOLVED: u8 = 0x80;
 
 const STATUS_TOKENS: u8 = 0;
 const STATUS_PANIC: u8 = 1;
@@ -377,9 +380,29 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
 
     match answer.split_first() {
         Some((&STATUS_TOKENS, tokens)) => rebuild(tokens, &spans),
-        Some((&STATUS_PANIC, message)) => panic!("{}", String::from_utf8_lossy(message)),
+        Some((&STATUS_PANIC, message)) => fail(&String::from_utf8_lossy(message)),
         _ => internal_error("no answer from the core"),
     }
+}
+
+// A panic of the core. A macro built with `panic = "abort"` cannot panic
+// without taking the compiler down, so it reports the message as a compile
+// error at the derive instead.
+fn fail(message: &str) -> TokenStream {
+    if !cfg!(panic = "abort") {
+        panic!("{}", message);
+    }
+    let span = Span::call_site();
+    let path_sep = || [Punct::new(':', Spacing::Joint), Punct::new(':', Spacing::Alone)];
+    let mut tokens: Vec<TokenTree> = Vec::new();
+    tokens.extend(path_sep().map(TokenTree::from));
+    tokens.push(Ident::new("core", span).into());
+    tokens.extend(path_sep().map(TokenTree::from));
+    tokens.push(Ident::new("compile_error", span).into());
+    tokens.push(Punct::new('!', Spacing::Alone).into());
+    let message = TokenTree::from(Literal::string(message));
+    tokens.push(Group::new(Delimiter::Brace, message.into()).into());
+    tokens.into_iter().collect()
 }
 
 extern "C" fn collect(context: *mut c_void, data: *const u8, length: usize) {
@@ -487,11 +510,22 @@ impl<'a> Reader<'a> {
         u32::from_le_bytes(bytes)
     }
 
-    fn span(&mut self) -> Span {
+    fn span_id(&mut self) -> Span {
         let id = self.u32() as usize;
         match self.spans.get(id) {
             Some(&span) => span,
             None => internal_error("unknown span id in the answer from the core"),
+        }
+    }
+
+    // A record's span: located at its first id, and resolved at the second
+    // when the record has one.
+    fn span(&mut self, resolved: bool) -> Span {
+        let located = self.span_id();
+        if resolved {
+            located.resolved_at(self.span_id())
+        } else {
+            located
         }
     }
 
@@ -516,9 +550,11 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
     let mut trees: Vec<TokenTree> = Vec::new();
     let mut open: Vec<(Delimiter, Span, Vec<TokenTree>)> = Vec::new();
     while !reader.data.is_empty() {
-        match reader.byte() {
+        let kind = reader.byte();
+        let resolved = kind & RESOLVED != 0 && kind != RESOLVED | CLOSE;
+        match if resolved { kind & !RESOLVED } else { kind } {
             IDENT => {
-                let span = reader.span();
+                let span = reader.span(resolved);
                 let text = reader.text();
                 let ident = match text.strip_prefix("r#") {
                     Some(raw) => Ident::new_raw(raw, span),
@@ -527,7 +563,7 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
                 trees.push(ident.into());
             }
             PUNCT => {
-                let span = reader.span();
+                let span = reader.span(resolved);
                 let c = reader.byte() as char;
                 let spacing = match reader.byte() {
                     0 => Spacing::Alone,
@@ -538,7 +574,7 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
                 trees.push(punct.into());
             }
             LITERAL => {
-                let span = reader.span();
+                let span = reader.span(resolved);
                 let text = reader.text();
                 let mut literal: Literal = match text.parse() {
                     Ok(literal) => literal,
@@ -555,7 +591,7 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
                     3 => Delimiter::None,
                     _ => internal_error("unknown delimiter in the answer from the core"),
                 };
-                let span = reader.span();
+                let span = reader.span(resolved);
                 open.push((delimiter, span, std::mem::take(&mut trees)));
             }
             CLOSE => {

@@ -17,7 +17,7 @@ namespace lexed {
 // Tokens separated by spaces: identifiers and literals as written, a joint
 // punctuation followed by `~`, groups as their delimiters (`«»` invisible).
 // With `with_spans`, a token (or group) whose span is not the call site is
-// followed by `@span`, and a group whose records do not name each other by
+// followed by `@span`, one that resolves elsewhere by `^span`, and a group whose records do not name each other by
 // `!unbalanced`.
 inline std::string render(const TokenStream& ts, bool with_spans = false) {
   static constexpr const char* kOpen[] = {"(", "{", "[", "«"};
@@ -47,6 +47,9 @@ inline std::string render(const TokenStream& ts, bool with_spans = false) {
     }
     if (with_spans && t.kind != TokenKind::Close && t.span != kCallSite) {
       out += '@' + std::to_string(t.span);
+    }
+    if (with_spans && t.kind != TokenKind::Close && t.resolved != kNone) {
+      out += '^' + std::to_string(t.resolved);
     }
   }
   return out;
