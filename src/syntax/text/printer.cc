@@ -186,6 +186,8 @@ class Printer {
         // `//` and `/*` would start a comment.
         return p.punct == '/' && (t.punct == '/' || t.punct == '*');
       }
+      // `?::` (a `?Sized` bound by its path) lexes back the same.
+      if (p.is_punct('?') && t.is_punct(':')) return false;
       if (p.spacing == Spacing::Alone && t_punct) return true;
       if (p.punct == '\'') return true;
     }
