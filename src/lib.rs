@@ -254,6 +254,10 @@
 //! Mistakes in the type are compile errors, at the place named, or a failure
 //! of the derive that the compiler reports with `error: proc-macro derive
 //! panicked` at the `derive` attribute and the message below as its `help`.
+//! When the derive is built with `panic = "abort"` (`RUSTFLAGS="-C
+//! panic=abort"` applies to it as well), such a failure is a compile error
+//! with the same message at the `derive` attribute instead, since a panic
+//! would abort the compiler.
 //!
 //! | Message | Cause | Fix |
 //! |---|---|---|
@@ -261,9 +265,10 @@
 //! | `Missing doc comments` (at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. | Document every variant. |
 //! | `missing doc comment` (at the variant) | Some variants have a text, this one has none. | Document the variant. |
 //! | `#[tellwise("foo")] must contain string arguments: Error("...")` (derive panicked) | The first `#[tellwise]` is not one string literal; the inner message says what was found: `expected attribute arguments in parentheses: #[tellwise(...)]` for `#[tellwise]`, `expected parentheses: #[tellwise(...)]` for `#[tellwise = "..."]`, `unexpected end of input, expected string literal` for `#[tellwise()]`, `expected string literal` for anything else, `unexpected token` for more than one token. | Write `#[tellwise("text")]`. |
-//! | `not implemented` (derive panicked) | A doc attribute that is read is not a string, such as `#[doc(hidden)]`. | Give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
+//! | `not implemented` (derive panicked) | A doc attribute that is read has no string value: `#[doc]`, or `#[doc = ...]` with something else than a string literal. List forms such as `#[doc(hidden)]`, `#[doc(alias = "...")]` and `#[doc(cfg(...))]` carry no text and are passed over: they are no text of their own, and they end no paragraph. | Write `#[doc = "..."]`, or give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
 //! | `Paragraph breaks in multi-line doc comments are disabled by default by tellwise. Please consider using block doc comments (/** */) or adding the #[ignore_extra_doc_attributes] attribute to your type next to the derive` (derive panicked) | An empty doc line. | Remove it, use one `/** */` block, or add `#[ignore_extra_doc_attributes]` to the type. |
 //! | `Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the attribute or add a doc comment to the enum itself.` (derive panicked) | The enum asks for its text as a prefix but has none. | Document the enum, or remove the attribute. |
+//! | `` `{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}` `` (at the text) | The text names the value itself without a format spec, which would print it with the implementation being derived. | Name the fields to print; `{self:?}` prints the value with `Debug`. |
 //!
 //! ```rust,compile_fail
 //! #[derive(tellwise::Display)]
@@ -295,6 +300,12 @@
 //! struct Unquoted;
 //! ```
 //!
+//! ```rust,compile_fail
+//! /// me: {self}
+//! #[derive(tellwise::Display)]
+//! struct Recursive;
+//! ```
+//!
 //! A field whose type has no `Display` and is named without a format spec is
 //! a compile error at the doc comment, in terms of the helper trait
 //! `DisplayToTellwise`: name it with a spec (`{field:?}`) or give it a type
@@ -313,10 +324,15 @@
 //! The implementation, with two small helper traits that tell paths from
 //! other fields, is placed in an anonymous `const _: () = { ... };` block, so
 //! nothing it declares is visible to your code and the derive can be used
-//! on any number of types in one module. It names standard items by absolute
-//! paths (`::core::fmt::Display`), so your own items called `Display`,
-//! `fmt`, `core` or `std` do not disturb it, and a field called `formatter`
-//! is an ordinary field. It declares `extern crate std;` inside that block:
+//! on any number of types in one module. It names standard items and macros
+//! by absolute paths (`::core::fmt::Display`, `::core::write!`), so your own
+//! items called `Display`, `fmt`, `core` or `std`, your own `write!` macro
+//! and `#![no_implicit_prelude]` do not disturb it, and a field called
+//! `formatter` is an ordinary field. The implementation is marked
+//! `#[automatically_derived]`, and naming a `#[deprecated]` type, variant or
+//! field in it does not warn. Types made by your own `macro_rules!` macros
+//! derive too, wherever their text and their fields are written: in the
+//! macro or by its caller. It declares `extern crate std;` inside that block:
 //! a `no_std` crate can use the derive only on targets that have `std`.
 
 // The bridge between the compiler and the C++ core: the input is flattened

@@ -503,6 +503,37 @@ fn discriminants_and_field_types_with_angle_brackets() {
     ]);
 }
 
+// A list-form doc attribute (`#[doc(hidden)]`, `#[doc(alias = "..")]`) has no
+// text: it neither counts as text nor ends a paragraph.
+#[test]
+fn list_form_doc_attributes_are_passed_over() {
+    #[derive(tellwise::Display)]
+    enum Signal {
+        /// hang-up
+        Hangup,
+        /// hidden, and still printed
+        #[doc(hidden)]
+        Hidden,
+        #[doc(alias = "int")]
+        /// interrupted by
+        #[doc(alias = "sigint")]
+        /// {0}
+        Interrupt(&'static str),
+    }
+
+    #[derive(tellwise::Display)]
+    #[doc(hidden)]
+    #[allow(dead_code)]
+    struct OnlyHidden;
+
+    assert_prints(&[
+        (&Signal::Hangup, "hang-up"),
+        (&Signal::Hidden, "hidden, and still printed"),
+        (&Signal::Interrupt("user"), "interrupted by user"),
+    ]);
+    assert_display!(OnlyHidden, false);
+}
+
 #[test]
 fn empty_enum_and_struct_without_text() {
     #[derive(tellwise::Display)]

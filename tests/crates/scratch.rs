@@ -17,6 +17,8 @@ pub struct Scratch {
     target: PathBuf,
 }
 
+// Not every suite uses every helper.
+#[allow(dead_code)]
 impl Scratch {
     /// Writes the package `name` in `edition`, whose manifest lists
     /// `targets` (TOML tables for its `[[bin]]` targets, with paths made by
@@ -49,12 +51,24 @@ impl Scratch {
         Scratch { dir, target: root.join("target") }
     }
 
+    /// The same package built in a target dir of its own, `name`, for builds
+    /// whose flags would make cargo rebuild everything in the shared one.
+    pub fn in_own_target(self, name: &str) -> Scratch {
+        let target = self.target.with_file_name(name);
+        Scratch { dir: self.dir, target }
+    }
+
     /// Runs `cargo SUBCOMMAND ARGS` on the package, quietly and without
     /// colours, and returns what it did.
     pub fn cargo(&self, subcommand: &str, args: &[&str]) -> Output {
         let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
-        Command::new(cargo)
-            .arg(subcommand)
+        self.run(Command::new(cargo).arg(subcommand), args)
+    }
+
+    /// Runs `PROGRAM ARGS` (cargo, with its leading arguments and its
+    /// environment set) on the package, quietly and without colours.
+    pub fn run(&self, program: &mut Command, args: &[&str]) -> Output {
+        program
             .arg("--quiet")
             .arg("--offline")
             .args(["--color", "never"])
