@@ -480,19 +480,18 @@ fn discriminants_and_field_types_with_angle_brackets() {
         }
     }
 
-    use Discriminant::*;
     let values = [
-        (Qualified, "qualified path", 3),
-        (Inherent, "inherent", 4),
-        (GenericTrait, "generic trait", 5),
-        (Sum, "sum", 13),
-        (Negated, "negated", -3),
-        (Cast, "cast", 20),
-        (Shifted, "shifted", 64),
-        (Compared, "compared", 41),
-        (Block, "in a block", 42),
-        (Turbofish, "turbofish", 400),
-        (Last, "last", 50),
+        (Discriminant::Qualified, "qualified path", 3),
+        (Discriminant::Inherent, "inherent", 4),
+        (Discriminant::GenericTrait, "generic trait", 5),
+        (Discriminant::Sum, "sum", 13),
+        (Discriminant::Negated, "negated", -3),
+        (Discriminant::Cast, "cast", 20),
+        (Discriminant::Shifted, "shifted", 64),
+        (Discriminant::Compared, "compared", 41),
+        (Discriminant::Block, "in a block", 42),
+        (Discriminant::Turbofish, "turbofish", 400),
+        (Discriminant::Last, "last", 50),
     ];
     for (value, text, discriminant) in values {
         assert_eq!((value.to_string(), value as isize), (text.to_string(), discriminant));
