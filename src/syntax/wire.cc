@@ -91,12 +91,11 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
     }
     return true;
   };
-  bool resolved = false;        // the current record carries a resolution
-  SpanId resolution = kNone;
+  bool resolved = false;      // the current record carries a resolution
+  SpanId resolution = kNone;  // and this is it
   // Reads the span of the record that starts at `start`, and its
   // resolution when the kind byte says there is one.
   auto read_span = [&](std::size_t start, SpanId& span) {
-    resolution = kNone;
     return read_id(start, span) && (!resolved || read_id(start, resolution));
   };
   // Reads the length-prefixed, non-empty text of an identifier or literal.
@@ -117,6 +116,7 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
     const std::size_t start = in.offset();
     std::uint8_t kind = 0;
     in.byte(kind);
+    resolution = kNone;
     // A Close has no span, so a resolved Close stays an unknown kind.
     resolved = (kind & kResolved) != 0 &&
                kind != (kResolved | static_cast<std::uint8_t>(Record::Close));

@@ -77,10 +77,16 @@ TEST(Wire, CarriesTheResolutionOfEveryKindThatHasASpan) {
   tokens.ident("y", 6);
   tokens.close();
   tokens.resolve_at(0, kCallSite);
-  tokens.ident("z", 7);  // located and resolved at one span
+  // A group located and resolved at one span, around a token that is not.
+  tokens.open(Delimiter::Parenthesis, 7);
+  tokens.ident("z", 7);
+  tokens.resolve_at(tokens.size() - 1, kCallSite);
+  tokens.close();
   EXPECT_EQ(tokens[4].resolved, kCallSite);
   EXPECT_EQ(tokens[5].resolved, kCallSite);
   EXPECT_EQ(tokens[6].resolved, kNone);
+  EXPECT_EQ(tokens[7].resolved, kCallSite);
+  EXPECT_EQ(tokens[8].resolved, kNone);
   expect_round_trip(tokens, 8);
 
   TokenStream one;
