@@ -37,7 +37,7 @@ void check_same(const TokenStream& a, const TokenStream& b, const char* what) {
   for (std::size_t i = 0; i < a.size(); ++i) {
     const Token& x = a[i];
     const Token& y = b[i];
-    if (x.kind != y.kind || x.span != y.span || x.text != y.text ||
+    if (x.kind != y.kind || x.span != y.span || x.resolved != y.resolved || x.text != y.text ||
         x.partner != y.partner) {
       fail(what);
     }

@@ -28,11 +28,13 @@ Result<TokenStream> derive(const ItemInput& input) {
   Result<TokenStream> impl = implementation(input);
   if (!impl.ok()) return std::move(impl.error());
 
-  // The anonymous const keeps the helper traits private to this expansion.
+  // The anonymous const keeps the helper traits private to this expansion;
+  // naming a deprecated type or field in it is the user's own choice, not a
+  // use to warn about.
   TokenStream out;
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
-      "unused_qualifications)] const _: () = {");
+      "unused_qualifications, deprecated)] const _: () = {");
   out.append(specialization());
   out.append(std::move(impl.value()));
   out.quote("};");

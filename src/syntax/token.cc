@@ -52,9 +52,16 @@ void TokenStream::close() {
   t.kind = TokenKind::Close;
   t.delimiter = tokens[open_index].delimiter;
   t.span = tokens[open_index].span;
+  t.resolved = tokens[open_index].resolved;
   t.partner = open_index;
   tokens[open_index].partner = static_cast<std::uint32_t>(tokens.size());
   tokens.push_back(std::move(t));
+}
+
+void TokenStream::resolve_at(std::size_t begin, SpanId resolution) {
+  for (std::size_t i = begin; i < tokens.size(); ++i) {
+    if (tokens[i].span != resolution) tokens[i].resolved = resolution;
+  }
 }
 
 void TokenStream::numbered_ident(std::size_t n, SpanId span) {

@@ -7,6 +7,8 @@ namespace tellwise {
 namespace {
 
 enum class Record : std::uint8_t { Ident = 0, Punct = 1, Literal = 2, Open = 3, Close = 4 };
+// Set on the kind byte of a record whose span is followed by a resolution.
+constexpr std::uint8_t kResolved = 0x80;
 
 // The punctuation characters a Rust token stream can hold.
 constexpr std::string_view kPunctuation = "=<>!~+-*/%^&|@.,;:#$?'";
@@ -77,8 +79,8 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
   out.tokens.reserve(length / 6);
   std::size_t depth = 0;  // open groups; TokenStream tracks which ones
 
-  // Reads the span id of the record that starts at `start`.
-  auto read_span = [&](std::size_t start, SpanId& span) {
+  // Reads one span id of the record that starts at `start`.
+  auto read_id = [&](std::size_t start, SpanId& span) {
     if (!in.u32(span)) {
       error = at(start, "truncated record");
       return false;
@@ -88,6 +90,13 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
       return false;
     }
     return true;
+  };
+  bool resolved = false;      // the current record carries a resolution
+  SpanId resolution = kNone;  // and this is it
+  // Reads the span of the record that starts at `start`, and its
+  // resolution when the kind byte says there is one.
+  auto read_span = [&](std::size_t start, SpanId& span) {
+    return read_id(start, span) && (!resolved || read_id(start, resolution));
   };
   // Reads the length-prefixed, non-empty text of an identifier or literal.
   auto read_text = [&](std::size_t start, std::string_view& text) {
@@ -107,6 +116,12 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
     const std::size_t start = in.offset();
     std::uint8_t kind = 0;
     in.byte(kind);
+    resolution = kNone;
+    // A Close has no span, so a resolved Close stays an unknown kind.
+    resolved = (kind & kResolved) != 0 &&
+               kind != (kResolved | static_cast<std::uint8_t>(Record::Close));
+    if (resolved) kind &= static_cast<std::uint8_t>(~kResolved);
+    const std::size_t before = out.tokens.size();
     SpanId span = 0;
     std::string_view text;
     switch (static_cast<Record>(kind)) {
@@ -165,6 +180,7 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
         error = at(start, "unknown record kind");
         return std::nullopt;
     }
+    if (resolution != kNone) out.tokens[before].resolved = resolution;
   }
   if (depth != 0) {
     error = "group opened but never closed at the end of the input";
@@ -175,24 +191,32 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
 
 void encode_wire(const TokenStream& tokens, std::string& out) {
   for (const Token& t : tokens.tokens) {
+    const std::uint8_t flag = t.resolved == kNone ? 0 : kResolved;
+    // The kind byte, then (after an Open's delimiter) the span record.
+    auto put_kind = [&](Record kind) {
+      out.push_back(static_cast<char>(static_cast<std::uint8_t>(kind) | flag));
+    };
+    auto put_span = [&] {
+      put_u32(t.span, out);
+      if (flag != 0) put_u32(t.resolved, out);
+    };
     switch (t.kind) {
       case TokenKind::Ident:
       case TokenKind::Literal:
-        out.push_back(static_cast<char>(t.kind == TokenKind::Ident ? Record::Ident
-                                                                   : Record::Literal));
-        put_u32(t.span, out);
+        put_kind(t.kind == TokenKind::Ident ? Record::Ident : Record::Literal);
+        put_span();
         put_text(t.text, out);
         break;
       case TokenKind::Punct:
-        out.push_back(static_cast<char>(Record::Punct));
-        put_u32(t.span, out);
+        put_kind(Record::Punct);
+        put_span();
         out.push_back(t.punct);
         out.push_back(t.spacing == Spacing::Joint ? 1 : 0);
         break;
       case TokenKind::Open:
-        out.push_back(static_cast<char>(Record::Open));
+        put_kind(Record::Open);
         out.push_back(static_cast<char>(t.delimiter));
-        put_u32(t.span, out);
+        put_span();
         break;
       case TokenKind::Close:
         out.push_back(static_cast<char>(Record::Close));

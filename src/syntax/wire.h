@@ -6,6 +6,9 @@
 //   2 Literal  span:u32 length:u32 text (as written)
 //   3 Open     delimiter:u8 (0 parenthesis, 1 brace, 2 bracket, 3 none) span:u32
 //   4 Close
+// A kind byte with its high bit set (0x80 | kind) marks a token located at
+// its span and resolved at a second span id, which follows the first:
+// `span:u32 resolved:u32` (the bridge makes it with `Span::resolved_at`).
 // An answer starts with one status byte: 0 and a stream of tokens follow, or
 // 1 and the rest is a panic message in UTF-8.
 #pragma once

@@ -17,6 +17,8 @@ pub struct Scratch {
     target: PathBuf,
 }
 
+// Not every suite uses every helper.
+#[allow(dead_code)]
 impl Scratch {
     /// Writes the package `name` in `edition`, whose manifest lists
     /// `targets` (TOML tables for its `[[bin]]` targets, with paths made by
@@ -28,7 +30,6 @@ impl Scratch {
 
     /// Like `new`, with a target dir of its own below `group`: for builds
     /// whose environment changes how tellwise itself is built.
-    #[allow(dead_code)]
     pub fn isolated(group: &str, name: &str, edition: &str, targets: &str) -> Scratch {
         let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(group).join(name);
         let target = dir.join("target");
@@ -62,6 +63,13 @@ impl Scratch {
         Scratch { dir, target }
     }
 
+    /// The same package built in a target dir of its own, `name`, for builds
+    /// whose flags would make cargo rebuild everything in the shared one.
+    pub fn in_own_target(self, name: &str) -> Scratch {
+        let target = self.target.with_file_name(name);
+        Scratch { dir: self.dir, target }
+    }
+
     /// Runs `cargo SUBCOMMAND ARGS` on the package, quietly and without
     /// colours, and returns what it did.
     pub fn cargo(&self, subcommand: &str, args: &[&str]) -> Output {
@@ -72,8 +80,19 @@ impl Scratch {
     pub fn command(&self, subcommand: &str, args: &[&str]) -> Command {
         let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
         let mut command = Command::new(cargo);
+        command.arg(subcommand);
+        self.prepare(&mut command, args);
         command
-            .arg(subcommand)
+    }
+
+    /// Runs `PROGRAM ARGS` (cargo, with its leading arguments and its
+    /// environment set) on the package, quietly and without colours.
+    pub fn run(&self, program: &mut Command, args: &[&str]) -> Output {
+        self.prepare(program, args).output().expect("run cargo")
+    }
+
+    fn prepare<'c>(&self, program: &'c mut Command, args: &[&str]) -> &'c mut Command {
+        program
             .arg("--quiet")
             .arg("--offline")
             .args(["--color", "never"])
@@ -82,8 +101,7 @@ impl Scratch {
             .arg("--target-dir")
             .arg(&self.target)
             .args(args)
-            .current_dir(&self.dir);
-        command
+            .current_dir(&self.dir)
     }
 
     /// Builds the dependency alone, so that its build output never mixes

@@ -38,6 +38,9 @@ std::string render(const TokenStream& ts, bool with_spans) {
     if (with_spans && t.kind != TokenKind::Close && t.span != kCallSite) {
       out += '@' + std::to_string(t.span);
     }
+    if (with_spans && t.kind != TokenKind::Close && t.resolved != kNone) {
+      out += '^' + std::to_string(t.resolved);
+    }
   }
   return out;
 }

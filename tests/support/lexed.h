@@ -19,8 +19,8 @@ namespace lexed {
 // Tokens separated by spaces: identifiers and literals as written, a joint
 // punctuation followed by `~`, groups as their delimiters (`«»` invisible).
 // With `with_spans`, a token (or group) whose span is not the call site is
-// followed by `@span`, and a group whose records do not name each other by
-// `!unbalanced`.
+// followed by `@span`, one that resolves elsewhere by `^span`, and a group
+// whose records do not name each other by `!unbalanced`.
 std::string render(const TokenStream& ts, bool with_spans = false);
 
 // The rendering with spans.

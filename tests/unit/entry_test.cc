@@ -43,6 +43,9 @@ void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId star
     const Token& t = tokens[at + i];
     EXPECT_EQ(t.kind, path[i].kind);
     EXPECT_EQ(t.span, start);
+    // Located at the start, the path resolves at the call site in any
+    // edition of the user's crate.
+    EXPECT_EQ(t.resolved, start == kCallSite ? kNone : kCallSite);
     if (path[i].kind == TokenKind::Punct) {
       EXPECT_EQ(t.punct, path[i].text[0]);
       EXPECT_EQ(t.spacing, path[i].spacing);
@@ -55,6 +58,7 @@ void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId star
   const Token& close = tokens[at + 9];
   EXPECT_TRUE(open.is_open(Delimiter::Brace));
   EXPECT_EQ(open.span, end);
+  EXPECT_EQ(open.resolved, end == kCallSite ? kNone : kCallSite);
   EXPECT_EQ(open.partner, at + 9);
   EXPECT_EQ(literal.kind, TokenKind::Literal);
   EXPECT_EQ(literal.span, end);

@@ -62,14 +62,22 @@ inline std::string display_impl_text(const std::string& header,
          body + " } }";
 }
 
-// Spans of every identifier `text` in `tokens`, in order.
+// Spans of every identifier `text` in `tokens`, in order: where each is
+// located, or with `&Token::resolved` where it resolves (kNone for "where
+// it is located").
 inline std::vector<SpanId> ident_spans(const TokenStream& tokens,
-                                       std::string_view text) {
+                                       std::string_view text,
+                                       SpanId Token::*which = &Token::span) {
   std::vector<SpanId> spans;
   for (const Token& token : tokens.tokens) {
-    if (token.is_ident(text)) spans.push_back(token.span);
+    if (token.is_ident(text)) spans.push_back(token.*which);
   }
   return spans;
+}
+
+inline std::vector<SpanId> ident_resolutions(const TokenStream& tokens,
+                                             std::string_view text) {
+  return ident_spans(tokens, text, &Token::resolved);
 }
 
 // `head`, then `piece(i)` for every i below `n`, then `tail`: the source

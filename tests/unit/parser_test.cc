@@ -352,6 +352,51 @@ TEST(ParserTest, WhereClauseSeparators) {
 
 // --- Enums ---------------------------------------------------------------
 
+// Which `<` opens brackets in a discriminant, as rustc's parser decides: a
+// comma inside brackets does not end the variant; a comparison is no bracket.
+TEST(ParserTest, DiscriminantExpressions) {
+  const char* const discriminants[] = {
+      "<Foo<u8, u16> as Tr>::C",
+      "<Foo<u8, u16>>::C",
+      "<u8 as Tr2<u8, u16>>::C",
+      "1 + <Foo<u8, u16> as Tr>::C",
+      "-<Foo<u8, u16> as Tr>::C",
+      "!<Foo<u8, u16>>::C",
+      "7 as Alias<u8, u16>",
+      "7 as Alias<u8, u16> + 1",
+      "7 as <T as Tr<A, B>>::Out",
+      "(1 as u8) as Alias<u8, u16>",
+      "a < b",
+      "1 < 2",
+      "a << 2",
+      "a <<= 2",
+      "a <= b",
+      "a < <T as Tr<A, B>>::C",
+      "a << <T as Tr<A, B>>::C",
+      "a > <T as Tr<A, B>>::C",
+      "x::<A, B>::C < 2",
+      "f::<A, B>(1, 2) < g(3, 4)",
+      "x? < y",
+      "{ if x < y { 1 } else { 2 } }",
+      "if x < y { 1 } else { <T as Tr<A, B>>::C }",
+      "match x { _ => 1 } < 2",
+      "[1, 2][0] < 3",
+      "<<T as Tr<A, B>>::Inner as Tr2<C, D>>::C",
+      "<fn(u8) -> u8 as Tr<A, B>>::C",
+      "7 as fn() -> Alias<u8, u16>",
+  };
+  for (const char* discriminant : discriminants) {
+    for (const char* after : {"", ", B"}) {
+      const std::string source = std::string("enum E { A = ") + discriminant + after + " }";
+      SCOPED_TRACE(source);
+      Lexed in = lex_ok(source);
+      ItemInput item = parse_ok(in.tokens);
+      ASSERT_EQ(item.variants.size(), *after ? 2u : 1u);
+      EXPECT_EQ(text(in.tokens, item.variants[0].discriminant), printed(discriminant));
+    }
+  }
+}
+
 TEST(ParserTest, Variants) {
   Lexed in = lex_ok(
       "enum E {\n"
@@ -444,6 +489,8 @@ TEST(ParserTest, Errors) {
       {"enum E", "unexpected end of input, expected `{`", "0:0"},
       {"enum E { A B }", "expected `,`", "1:12"},
       {"enum E { A = }", "unexpected end of input, expected expression", "1:8"},
+      {"enum E { A = 7 as Alias<u8, B }", "unexpected end of input, expected `>`",
+       "1:8"},
       {"enum E { 1 }", "expected identifier", "1:10"},
       {"union U;", "expected `{`", "1:8"},
       {"#[] struct S;", "unexpected end of input, expected identifier", "1:2"},
