@@ -127,8 +127,6 @@ class Finder {
     item.name = ts_[name].text;
     item.keyword = ts_[keyword].text;
     item.start = ts_[start].span;
-    item.begin = i;
-    item.end = end;
     item.call_site = display ? *display : ts_[name].span;
     std::uint32_t from = i;
     for (const Attribute& a : attributes) {

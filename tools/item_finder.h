@@ -2,7 +2,6 @@
 // `Display`, and cuts each out as the compiler hands it to a derive.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +16,6 @@ struct FoundItem {
   // Where its definition starts: the visibility, or else the keyword (its
   // attributes and doc comments come before).
   SpanId start = kCallSite;
-  std::uint32_t begin = 0;  // first record of the item (its first attribute)
-  std::uint32_t end = 0;    // just past its body or its `;`
   // The item without its `#[derive(...)]` attributes, a fresh copy.
   TokenStream input;
   // Where the derive was invoked: the `Display` path of the derive list, or

@@ -21,10 +21,44 @@ constexpr const char* kMissingEnumDoc =
     "Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please "
     "remove the attribute or add a doc comment to the enum itself.";
 
+// The text's references become arguments, each located at the text: `, x`
+// with a format spec, else `, x.__tellwise_display()`, since without a spec
+// the field prints through the helper traits, so paths print as well as
+// Display types. A text the shorthand leaves alone keeps its record as read.
 Result<std::optional<Display>> shorthand_record(FormatLiteral literal) {
-  Display record{std::move(literal), TokenStream{}};
-  if (std::optional<Error> error = expand_shorthand(record)) return std::move(*error);
-  return std::optional<Display>(std::move(record));
+  const SpanId span = literal.span;
+  Shorthand scan = expand_shorthand(literal.value);
+  switch (scan.outcome) {
+    case ShorthandOutcome::Rewritten:
+      break;
+    case ShorthandOutcome::SelfReference:
+      return Error::at(span, kSelfReference);
+    case ShorthandOutcome::NotAReference:
+    case ShorthandOutcome::CutOff:
+      return std::optional<Display>(Display{std::move(literal), TokenStream{}});
+  }
+
+  TokenStream arguments;
+  for (const Reference& reference : scan.references) {
+    arguments.punct(',', Spacing::Alone, span);
+    // A position names the field binding `_0`, `_1`, ...
+    arguments.ident(reference.kind == Reference::Kind::Position
+                        ? "_" + reference.name
+                        : reference.name,
+                    span);
+    if (!reference.has_format_spec) {
+      arguments.punct('.', Spacing::Alone, span);
+      arguments.ident("__tellwise_display", span);
+      arguments.open(Delimiter::Parenthesis, span);
+      arguments.close();
+    }
+  }
+  // Located at the text, every name resolves where the field bindings do
+  // (the derive's call site), wherever the text and the fields came from.
+  arguments.resolve_at(0, kCallSite);
+  literal.written = make_string_literal(scan.text);
+  literal.value = std::move(scan.text);
+  return std::optional<Display>(Display{std::move(literal), std::move(arguments)});
 }
 
 // The `tellwise` attribute's literal, taken as written.
@@ -49,6 +83,10 @@ const Token& doc_literal(const TokenStream& tokens, const Attribute& attr) {
 }
 
 }  // namespace
+
+const char* const kSelfReference =
+    "`{self}` would print the value with this same Display implementation "
+    "and recurse forever; name its fields instead, such as `{0}` or `{name}`";
 
 AttrsHelper::AttrsHelper(const TokenStream& tokens,
                          const std::vector<Attribute>& attrs) {
@@ -95,14 +133,6 @@ Result<std::optional<Display>> AttrsHelper::display(
 
   std::string written = make_string_literal(text);
   return shorthand_record(FormatLiteral{std::move(text), std::move(written), *span});
-}
-
-Result<std::optional<VariantDisplay>> AttrsHelper::display_with_input(
-    const TokenStream& tokens, const std::vector<Attribute>& enum_attrs,
-    const std::vector<Attribute>& variant_attrs) const {
-  Result<std::optional<Display>> prefix = enum_record(tokens, enum_attrs);
-  if (!prefix.ok()) return std::move(prefix.error());
-  return variant_display(tokens, variant_attrs, prefix.value());
 }
 
 Result<std::optional<Display>> AttrsHelper::enum_record(

@@ -11,6 +11,11 @@
 
 namespace tellwise {
 
+// The error at a text that holds a plain `{self}`: it would print the value
+// with the implementation being generated, which recurses until the stack
+// overflows.
+extern const char* const kSelfReference;
+
 class AttrsHelper {
  public:
   // Reads the two flags from the attributes, by path alone.
@@ -24,14 +29,9 @@ class AttrsHelper {
   Result<std::optional<Display>> display(
       const TokenStream& tokens, const std::vector<Attribute>& attrs) const;
 
-  // One variant's text, with the enum's own text when the enum asks for it.
-  Result<std::optional<VariantDisplay>> display_with_input(
-      const TokenStream& tokens, const std::vector<Attribute>& enum_attrs,
-      const std::vector<Attribute>& variant_attrs) const;
-
-  // The two halves of display_with_input, so that an enum with many
+  // One variant's text, read in two steps so that an enum with many
   // variants reads its own text once: the enum's text when the enum asks for
-  // it (panics when it has none), and one variant's text with that record.
+  // it (panics when it has none), then each variant's text with that record.
   Result<std::optional<Display>> enum_record(
       const TokenStream& tokens, const std::vector<Attribute>& enum_attrs) const;
   Result<std::optional<VariantDisplay>> variant_display(

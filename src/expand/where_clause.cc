@@ -8,6 +8,20 @@ namespace tellwise {
 
 namespace {
 
+// A type parameter as the clause sees it: its name token and inline bounds.
+struct TypeParameter {
+  Token ident;
+  std::vector<Bound> bounds;  // ranges of the item's stream
+};
+
+// The trait bounds found for each type parameter, keyed by the identifier's
+// printed text and ordered byte by byte.
+struct BoundEntry {
+  Token ident;
+  std::vector<Bound> trait_bounds;
+};
+using BoundMap = std::map<std::string, BoundEntry>;
+
 void index_predicate(GeneratedWhereClause& clause, std::size_t index) {
   const ClausePredicate& predicate = clause.predicates[index];
   if (predicate.kind != PredicateKind::Type || predicate.bare_ident.empty()) {
@@ -51,25 +65,6 @@ std::vector<TypeParameter> type_parameters(const TokenStream& tokens,
         TypeParameter{tokens[param.name.begin], param.bounds.bounds});
   }
   return parameters;
-}
-
-}  // namespace
-
-GeneratedWhereClause generate_where_clause(
-    const TokenStream& tokens, const Generics& generics,
-    const std::optional<WhereClause>& own) {
-  GeneratedWhereClause clause = new_empty_where_clause(tokens);
-  if (own) {
-    clause.where_keyword = own->where_keyword;
-    clause.predicates.reserve(own->predicates.size());
-    for (const WherePredicate& written : own->predicates) {
-      clause.predicates.push_back(copy_predicate(tokens, written));
-      index_predicate(clause, clause.predicates.size() - 1);
-    }
-  }
-  ensure_where_clause_has_display_for_all_unconstrained_members(
-      clause, type_parameters(tokens, generics));
-  return clause;
 }
 
 GeneratedWhereClause new_empty_where_clause(const TokenStream& tokens) {
@@ -117,6 +112,15 @@ BoundMap extract_trait_constraints_from_source(
   return map;
 }
 
+void add_display_constraint_to_type_predicate(ClausePredicate& predicate) {
+  if (predicate.bound_count > 0 && !predicate.trailing_plus) {
+    predicate.added.punct('+');
+  }
+  predicate.added.append(join_paths({"core", "fmt", "Display"}));
+  ++predicate.bound_count;
+  predicate.trailing_plus = false;
+}
+
 void ensure_display_in_where_clause_for_type(GeneratedWhereClause& clause,
                                              const Token& ident) {
   auto found = clause.first_by_ident.find(ident.text);
@@ -129,15 +133,6 @@ void ensure_display_in_where_clause_for_type(GeneratedWhereClause& clause,
   append_where_clause_type_predicate(clause, std::move(predicate));
 }
 
-void add_display_constraint_to_type_predicate(ClausePredicate& predicate) {
-  if (predicate.bound_count > 0 && !predicate.trailing_plus) {
-    predicate.added.punct('+');
-  }
-  predicate.added.append(join_paths({"core", "fmt", "Display"}));
-  ++predicate.bound_count;
-  predicate.trailing_plus = false;
-}
-
 void ensure_where_clause_has_display_for_all_unconstrained_members(
     GeneratedWhereClause& clause,
     const std::vector<TypeParameter>& parameters) {
@@ -148,6 +143,25 @@ void ensure_where_clause_has_display_for_all_unconstrained_members(
       ensure_display_in_where_clause_for_type(clause, entry.ident);
     }
   }
+}
+
+}  // namespace
+
+GeneratedWhereClause generate_where_clause(
+    const TokenStream& tokens, const Generics& generics,
+    const std::optional<WhereClause>& own) {
+  GeneratedWhereClause clause = new_empty_where_clause(tokens);
+  if (own) {
+    clause.where_keyword = own->where_keyword;
+    clause.predicates.reserve(own->predicates.size());
+    for (const WherePredicate& written : own->predicates) {
+      clause.predicates.push_back(copy_predicate(tokens, written));
+      index_predicate(clause, clause.predicates.size() - 1);
+    }
+  }
+  ensure_where_clause_has_display_for_all_unconstrained_members(
+      clause, type_parameters(tokens, generics));
+  return clause;
 }
 
 void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,24 +37,10 @@ struct GeneratedWhereClause {
   const TokenStream* source = nullptr;  // the item's stream, not owned
   std::uint32_t where_keyword = kNone;  // the item's `where`; else a new one
   std::vector<ClausePredicate> predicates;
-  // The first type predicate on each bare identifier, kept up to date by the
-  // functions below so that finding it stays logarithmic.
+  // The first type predicate on each bare identifier, kept up to date as
+  // predicates are added so that finding it stays logarithmic.
   std::map<std::string, std::size_t> first_by_ident;
 };
-
-// A type parameter as the clause sees it: its name token and inline bounds.
-struct TypeParameter {
-  Token ident;
-  std::vector<Bound> bounds;  // ranges of the item's stream
-};
-
-// The trait bounds found for each type parameter, keyed by the identifier's
-// printed text and ordered byte by byte.
-struct BoundEntry {
-  Token ident;
-  std::vector<Bound> trait_bounds;
-};
-using BoundMap = std::map<std::string, BoundEntry>;
 
 // The clause for the impl of an item: its own clause (or none) with the
 // added bounds. Never fails.
@@ -61,18 +48,6 @@ GeneratedWhereClause generate_where_clause(
     const TokenStream& tokens, const Generics& generics,
     const std::optional<WhereClause>& own);
 
-GeneratedWhereClause new_empty_where_clause(const TokenStream& tokens);
-ClausePredicate new_empty_where_type_predicate(const Token& ident);
-void append_where_clause_type_predicate(GeneratedWhereClause& clause,
-                                        ClausePredicate predicate);
-BoundMap extract_trait_constraints_from_source(
-    const GeneratedWhereClause& clause,
-    const std::vector<TypeParameter>& parameters);
-void ensure_display_in_where_clause_for_type(GeneratedWhereClause& clause,
-                                             const Token& ident);
-void add_display_constraint_to_type_predicate(ClausePredicate& predicate);
-void ensure_where_clause_has_display_for_all_unconstrained_members(
-    GeneratedWhereClause& clause, const std::vector<TypeParameter>& parameters);
 
 // Appends `where` and the predicates with their separators; nothing when the
 // clause holds no predicate.

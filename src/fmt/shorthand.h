@@ -1,28 +1,46 @@
-// Rewrites `{name}` and `{0}` references of a format text into positional
-// placeholders with explicit arguments.
+// Scans a format text for `{name}` and `{0}` references: the text with the
+// names taken out (each becomes a positional `{}` or `{:spec}`), and what
+// each reference named, in the order of the text.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "attr/display.h"
-#include "syntax/error.h"
+#include <vector>
 
 namespace tellwise {
 
-// Rewrites the record in place, or leaves it exactly as it was when the text
-// holds something it does not rewrite (`{}`, `{:?}`, `{ x}`, ...). A `{self}`
-// is an error at the text: it would print the value with the implementation
-// being generated, which recurses until the stack overflows.
-[[nodiscard]] std::optional<Error> expand_shorthand(Display& record);
+// One reference of the text.
+struct Reference {
+  enum class Kind {
+    Name,      // `{x}`: `name` is the identifier
+    Position,  // `{0}`: `name` is the digits as written
+  };
+  Kind kind = Kind::Name;
+  std::string name;
+  // Something stands between the name and the `}` (`:?`, `:>8`, `.y`); the
+  // rewritten text keeps it.
+  bool has_format_spec = false;
+};
 
-// The message of that error.
-extern const char* const kSelfReference;
+// How a scan ended. Any outcome but Rewritten means the text is to be left
+// exactly as it was, and the scan reports no text and no references.
+enum class ShorthandOutcome {
+  Rewritten,
+  // A placeholder without a name or position (`{}`, `{:?}`, `{ x}`).
+  NotAReference,
+  // The text ends inside a placeholder (`{`, `{x`).
+  CutOff,
+  // A plain `{self}`, met before any reason to give up.
+  SelfReference,
+};
 
-// The run of ASCII letters, digits and `_` at the front of `remaining`.
-std::string_view take_ident(std::string_view& remaining);
-// `_` and the run of ASCII digits at the front of `remaining`.
-std::string take_int(std::string_view& remaining);
+struct Shorthand {
+  ShorthandOutcome outcome = ShorthandOutcome::Rewritten;
+  std::string text;
+  std::vector<Reference> references;
+};
+
+// One pass over `text`, linear in its size.
+Shorthand expand_shorthand(std::string_view text);
 
 }  // namespace tellwise

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "expand_fixture.h"
 #include "lexed.h"
@@ -215,6 +216,83 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
   }
 }
 
+// The record of a `#[tellwise]` attribute whose text is written as a raw
+// string, so that a rewrite (a new plain literal) and a give-up (the literal
+// as written) differ.
+TEST(AttrsHelper, ShorthandReferencesBecomeArgumentsAtTheText) {
+  struct Case {
+    const char* before;
+    const char* after;  // nullptr: the literal stays as written
+    // Template text, every token located at the literal's span and resolved
+    // at the call site.
+    const char* arguments;
+  };
+  const Case cases[] = {
+      {"error {x}", "error {}", ", x.__tellwise_display()"},
+      {"bad index {0} of {1}", "bad index {} of {}",
+       ", _0.__tellwise_display(), _1.__tellwise_display()"},
+      {"expected {expected:?}, found {found:?}", "expected {:?}, found {:?}",
+       ", expected, found"},
+      {"[{0:>8}]", "[{:>8}]", ", _0"},
+      {"{{x}}", "{{x}}", ""},
+      {"no references", "no references", ""},
+      {"", "", ""},
+      {"{x.y}", "{.y}", ", x"},
+      {"{01} {12}", "{} {}", ", _01.__tellwise_display(), _12.__tellwise_display()"},
+      {"{self:?} {_}", "{:?} {}", ", self, _.__tellwise_display()"},
+      {"{a} {0:?} {b_1}", "{} {:?} {}",
+       ", a.__tellwise_display(), _0, b_1.__tellwise_display()"},
+      {"{x:{y}}", "{:{}}", ", x, y.__tellwise_display()"},
+      {"quote \" backslash \\ {x}\nline", "quote \" backslash \\ {}\nline",
+       ", x.__tellwise_display()"},
+      {"{x} and {}", nullptr, ""},
+      {"ends with {x", nullptr, ""},
+      {"{} {self}", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    const std::string written = std::string("r#\"") + c.before + "\"#";
+    const Parsed p("#[tellwise(" + written + ")]\nstruct S;");
+    ASSERT_TRUE(p.item);
+    const AttrsHelper helper(p.tokens, p.item->attrs);
+    Result<std::optional<Display>> record = helper.display(p.tokens, p.item->attrs);
+    ASSERT_TRUE(record.ok() && record.value());
+    const Display& display = *record.value();
+    const SpanId span = literal_span(p, 0);
+    EXPECT_EQ(display.format_literal.span, span);
+    if (c.after == nullptr) {
+      EXPECT_EQ(display.format_literal.value, c.before);
+      EXPECT_EQ(display.format_literal.written, written);
+    } else {
+      EXPECT_EQ(display.format_literal.value, c.after);
+      EXPECT_EQ(string_literal_value(display.format_literal.written),
+                std::optional<std::string>(c.after));
+      EXPECT_EQ(display.format_literal.written.front(), '"');  // made anew
+    }
+    TokenStream expected;
+    expected.quote(c.arguments, span);
+    expected.resolve_at(0, kCallSite);
+    EXPECT_EQ(dump(display.arguments), dump(expected));
+  }
+}
+
+TEST(AttrsHelper, PlainSelfReferenceIsAnErrorAtTheText) {
+  for (const char* attrs : {"#[tellwise(\"{self}\")]", "/// me: {self}",
+                            "/// {x}\n/// {self} {}"}) {
+    SCOPED_TRACE(attrs);
+    const Parsed p(std::string(attrs) + "\nstruct S;");
+    ASSERT_TRUE(p.item);
+    const AttrsHelper helper(p.tokens, p.item->attrs);
+    Result<std::optional<Display>> record = helper.display(p.tokens, p.item->attrs);
+    ASSERT_FALSE(record.ok());
+    const Error& error = record.error();
+    ASSERT_EQ(error.messages.size(), 1u);
+    EXPECT_EQ(error.messages[0].text, kSelfReference);
+    EXPECT_EQ(error.messages[0].start, literal_span(p, 0));
+    EXPECT_EQ(error.messages[0].end, literal_span(p, 0));
+  }
+}
+
 // `#[tellwise(<inner>)]` or `#[doc = <inner>]`, built by hand: the lexer
 // never makes invisible groups, the compiler does around macro fragments. In
 // `inner`, `<` and `>` open and close an invisible group, `"` starts a
@@ -293,11 +371,18 @@ TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
   }
 }
 
-std::string variant_outcome(const Parsed& p, std::size_t variant) {
+// One variant's record as the enum expansion reads it: the enum's text
+// first, then the variant's.
+Result<std::optional<VariantDisplay>> variant_record(const Parsed& p, std::size_t variant) {
   const AttrsHelper helper(p.tokens, p.item->attrs);
+  Result<std::optional<Display>> prefix = helper.enum_record(p.tokens, p.item->attrs);
+  if (!prefix.ok()) return std::move(prefix.error());
+  return helper.variant_display(p.tokens, p.item->variants[variant].attrs, prefix.value());
+}
+
+std::string variant_outcome(const Parsed& p, std::size_t variant) {
   try {
-    Result<std::optional<VariantDisplay>> read =
-        helper.display_with_input(p.tokens, p.item->attrs, p.item->variants[variant].attrs);
+    Result<std::optional<VariantDisplay>> read = variant_record(p, variant);
     if (!read.ok()) return "error: " + read.error().messages.front().text;
     if (!read.value()) return "none";
     const VariantDisplay& v = *read.value();
@@ -345,12 +430,9 @@ TEST(AttrsHelper, EveryVariantGetsItsOwnEqualEnumRecord) {
   const Parsed p("#[prefix_enum_doc_attributes]\n/// failed {0}\nenum E {\n/// a\nA(u8),\n"
                  "/// b\nB(u8) }");
   ASSERT_TRUE(p.item);
-  ASSERT_TRUE(p.item);
-  const AttrsHelper helper(p.tokens, p.item->attrs);
   TokenStream rendered[2];
   for (std::size_t i = 0; i < 2; ++i) {
-    Result<std::optional<VariantDisplay>> read =
-        helper.display_with_input(p.tokens, p.item->attrs, p.item->variants[i].attrs);
+    Result<std::optional<VariantDisplay>> read = variant_record(p, i);
     ASSERT_TRUE(read.ok() && read.value() && read.value()->enum_record);
     render_display(*read.value()->enum_record, rendered[i]);
   }
