@@ -35,19 +35,7 @@ TokenStream check_answer(const Answer& answer, std::uint32_t span_count,
 void check_same(const TokenStream& a, const TokenStream& b, const char* what) {
   if (a.size() != b.size()) fail(what);
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const Token& x = a[i];
-    const Token& y = b[i];
-    if (x.kind != y.kind || x.span != y.span || x.resolved != y.resolved || x.text != y.text ||
-        x.partner != y.partner) {
-      fail(what);
-    }
-    if (x.kind == TokenKind::Punct && (x.punct != y.punct || x.spacing != y.spacing)) {
-      fail(what);
-    }
-    if ((x.kind == TokenKind::Open || x.kind == TokenKind::Close) &&
-        x.delimiter != y.delimiter) {
-      fail(what);
-    }
+    if (!same_token(a[i], b[i])) fail(what);
   }
 }
 

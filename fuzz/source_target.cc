@@ -24,8 +24,8 @@ namespace {
 using namespace tellwise;
 using namespace tellwise::fuzz;
 
-// The tokens of `printed` as lexed, compared with `tokens` by kind, text,
-// character and delimiter (the reprint has spans and spacing of its own).
+// The tokens of `printed` as lexed, compared with `tokens` as printed text
+// keeps them (the reprint has spans and spacing of its own).
 void check_reprint(const TokenStream& tokens) {
   const std::string printed = print(tokens);
   SpanTable spans;
@@ -34,11 +34,9 @@ void check_reprint(const TokenStream& tokens) {
   const TokenStream& again = relexed.tokens;
   if (again.size() != tokens.size()) fail("printed output lexes to other tokens");
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token& x = tokens[i];
-    const Token& y = again[i];
-    const bool same = x.kind == y.kind && x.text == y.text && x.punct == y.punct &&
-                      (x.kind != TokenKind::Open || x.delimiter == y.delimiter);
-    if (!same) fail("printed output lexes to other tokens");
+    if (!same_token(tokens[i], again[i], Sameness::Printed)) {
+      fail("printed output lexes to other tokens");
+    }
   }
 }
 

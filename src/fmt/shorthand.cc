@@ -2,20 +2,18 @@
 
 #include <utility>
 
+#include "syntax/token.h"
+
 namespace tellwise {
 
 namespace {
 
 bool is_reference_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool is_name_char(char c) { return is_name_start(c) || is_reference_digit(c); }
 
 // The run of ASCII letters, digits and `_` at the front of `remaining`.
 std::string_view take_ident(std::string_view& remaining) {
   std::size_t n = 0;
-  while (n < remaining.size() && is_name_char(remaining[n])) ++n;
+  while (n < remaining.size() && is_ascii_ident_continue(remaining[n])) ++n;
   const std::string_view name = remaining.substr(0, n);
   remaining.remove_prefix(n);
   return name;
@@ -61,7 +59,7 @@ Shorthand expand_shorthand(std::string_view remaining) {
     if (is_reference_digit(remaining.front())) {
       reference.kind = Reference::Kind::Position;
       reference.name = std::string(take_int(remaining));
-    } else if (is_name_start(remaining.front())) {
+    } else if (is_ascii_ident_start(remaining.front())) {
       reference.name = std::string(take_ident(remaining));
     } else {
       return gave_up(ShorthandOutcome::NotAReference);

@@ -8,16 +8,11 @@ namespace tellwise {
 
 namespace {
 
-bool is_invisible(const Token& t) {
-  return (t.kind == TokenKind::Open || t.kind == TokenKind::Close) &&
-         t.delimiter == Delimiter::None;
-}
-
 // The first token at or after `i` (below `end`) that is not the delimiter of
 // an invisible group.
 std::uint32_t skip_invisible(const TokenStream& tokens, std::uint32_t i,
                              std::uint32_t end) {
-  while (i < end && is_invisible(tokens[i])) ++i;
+  while (i < end && tokens[i].is_invisible_delimiter()) ++i;
   return i;
 }
 

@@ -4,15 +4,6 @@
 
 namespace tellwise {
 
-namespace {
-
-bool is_invisible_delimiter(const Token& t) {
-  return (t.kind == TokenKind::Open || t.kind == TokenKind::Close) &&
-         t.delimiter == Delimiter::None;
-}
-
-}  // namespace
-
 Cursor::Cursor(const TokenStream& tokens, std::uint32_t begin,
                std::uint32_t end, SpanId end_span)
     : tokens_(tokens),
@@ -27,7 +18,7 @@ Cursor Cursor::inside(const TokenStream& tokens, std::uint32_t open) {
 }
 
 std::uint32_t Cursor::settle(std::uint32_t i) const {
-  while (i < end_ && is_invisible_delimiter(tokens_[i])) ++i;
+  while (i < end_ && tokens_[i].is_invisible_delimiter()) ++i;
   return i;
 }
 

@@ -15,13 +15,6 @@
 
 namespace tellwise {
 
-// A [begin, end) run of token records of one stream, usually whole trees.
-struct Range {
-  std::uint32_t begin = 0;
-  std::uint32_t end = 0;
-  bool empty() const { return begin >= end; }
-};
-
 struct ErrorMessage {
   std::string text;
   SpanId start = kCallSite;

@@ -12,9 +12,7 @@ bool path_is_ident(const TokenStream& tokens, const Attribute& attr,
                                     : static_cast<std::uint32_t>(tokens.size());
   for (std::uint32_t i = attr.path.begin; i < end; ++i) {
     const Token& t = tokens[i];
-    const bool delimiter =
-        t.kind == TokenKind::Open || t.kind == TokenKind::Close;
-    if (delimiter && t.delimiter == Delimiter::None) continue;
+    if (t.is_invisible_delimiter()) continue;
     if (only != nullptr) return false;
     only = &t;
   }

@@ -68,24 +68,15 @@ void TokenStream::numbered_ident(std::size_t n, SpanId span) {
   ident("_" + std::to_string(n), span);
 }
 
-namespace {
-
-bool ident_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool ident_continue(char c) { return ident_start(c) || (c >= '0' && c <= '9'); }
-
-}  // namespace
-
 void TokenStream::quote(std::string_view text, SpanId span) {
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
     if (c == ' ' || c == '\n' || c == '\t') {
       ++i;
-    } else if (ident_start(c)) {
+    } else if (is_ascii_ident_start(c)) {
       std::size_t j = i + 1;
-      while (j < text.size() && ident_continue(text[j])) ++j;
+      while (j < text.size() && is_ascii_ident_continue(text[j])) ++j;
       ident(text.substr(i, j - i), span);
       i = j;
     } else if (c == '"') {
@@ -106,7 +97,7 @@ void TokenStream::quote(std::string_view text, SpanId span) {
       const bool joint = (c == ':' && after == ':') ||
                          (c == '-' && after == '>') ||
                          (c == '=' && after == '>') ||
-                         (c == '\'' && ident_start(after));
+                         (c == '\'' && is_ascii_ident_start(after));
       punct(c, joint ? Spacing::Joint : Spacing::Alone, span);
       ++i;
       if (joint && c != '\'') {

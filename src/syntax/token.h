@@ -21,6 +21,21 @@ inline constexpr SpanId kMixedSite = 1;
 // "No such token" for optional token indices.
 inline constexpr std::uint32_t kNone = UINT32_MAX;
 
+// A [begin, end) run of token records of one stream, usually whole trees.
+struct Range {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  bool empty() const { return begin >= end; }
+};
+
+// An ASCII identifier: a letter or `_`, then letters, digits and `_`.
+constexpr bool is_ascii_ident_start(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+constexpr bool is_ascii_ident_continue(char c) {
+  return is_ascii_ident_start(c) || (c >= '0' && c <= '9');
+}
+
 enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Open, Close };
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : std::uint8_t { Alone, Joint };
@@ -44,7 +59,44 @@ struct Token {
   bool is_open(Delimiter d) const {
     return kind == TokenKind::Open && delimiter == d;
   }
+  // An Open or Close record of an invisible group (Delimiter::None, made by
+  // the compiler around macro fragments): every reader looks through it.
+  bool is_invisible_delimiter() const {
+    return (kind == TokenKind::Open || kind == TokenKind::Close) &&
+           delimiter == Delimiter::None;
+  }
 };
+
+// How much of two records must agree for them to be the same token.
+enum class Sameness : std::uint8_t {
+  // Kind, text, character and delimiter, and a group's partner: what source
+  // text keeps when a stream is printed and lexed again.
+  Printed,
+  // And each punctuation's spacing: the same tokens, spans aside.
+  Spaced,
+  // And where each record is located and resolves.
+  Exact,
+};
+
+inline bool same_token(const Token& a, const Token& b,
+                       Sameness sameness = Sameness::Exact) {
+  if (a.kind != b.kind || a.text != b.text) return false;
+  switch (a.kind) {
+    case TokenKind::Punct:
+      if (a.punct != b.punct) return false;
+      if (sameness != Sameness::Printed && a.spacing != b.spacing) return false;
+      break;
+    case TokenKind::Open:
+    case TokenKind::Close:
+      if (a.delimiter != b.delimiter || a.partner != b.partner) return false;
+      break;
+    case TokenKind::Ident:
+    case TokenKind::Literal:
+      break;
+  }
+  return sameness != Sameness::Exact ||
+         (a.span == b.span && a.resolved == b.resolved);
+}
 
 class TokenStream {
  public:

@@ -58,16 +58,7 @@ bool balanced(const TokenStream& ts) {
 bool same_tokens(const TokenStream& a, const TokenStream& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const Token& x = a[i];
-    const Token& y = b[i];
-    if (x.kind != y.kind || x.text != y.text) return false;
-    if (x.kind == TokenKind::Punct && (x.punct != y.punct || x.spacing != y.spacing)) {
-      return false;
-    }
-    if ((x.kind == TokenKind::Open || x.kind == TokenKind::Close) &&
-        (x.delimiter != y.delimiter || x.partner != y.partner)) {
-      return false;
-    }
+    if (!same_token(a[i], b[i], Sameness::Spaced)) return false;
   }
   return true;
 }

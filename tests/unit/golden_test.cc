@@ -16,6 +16,7 @@
 
 #include "expander.h"
 #include "stored_output.h"
+#include "syntax/token.h"
 
 namespace tellwise {
 namespace {
@@ -44,9 +45,7 @@ std::vector<std::string> golden_names() {
 std::string case_name(const ::testing::TestParamInfo<std::string>& info) {
   std::string name = info.param;
   for (char& c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == '_';
-    if (!plain) c = '_';
+    if (!is_ascii_ident_continue(c)) c = '_';
   }
   return name;
 }

@@ -18,19 +18,7 @@ std::optional<TokenStream> decode(const std::string& bytes, std::uint32_t span_c
 void expect_same(const TokenStream& a, const TokenStream& b) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(a[i].kind, b[i].kind);
-    EXPECT_EQ(a[i].span, b[i].span);
-    EXPECT_EQ(a[i].resolved, b[i].resolved);
-    EXPECT_EQ(a[i].text, b[i].text);
-    EXPECT_EQ(a[i].partner, b[i].partner);
-    if (a[i].kind == TokenKind::Punct) {
-      EXPECT_EQ(a[i].punct, b[i].punct);
-      EXPECT_EQ(a[i].spacing, b[i].spacing);
-    }
-    if (a[i].kind == TokenKind::Open || a[i].kind == TokenKind::Close) {
-      EXPECT_EQ(a[i].delimiter, b[i].delimiter);
-    }
+    EXPECT_TRUE(same_token(a[i], b[i])) << "record " << i;
   }
 }
 

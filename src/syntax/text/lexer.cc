@@ -200,7 +200,7 @@ class Lexer {
 
   bool starts_ident(std::size_t k) const {
     const char c = cur_.peek(k);
-    if (c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    if (is_ascii_ident_start(c)) return true;
     if (static_cast<unsigned char>(c) < 0x80) return false;
     return is_xid_start(cur_.peek_char(k));
   }

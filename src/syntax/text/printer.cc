@@ -103,12 +103,7 @@ class Printer {
   void collect() {
     order_.reserve(ts_.size());
     for (std::uint32_t i = 0; i < ts_.size(); ++i) {
-      const Token& t = ts_[i];
-      if ((t.kind == TokenKind::Open || t.kind == TokenKind::Close) &&
-          t.delimiter == Delimiter::None) {
-        continue;
-      }
-      order_.push_back(i);
+      if (!ts_[i].is_invisible_delimiter()) order_.push_back(i);
     }
   }
 

@@ -2,16 +2,18 @@
 // XID_Start and XID_Continue ranges. Do not edit by hand.
 #include "syntax/text/unicode_ident.h"
 
+#include "syntax/token.h"
+
 namespace tellwise {
 
 namespace {
 
-struct Range {
+struct CodePoints {
   char32_t first;
   char32_t last;
 };
 
-constexpr Range kXidStart[] = {
+constexpr CodePoints kXidStart[] = {
     {0xAA, 0xAA}, {0xB5, 0xB5}, {0xBA, 0xBA}, {0xC0, 0xD6}, {0xD8, 0xF6},
     {0xF8, 0x2C1}, {0x2C6, 0x2D1}, {0x2E0, 0x2E4}, {0x2EC, 0x2EC}, {0x2EE, 0x2EE},
     {0x370, 0x374}, {0x376, 0x377}, {0x37B, 0x37D}, {0x37F, 0x37F}, {0x386, 0x386},
@@ -145,7 +147,7 @@ constexpr Range kXidStart[] = {
     {0x2CEB0, 0x2EBE0}, {0x2F800, 0x2FA1D}, {0x30000, 0x3134A},
 };
 
-constexpr Range kXidContinue[] = {
+constexpr CodePoints kXidContinue[] = {
     {0xAA, 0xAA}, {0xB5, 0xB5}, {0xB7, 0xB7}, {0xBA, 0xBA}, {0xC0, 0xD6},
     {0xD8, 0xF6}, {0xF8, 0x2C1}, {0x2C6, 0x2D1}, {0x2E0, 0x2E4}, {0x2EC, 0x2EC},
     {0x2EE, 0x2EE}, {0x300, 0x374}, {0x376, 0x377}, {0x37B, 0x37D}, {0x37F, 0x37F},
@@ -301,7 +303,7 @@ constexpr Range kXidContinue[] = {
 };
 
 template <std::size_t N>
-bool in_table(const Range (&table)[N], char32_t c) {
+bool in_table(const CodePoints (&table)[N], char32_t c) {
   std::size_t lo = 0, hi = N;
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
@@ -319,15 +321,12 @@ bool in_table(const Range (&table)[N], char32_t c) {
 }  // namespace
 
 bool is_xid_start(char32_t c) {
-  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  if (c < 0x80) return c != '_' && is_ascii_ident_start(static_cast<char>(c));
   return in_table(kXidStart, c);
 }
 
 bool is_xid_continue(char32_t c) {
-  if (c < 0x80) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           (c >= '0' && c <= '9') || c == '_';
-  }
+  if (c < 0x80) return is_ascii_ident_continue(static_cast<char>(c));
   return in_table(kXidContinue, c);
 }
 
