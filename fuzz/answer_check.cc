@@ -23,13 +23,12 @@ TokenStream check_answer(const Answer& answer, std::uint32_t span_count,
   }
   if (!answer.is_tokens()) fail("unknown answer status");
   is_panic = false;
-  std::string error;
-  std::optional<TokenStream> tokens = support::answer_tokens(answer, span_count, error);
-  if (!tokens) {
-    std::fprintf(stderr, "decode error: %s\n", error.c_str());
+  Result<TokenStream> tokens = support::answer_tokens(answer, span_count);
+  if (!tokens.ok()) {
+    std::fprintf(stderr, "decode error: %s\n", tokens.error().messages.front().text.c_str());
     fail("token answer does not decode with the input's span table");
   }
-  return std::move(*tokens);
+  return std::move(tokens.value());
 }
 
 void check_same(const TokenStream& a, const TokenStream& b, const char* what) {

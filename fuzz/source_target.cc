@@ -44,11 +44,10 @@ void check_reprint(const TokenStream& tokens) {
 void check_derive(const TokenStream& input, std::uint32_t span_count) {
   std::string wire;
   encode_wire(input, wire);
-  std::string error;
-  const std::optional<TokenStream> decoded = decode_wire(
-      reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size(), span_count, error);
-  if (!decoded) fail("lexed tokens do not survive the wire codec");
-  check_same(input, *decoded, "the wire codec changed the tokens");
+  const Result<TokenStream> decoded =
+      decode_wire(reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size(), span_count);
+  if (!decoded.ok()) fail("lexed tokens do not survive the wire codec");
+  check_same(input, decoded.value(), "the wire codec changed the tokens");
 
   const support::Derived direct = support::derive_tokens(input);
   const bool direct_panic = direct.kind == support::Kind::Panic;

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -90,15 +89,14 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
   // An unwind into the Rust caller would abort the compiler, so every
   // failure becomes a panic answer here.
   try {
-    std::string error;
-    std::optional<TokenStream> tokens = decode_wire(input, length, span_count, error);
-    if (!tokens) {
+    Result<TokenStream> tokens = decode_wire(input, length, span_count);
+    if (!tokens.ok()) {
       answer_panic("tellwise: internal error: malformed token stream from the bridge (" +
-                       error + ")",
+                       tokens.error().messages.front().text + ")",
                    sink, context);
       return;
     }
-    const TokenStream output = derive_error(*tokens);
+    const TokenStream output = derive_error(tokens.value());
     if (!spans_below(output, span_count)) {
       answer_panic("tellwise: internal error: generated tokens refer to an unknown span",
                    sink, context);

@@ -11,7 +11,7 @@ ParseStatus parse_attr_path(Cursor& c, Range& out) {
     if (c.eat_ident() == kNone) return c.expected("identifier");
   } while (c.eat_path_sep());
   out = c.since(begin);
-  return std::nullopt;
+  return {};
 }
 
 bool peek_delimited(Cursor& c) {
@@ -20,7 +20,7 @@ bool peek_delimited(Cursor& c) {
 }
 
 ParseStatus parse_attr_body(Cursor& c, Attribute& attr) {
-  if (auto e = parse_attr_path(c, attr.path)) return e;
+  if (ParseStatus e = parse_attr_path(c, attr.path); !e.ok()) return e;
   if (c.at_end()) {
     attr.form = AttrForm::Path;
   } else if (c.peek_punct('=')) {
@@ -35,7 +35,7 @@ ParseStatus parse_attr_body(Cursor& c, Attribute& attr) {
     attr.args = c.bump();
   }
   if (!c.at_end()) return c.unexpected();
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -46,19 +46,19 @@ ParseStatus parse_outer_attrs(Cursor& c, std::vector<Attribute>& out) {
     const std::uint32_t begin = c.bump();
     if (!c.peek_group(Delimiter::Bracket)) return c.expected("`[`");
     Cursor body = Cursor::inside(c.tokens(), c.bump());
-    if (auto e = parse_attr_body(body, attr)) return e;
+    if (ParseStatus e = parse_attr_body(body, attr); !e.ok()) return e;
     attr.tokens = c.since(begin);
     out.push_back(attr);
   }
-  return std::nullopt;
+  return {};
 }
 
 ParseStatus skip_outer_attrs(Cursor& c, Range& out) {
   const std::uint32_t begin = c.index();
   std::vector<Attribute> attrs;
-  if (auto e = parse_outer_attrs(c, attrs)) return e;
+  if (ParseStatus e = parse_outer_attrs(c, attrs); !e.ok()) return e;
   out = c.since(begin);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace tellwise

@@ -20,10 +20,10 @@ ParseStatus parse_bound_path(Cursor& c) {
   do {
     if (c.eat_ident() == kNone) return c.expected("identifier");
     if (c.peek_punct('<')) {
-      if (auto e = skip_angle_brackets(c)) return e;
+      if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
     } else if (c.peek_path_sep() && c.peek_punct('<', 2)) {
       c.eat_path_sep();
-      if (auto e = skip_angle_brackets(c)) return e;
+      if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
     } else if (c.peek_group(Delimiter::Parenthesis)) {
       c.bump();
       const Token* minus = c.peek();
@@ -31,11 +31,11 @@ ParseStatus parse_bound_path(Cursor& c) {
           minus->spacing == Spacing::Joint && c.peek_punct('>', 1)) {
         c.bump();
         c.bump();
-        if (auto e = scan_type(c, /*plus_allowed=*/false)) return e;
+        if (ParseStatus e = scan_type(c, /*plus_allowed=*/false); !e.ok()) return e;
       }
     }
   } while (c.eat_path_sep());
-  return std::nullopt;
+  return {};
 }
 
 // `for<...>`, `~const`, `const`, `async` and `?` in front of a trait's path.
@@ -43,7 +43,7 @@ ParseStatus parse_bound_modifiers(Cursor& c) {
   while (true) {
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
       c.bump();
-      if (auto e = skip_angle_brackets(c)) return e;
+      if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
     } else if (c.peek_punct('~')) {
       c.bump();
       if (!c.peek_ident("const")) return c.expected("`const`");
@@ -53,13 +53,13 @@ ParseStatus parse_bound_modifiers(Cursor& c) {
     } else if (c.peek_ident("async") && c.peek_any_ident(1)) {
       c.bump();
     } else {
-      return std::nullopt;
+      return {};
     }
   }
 }
 
 ParseStatus parse_trait_bound(Cursor& c) {
-  if (auto e = parse_bound_modifiers(c)) return e;
+  if (ParseStatus e = parse_bound_modifiers(c); !e.ok()) return e;
   return parse_bound_path(c);
 }
 
@@ -71,19 +71,19 @@ ParseStatus parse_bound(Cursor& c, Bound& out) {
     out.kind = BoundKind::Lifetime;
   } else if (c.peek_ident("use") && c.peek_punct('<', 1)) {
     c.bump();
-    if (auto e = skip_angle_brackets(c)) return e;
+    if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
     out.kind = BoundKind::Use;
   } else if (c.peek_group(Delimiter::Parenthesis)) {
     // `(Trait)` or `(?Sized)`: a trait bound only if that is all it holds.
     Cursor inner = Cursor::inside(c.tokens(), c.bump());
-    const bool trait = !parse_trait_bound(inner) && inner.at_end();
+    const bool trait = parse_trait_bound(inner).ok() && inner.at_end();
     out.kind = trait ? BoundKind::Trait : BoundKind::Other;
   } else {
-    if (auto e = parse_trait_bound(c)) return e;
+    if (ParseStatus e = parse_trait_bound(c); !e.ok()) return e;
     out.kind = BoundKind::Trait;
   }
   out.tokens = c.since(begin);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -93,14 +93,14 @@ ParseStatus parse_bound_list(Cursor& c, BoundList& out) {
   out.trailing_plus = false;
   while (starts_bound(c)) {
     Bound bound;
-    if (auto e = parse_bound(c, bound)) return e;
+    if (ParseStatus e = parse_bound(c, bound); !e.ok()) return e;
     out.bounds.push_back(bound);
     out.trailing_plus = false;
     if (c.eat_punct('+') == kNone) break;
     out.trailing_plus = true;
   }
   out.tokens = c.since(begin);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace tellwise

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "syntax/error.h"
@@ -15,8 +14,9 @@
 
 namespace tellwise {
 
-// The outcome of a parsing step: nullopt when it succeeded.
-using ParseStatus = std::optional<Error>;
+// The outcome of a parsing step, which makes no value of its own: its
+// results go into the node it is given.
+using ParseStatus = Result<void>;
 
 class Cursor {
  public:

@@ -99,7 +99,7 @@ ParseStatus scan_expression(Cursor& c) {
   }
   if (angles.depth() > 0) return c.expected("`>`");
   if (c.since(begin).empty()) return c.expected("expression");
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace tellwise

@@ -19,25 +19,25 @@ Range parse_lifetime(Cursor& c) {
 ParseStatus parse_const_default(Cursor& c) {
   if (c.peek_group(Delimiter::Brace)) {
     c.bump();
-    return std::nullopt;
+    return {};
   }
   if (c.peek_punct('-')) c.bump();
   const Token* t = c.peek();
   if (t != nullptr && t->kind == TokenKind::Literal) {
     c.bump();
-    return std::nullopt;
+    return {};
   }
   return scan_type(c);
 }
 
 ParseStatus parse_param(Cursor& c, GenericParam& p) {
-  if (auto e = skip_outer_attrs(c, p.attrs)) return e;
+  if (ParseStatus e = skip_outer_attrs(c, p.attrs); !e.ok()) return e;
   if (c.peek_lifetime()) {
     p.kind = GenericParamKind::Lifetime;
     p.name = parse_lifetime(c);
     p.colon = c.eat_punct(':');
     if (p.colon != kNone) return parse_bound_list(c, p.bounds);
-    return std::nullopt;
+    return {};
   }
   if (c.peek_ident("const")) {
     p.kind = GenericParamKind::Const;
@@ -48,7 +48,7 @@ ParseStatus parse_param(Cursor& c, GenericParam& p) {
     if (!c.peek_punct(':')) return c.expected("`:`");
     p.colon = c.bump();
     const std::uint32_t type_begin = c.index();
-    if (auto e = scan_type(c)) return e;
+    if (ParseStatus e = scan_type(c); !e.ok()) return e;
     p.const_type = c.since(type_begin);
   } else {
     p.kind = GenericParamKind::Type;
@@ -57,21 +57,21 @@ ParseStatus parse_param(Cursor& c, GenericParam& p) {
     p.name = Range{name, name + 1};
     p.colon = c.eat_punct(':');
     if (p.colon != kNone) {
-      if (auto e = parse_bound_list(c, p.bounds)) return e;
+      if (ParseStatus e = parse_bound_list(c, p.bounds); !e.ok()) return e;
     }
   }
   p.eq = c.eat_punct('=');
-  if (p.eq == kNone) return std::nullopt;
+  if (p.eq == kNone) return {};
   const std::uint32_t default_begin = c.index();
   const bool is_const = p.kind == GenericParamKind::Const;
-  if (auto e = is_const ? parse_const_default(c) : scan_type(c)) return e;
+  if (ParseStatus e = is_const ? parse_const_default(c) : scan_type(c); !e.ok()) return e;
   p.default_value = c.since(default_begin);
-  return std::nullopt;
+  return {};
 }
 
 ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
   const std::uint32_t begin = c.index();
-  if (auto e = skip_outer_attrs(c, p.attrs)) return e;
+  if (ParseStatus e = skip_outer_attrs(c, p.attrs); !e.ok()) return e;
   if (c.peek_lifetime()) {
     p.kind = PredicateKind::Lifetime;
     p.bounded = parse_lifetime(c);
@@ -80,11 +80,11 @@ ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
     const std::uint32_t binder_begin = c.index();
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
       c.bump();
-      if (auto e = skip_angle_brackets(c)) return e;
+      if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
     }
     p.binder = c.since(binder_begin);
     const std::uint32_t type_begin = c.index();
-    if (auto e = scan_type(c)) return e;
+    if (ParseStatus e = scan_type(c); !e.ok()) return e;
     p.bounded = c.since(type_begin);
     // One real token (the cursor skipped any invisible group around it).
     const Token& first = c.tokens()[p.bounded.begin];
@@ -95,9 +95,9 @@ ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
   }
   if (!c.peek_punct(':')) return c.expected("`:`");
   p.colon = c.bump();
-  if (auto e = parse_bound_list(c, p.bounds)) return e;
+  if (ParseStatus e = parse_bound_list(c, p.bounds); !e.ok()) return e;
   p.tokens = c.since(begin);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ ParseStatus parse_generics(Cursor& c, Generics& out) {
   while (true) {
     if (c.peek_punct('>')) break;
     GenericParam p;
-    if (auto e = parse_param(c, p)) return e;
+    if (ParseStatus e = parse_param(c, p); !e.ok()) return e;
     p.comma = c.eat_punct(',');
     const bool more = p.comma != kNone;
     out.params.push_back(p);
@@ -115,7 +115,7 @@ ParseStatus parse_generics(Cursor& c, Generics& out) {
   }
   if (!c.peek_punct('>')) return c.expected("`,` or `>`");
   out.gt = c.bump();
-  return std::nullopt;
+  return {};
 }
 
 ParseStatus parse_where_clause(Cursor& c, WhereClause& out) {
@@ -123,14 +123,14 @@ ParseStatus parse_where_clause(Cursor& c, WhereClause& out) {
   while (!c.at_end() && !c.peek_group(Delimiter::Brace) &&
          !c.peek_punct(';')) {
     WherePredicate p;
-    if (auto e = parse_predicate(c, p)) return e;
+    if (ParseStatus e = parse_predicate(c, p); !e.ok()) return e;
     p.comma = c.eat_punct(',');
     const bool more = p.comma != kNone;
     out.predicates.push_back(p);
     if (!more) break;
   }
   out.tokens = c.since(out.where_keyword);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace tellwise

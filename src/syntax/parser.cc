@@ -30,7 +30,7 @@ Range parse_visibility(Cursor& c) {
 }
 
 ParseStatus expect_comma_or_end(Cursor& c) {
-  if (c.at_end() || c.eat_punct(',') != kNone) return std::nullopt;
+  if (c.at_end() || c.eat_punct(',') != kNone) return {};
   return c.expected("`,`");
 }
 
@@ -41,7 +41,7 @@ ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
   Cursor inner = Cursor::inside(c.tokens(), out.group);
   while (!inner.at_end()) {
     Range attrs;
-    if (auto e = skip_outer_attrs(inner, attrs)) return e;
+    if (ParseStatus e = skip_outer_attrs(inner, attrs); !e.ok()) return e;
     parse_visibility(inner);
     if (kind == FieldsKind::Named) {
       const std::uint32_t name = inner.eat_ident();
@@ -49,34 +49,34 @@ ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
       out.names.push_back(name);
       if (inner.eat_punct(':') == kNone) return inner.expected("`:`");
     }
-    if (auto e = scan_type(inner)) return e;
+    if (ParseStatus e = scan_type(inner); !e.ok()) return e;
     ++out.count;
-    if (auto e = expect_comma_or_end(inner)) return e;
+    if (ParseStatus e = expect_comma_or_end(inner); !e.ok()) return e;
   }
-  return std::nullopt;
+  return {};
 }
 
 ParseStatus parse_variant(Cursor& c, Variant& v) {
   const std::uint32_t begin = c.index();
-  if (auto e = parse_outer_attrs(c, v.attrs)) return e;
+  if (ParseStatus e = parse_outer_attrs(c, v.attrs); !e.ok()) return e;
   parse_visibility(c);
   v.name = c.eat_ident();
   if (v.name == kNone) return c.expected("identifier");
   if (c.peek_group(Delimiter::Brace)) {
-    if (auto e = parse_fields(c, FieldsKind::Named, v.fields)) return e;
+    if (ParseStatus e = parse_fields(c, FieldsKind::Named, v.fields); !e.ok()) return e;
   } else if (c.peek_group(Delimiter::Parenthesis)) {
-    if (auto e = parse_fields(c, FieldsKind::Tuple, v.fields)) return e;
+    if (ParseStatus e = parse_fields(c, FieldsKind::Tuple, v.fields); !e.ok()) return e;
   }
   v.eq = c.eat_punct('=');
   if (v.eq != kNone) {
     const std::uint32_t value_begin = c.index();
-    if (auto e = scan_expression(c)) return e;
+    if (ParseStatus e = scan_expression(c); !e.ok()) return e;
     v.discriminant = c.since(value_begin);
   }
   // A visibility is not part of a variant's rendering: without attributes
   // the variant starts at its name.
   v.tokens = c.since(v.attrs.empty() ? v.name : begin);
-  return std::nullopt;
+  return {};
 }
 
 ParseStatus parse_variants(Cursor& c, ItemInput& item) {
@@ -85,32 +85,32 @@ ParseStatus parse_variants(Cursor& c, ItemInput& item) {
   Cursor inner = Cursor::inside(c.tokens(), item.body);
   while (!inner.at_end()) {
     Variant v;
-    if (auto e = parse_variant(inner, v)) return e;
+    if (ParseStatus e = parse_variant(inner, v); !e.ok()) return e;
     item.variants.push_back(std::move(v));
-    if (auto e = expect_comma_or_end(inner)) return e;
+    if (ParseStatus e = expect_comma_or_end(inner); !e.ok()) return e;
   }
-  return std::nullopt;
+  return {};
 }
 
 ParseStatus parse_optional_where(Cursor& c, ItemInput& item) {
-  if (!c.peek_ident("where")) return std::nullopt;
+  if (!c.peek_ident("where")) return {};
   item.where_clause.emplace();
   return parse_where_clause(c, *item.where_clause);
 }
 
 ParseStatus parse_struct_body(Cursor& c, ItemInput& item) {
   if (c.peek_group(Delimiter::Parenthesis)) {
-    if (auto e = parse_fields(c, FieldsKind::Tuple, item.fields)) return e;
-    if (auto e = parse_optional_where(c, item)) return e;
+    if (ParseStatus e = parse_fields(c, FieldsKind::Tuple, item.fields); !e.ok()) return e;
+    if (ParseStatus e = parse_optional_where(c, item); !e.ok()) return e;
     if (c.eat_punct(';') == kNone) return c.expected("`;`");
-    return std::nullopt;
+    return {};
   }
   const bool had_where = c.peek_ident("where");
-  if (auto e = parse_optional_where(c, item)) return e;
+  if (ParseStatus e = parse_optional_where(c, item); !e.ok()) return e;
   if (c.peek_group(Delimiter::Brace)) {
     return parse_fields(c, FieldsKind::Named, item.fields);
   }
-  if (c.eat_punct(';') != kNone) return std::nullopt;
+  if (c.eat_punct(';') != kNone) return {};
   return c.expected(had_where ? "`{` or `;`" : "`where`, `{`, `(` or `;`");
 }
 
@@ -119,14 +119,14 @@ ParseStatus parse_body(Cursor& c, ItemInput& item) {
     case ItemKind::Struct:
       return parse_struct_body(c, item);
     case ItemKind::Enum:
-      if (auto e = parse_optional_where(c, item)) return e;
+      if (ParseStatus e = parse_optional_where(c, item); !e.ok()) return e;
       return parse_variants(c, item);
     case ItemKind::Union:
-      if (auto e = parse_optional_where(c, item)) return e;
+      if (ParseStatus e = parse_optional_where(c, item); !e.ok()) return e;
       if (!c.peek_group(Delimiter::Brace)) return c.expected("`{`");
       return parse_fields(c, FieldsKind::Named, item.fields);
   }
-  return std::nullopt;
+  return {};
 }
 
 ParseStatus parse_keyword(Cursor& c, ItemInput& item) {
@@ -140,23 +140,23 @@ ParseStatus parse_keyword(Cursor& c, ItemInput& item) {
     return c.expected("`struct`, `enum` or `union`");
   }
   item.keyword = c.bump();
-  return std::nullopt;
+  return {};
 }
 
 ParseStatus parse_item_into(Cursor& c, ItemInput& item) {
   const std::uint32_t begin = c.index();
-  if (auto e = parse_outer_attrs(c, item.attrs)) return e;
+  if (ParseStatus e = parse_outer_attrs(c, item.attrs); !e.ok()) return e;
   item.visibility = parse_visibility(c);
-  if (auto e = parse_keyword(c, item)) return e;
+  if (ParseStatus e = parse_keyword(c, item); !e.ok()) return e;
   item.name = c.eat_ident();
   if (item.name == kNone) return c.expected("identifier");
   if (c.peek_punct('<')) {
-    if (auto e = parse_generics(c, item.generics)) return e;
+    if (ParseStatus e = parse_generics(c, item.generics); !e.ok()) return e;
   }
-  if (auto e = parse_body(c, item)) return e;
+  if (ParseStatus e = parse_body(c, item); !e.ok()) return e;
   if (!c.at_end()) return c.unexpected();
   item.range = c.since(begin);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ Result<ItemInput> parse_item(const TokenStream& tokens) {
   Cursor c(tokens, 0, static_cast<std::uint32_t>(tokens.size()), kCallSite);
   ItemInput item;
   item.tokens = &tokens;
-  if (auto e = parse_item_into(c, item)) return std::move(*e);
+  if (ParseStatus e = parse_item_into(c, item); !e.ok()) return std::move(e.error());
   return item;
 }
 

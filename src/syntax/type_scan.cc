@@ -43,7 +43,7 @@ ParseStatus scan_type(Cursor& c, bool plus_allowed) {
   }
   if (angles.depth() > 0) return c.expected("`>`");
   if (c.since(begin).empty()) return c.expected("type");
-  return std::nullopt;
+  return {};
 }
 
 ParseStatus skip_angle_brackets(Cursor& c) {
@@ -51,7 +51,7 @@ ParseStatus skip_angle_brackets(Cursor& c) {
   AngleDepth angles;
   do {
     angles.step(c.tokens()[c.bump()]);
-    if (angles.depth() == 0) return std::nullopt;
+    if (angles.depth() == 0) return {};
   } while (!c.at_end());
   return c.expected("`>`");
 }

@@ -1,6 +1,7 @@
 #include "syntax/wire.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tellwise {
 
@@ -67,12 +68,13 @@ std::string at(std::size_t offset, std::string_view what) {
   return message;
 }
 
+Error malformed(std::string why) { return Error::at(kCallSite, std::move(why)); }
+
 }  // namespace
 
-std::optional<TokenStream> decode_wire(const std::uint8_t* data,
-                                       std::size_t length,
-                                       std::uint32_t span_count,
-                                       std::string& error) {
+Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
+                                std::uint32_t span_count) {
+  std::string error;  // why the input is rejected, set where it is found
   Reader in(data, length);
   TokenStream out;
   // Every record takes at least one byte; most take six or more.
@@ -127,7 +129,7 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
     switch (static_cast<Record>(kind)) {
       case Record::Ident:
       case Record::Literal:
-        if (!read_span(start, span) || !read_text(start, text)) return std::nullopt;
+        if (!read_span(start, span) || !read_text(start, text)) return malformed(std::move(error));
         if (static_cast<Record>(kind) == Record::Ident) {
           out.ident(text, span);
         } else {
@@ -137,18 +139,18 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
       case Record::Punct: {
         std::uint8_t c = 0;
         std::uint8_t spacing = 0;
-        if (!read_span(start, span)) return std::nullopt;
+        if (!read_span(start, span)) return malformed(std::move(error));
         if (!in.byte(c) || !in.byte(spacing)) {
           error = at(start, "truncated record");
-          return std::nullopt;
+          return malformed(std::move(error));
         }
         if (c == 0 || kPunctuation.find(static_cast<char>(c)) == std::string_view::npos) {
           error = at(start, "unknown punctuation character");
-          return std::nullopt;
+          return malformed(std::move(error));
         }
         if (spacing > 1) {
           error = at(start, "unknown spacing");
-          return std::nullopt;
+          return malformed(std::move(error));
         }
         out.punct(static_cast<char>(c), spacing ? Spacing::Joint : Spacing::Alone, span);
         break;
@@ -157,13 +159,13 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
         std::uint8_t delimiter = 0;
         if (!in.byte(delimiter)) {
           error = at(start, "truncated record");
-          return std::nullopt;
+          return malformed(std::move(error));
         }
         if (delimiter > static_cast<std::uint8_t>(Delimiter::None)) {
           error = at(start, "unknown delimiter");
-          return std::nullopt;
+          return malformed(std::move(error));
         }
-        if (!read_span(start, span)) return std::nullopt;
+        if (!read_span(start, span)) return malformed(std::move(error));
         out.open(static_cast<Delimiter>(delimiter), span);
         ++depth;
         break;
@@ -171,20 +173,20 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
       case Record::Close:
         if (depth == 0) {
           error = at(start, "group closed but never opened");
-          return std::nullopt;
+          return malformed(std::move(error));
         }
         out.close();
         --depth;
         break;
       default:
         error = at(start, "unknown record kind");
-        return std::nullopt;
+        return malformed(std::move(error));
     }
     if (resolution != kNone) out.tokens[before].resolved = resolution;
   }
   if (depth != 0) {
     error = "group opened but never closed at the end of the input";
-    return std::nullopt;
+    return malformed(std::move(error));
   }
   return out;
 }

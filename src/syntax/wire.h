@@ -15,9 +15,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "syntax/error.h"
 #include "syntax/token.h"
 
 namespace tellwise {
@@ -26,11 +26,9 @@ enum class WireStatus : std::uint8_t { Tokens = 0, Panic = 1 };
 
 // Decodes and validates a stream: known record kinds, lengths inside the
 // buffer, balanced groups, span ids below `span_count`, punctuation the
-// language has. On failure returns nullopt and says why in `error`.
-std::optional<TokenStream> decode_wire(const std::uint8_t* data,
-                                       std::size_t length,
-                                       std::uint32_t span_count,
-                                       std::string& error);
+// language has. A failure is one message saying why and where.
+Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
+                                std::uint32_t span_count);
 
 // Appends the encoding of `tokens` to `out`.
 void encode_wire(const TokenStream& tokens, std::string& out);

@@ -45,15 +45,11 @@ Answer call_entry(const lexed::WireInput& input) {
   return call_entry(input.wire, input.span_count);
 }
 
-std::optional<TokenStream> answer_tokens(const Answer& answer, std::uint32_t span_count,
-                                         std::string& error) {
-  if (!answer.is_tokens()) {
-    error = "not a tokens answer: " + answer.bytes;
-    return std::nullopt;
-  }
+Result<TokenStream> answer_tokens(const Answer& answer, std::uint32_t span_count) {
+  if (!answer.is_tokens()) return Error::at(kCallSite, "not a tokens answer: " + answer.bytes);
   const std::string_view body = answer.payload();
   return decode_wire(reinterpret_cast<const std::uint8_t*>(body.data()), body.size(),
-                     span_count, error);
+                     span_count);
 }
 
 }  // namespace support

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "lexed.h"
+#include "syntax/error.h"
 #include "syntax/token.h"
 
 namespace tellwise {
@@ -33,10 +33,8 @@ Answer call_entry(std::string_view wire, std::uint32_t span_count);
 Answer call_entry(const lexed::WireInput& input);
 
 // The tokens of a tokens answer, decoded against a table of `span_count`
-// spans; nullopt with `error` set for any other answer or one that does not
-// decode.
-std::optional<TokenStream> answer_tokens(const Answer& answer, std::uint32_t span_count,
-                                         std::string& error);
+// spans; an error for any other answer or one that does not decode.
+Result<TokenStream> answer_tokens(const Answer& answer, std::uint32_t span_count);
 
 }  // namespace support
 }  // namespace tellwise

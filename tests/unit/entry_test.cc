@@ -124,11 +124,12 @@ std::string encode(const TokenStream& tokens) {
 // The tokens of an answer with the tokens status, checked against the table.
 std::optional<TokenStream> answered_tokens(const std::string& answer,
                                            std::uint32_t span_count) {
-  std::string error;
-  std::optional<TokenStream> tokens =
-      support::answer_tokens(support::Answer{answer, 1}, span_count, error);
-  if (!tokens) ADD_FAILURE() << error;
-  return tokens;
+  Result<TokenStream> tokens = support::answer_tokens(support::Answer{answer, 1}, span_count);
+  if (!tokens.ok()) {
+    ADD_FAILURE() << tokens.error().messages.front().text;
+    return std::nullopt;
+  }
+  return std::move(tokens.value());
 }
 
 TEST(CEntry, AnswersTokensThatMatchTheDerive) {

@@ -220,14 +220,13 @@ TEST(Limits, DeepStreamThroughTheCEntry) {
   on_small_stack([&] { support::call_entry(wire, span_count, answer); });
   ASSERT_FALSE(answer.bytes.empty());
   ASSERT_TRUE(answer.is_tokens()) << answer.payload();
-  std::string error;
-  const std::optional<TokenStream> output = support::answer_tokens(answer, span_count, error);
-  ASSERT_TRUE(output) << error;
+  const Result<TokenStream> output = support::answer_tokens(answer, span_count);
+  ASSERT_TRUE(output.ok()) << output.error().messages.front().text;
   const Derived outcome = derive_tokens(lexed.tokens);
   ASSERT_EQ(outcome.kind, Kind::Expanded);
-  EXPECT_EQ(output->size(), outcome.tokens.size());
+  EXPECT_EQ(output.value().size(), outcome.tokens.size());
   // The written bound, then `+ ::core::fmt::Display`.
-  EXPECT_EQ(count_ident(*output, "A"), kDeep);
+  EXPECT_EQ(count_ident(output.value(), "A"), kDeep);
 }
 
 // Sizes: each case holds 100,000 of one thing, or 10 MB of text.

@@ -8,10 +8,14 @@
 namespace tellwise {
 namespace {
 
-std::optional<TokenStream> decode(const std::string& bytes, std::uint32_t span_count,
-                                  std::string& error) {
+Result<TokenStream> decode(const std::string& bytes, std::uint32_t span_count) {
   return decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                     span_count, error);
+                     span_count);
+}
+
+// Why a decode failed; empty when it did not.
+std::string why(const Result<TokenStream>& decoded) {
+  return decoded.ok() ? std::string() : decoded.error().messages.front().text;
 }
 
 // Compares every field of every record, partners included.
@@ -25,10 +29,9 @@ void expect_same(const TokenStream& a, const TokenStream& b) {
 void expect_round_trip(const TokenStream& tokens, std::uint32_t span_count) {
   std::string bytes;
   encode_wire(tokens, bytes);
-  std::string error;
-  const std::optional<TokenStream> decoded = decode(bytes, span_count, error);
-  ASSERT_TRUE(decoded) << error;
-  expect_same(tokens, *decoded);
+  const Result<TokenStream> decoded = decode(bytes, span_count);
+  ASSERT_TRUE(decoded.ok()) << why(decoded);
+  expect_same(tokens, decoded.value());
 }
 
 TEST(Wire, RoundTripsEveryRecordKindAndDelimiter) {
@@ -110,10 +113,9 @@ TEST(Wire, EncodesLittleEndian) {
 }
 
 TEST(Wire, EmptyBufferIsAnEmptyStream) {
-  std::string error;
-  const std::optional<TokenStream> decoded = decode_wire(nullptr, 0, 2, error);
-  ASSERT_TRUE(decoded);
-  EXPECT_TRUE(decoded->empty());
+  const Result<TokenStream> decoded = decode_wire(nullptr, 0, 2);
+  ASSERT_TRUE(decoded.ok());
+  EXPECT_TRUE(decoded.value().empty());
 }
 
 TEST(Wire, DeepNestingDecodesWithoutRecursion) {
@@ -122,14 +124,14 @@ TEST(Wire, DeepNestingDecodesWithoutRecursion) {
   for (int i = 0; i < kDepth; ++i) bytes += std::string("\x03\x00\x00\x00\x00\x00", 6);
   bytes += std::string("\x00\x00\x00\x00\x00\x01\x00\x00\x00x", 10);
   bytes += std::string(kDepth, '\x04');
-  std::string error;
-  const std::optional<TokenStream> decoded = decode(bytes, 2, error);
-  ASSERT_TRUE(decoded) << error;
-  ASSERT_EQ(decoded->size(), 2u * kDepth + 1);
-  EXPECT_EQ((*decoded)[0].partner, 2u * kDepth);
-  EXPECT_EQ((*decoded)[kDepth - 1].partner, kDepth + 1u);
+  const Result<TokenStream> decoded = decode(bytes, 2);
+  ASSERT_TRUE(decoded.ok()) << why(decoded);
+  const TokenStream& tokens = decoded.value();
+  ASSERT_EQ(tokens.size(), 2u * kDepth + 1);
+  EXPECT_EQ(tokens[0].partner, 2u * kDepth);
+  EXPECT_EQ(tokens[kDepth - 1].partner, kDepth + 1u);
   std::string again;
-  encode_wire(*decoded, again);
+  encode_wire(tokens, again);
   EXPECT_EQ(again, bytes);
 }
 
@@ -182,8 +184,9 @@ TEST(Wire, RejectsMalformedBuffers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    EXPECT_FALSE(decode(c.bytes, 3, error));
+    const Result<TokenStream> decoded = decode(c.bytes, 3);
+    EXPECT_FALSE(decoded.ok());
+    const std::string error = why(decoded);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
 }
