@@ -45,7 +45,8 @@ void TokenStream::open(Delimiter delimiter, SpanId span) {
 }
 
 void TokenStream::close() {
-  if (open_stack_.empty()) return;  // unmatched close: ignore, stay balanced
+  TELLWISE_ASSERT(!open_stack_.empty());
+  if (open_stack_.empty()) return;  // without the check: stay balanced
   const std::uint32_t open_index = open_stack_.back();
   open_stack_.pop_back();
   Token t;
@@ -109,11 +110,13 @@ void TokenStream::quote(std::string_view text, SpanId span) {
 }
 
 void TokenStream::append(const TokenStream& other) {
+  TELLWISE_ASSERT(other.open_stack_.empty());
   append_range(other, 0, other.size());
 }
 
 void TokenStream::append(TokenStream&& other) {
-  if (!other.open_stack_.empty()) {  // unfinished groups: copy what is closed
+  TELLWISE_ASSERT(other.open_stack_.empty());
+  if (!other.open_stack_.empty()) {  // without the check: copy what is closed
     append_range(other, 0, other.size());
     return;
   }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/invariant.h"
+
 namespace tellwise {
 
 using SpanId = std::uint32_t;
@@ -107,14 +109,18 @@ class TokenStream {
   const Token& operator[](std::size_t i) const { return tokens[i]; }
 
   // Index just past the token tree that starts at `i` (a group is one tree).
+  // A group that is still open has no end yet.
   std::size_t next(std::size_t i) const {
-    return tokens[i].kind == TokenKind::Open ? tokens[i].partner + 1 : i + 1;
+    if (tokens[i].kind != TokenKind::Open) return i + 1;
+    TELLWISE_ASSERT(tokens[i].partner != kNone);
+    return std::size_t{tokens[i].partner} + 1;
   }
   // Number of top-level token trees.
   std::size_t tree_count() const;
 
-  // Builder. Every append keeps groups balanced as long as each open() is
-  // matched by a close().
+  // Builder. Every append keeps groups balanced: each close() ends the
+  // innermost open() (a close() without one breaks the invariant), and only
+  // a stream whose groups are all closed is appended whole.
   void ident(std::string_view text, SpanId span = kCallSite);
   void punct(char c, Spacing spacing = Spacing::Alone, SpanId span = kCallSite);
   void literal(std::string_view written, SpanId span = kCallSite);
