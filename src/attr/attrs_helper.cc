@@ -88,20 +88,20 @@ const char* const kSelfReference =
     "`{self}` would print the value with this same Display implementation "
     "and recurse forever; name its fields instead, such as `{0}` or `{name}`";
 
-AttrsHelper::AttrsHelper(const TokenStream& tokens,
-                         const std::vector<Attribute>& attrs) {
-  for (const Attribute& attr : attrs) {
-    if (path_is_ident(tokens, attr, "ignore_extra_doc_attributes")) {
+AttrsHelper::AttrsHelper(const ItemInput& item) : item_(item), tokens_(*item.tokens) {
+  for (const Attribute& attr : item.attrs) {
+    if (path_is_ident(tokens_, attr, "ignore_extra_doc_attributes")) {
       ignore_extra_doc_attributes = true;
     }
-    if (path_is_ident(tokens, attr, "prefix_enum_doc_attributes")) {
+    if (path_is_ident(tokens_, attr, "prefix_enum_doc_attributes")) {
       prefix_enum_doc_attributes = true;
     }
   }
 }
 
 Result<std::optional<Display>> AttrsHelper::display(
-    const TokenStream& tokens, const std::vector<Attribute>& attrs) const {
+    const std::vector<Attribute>& attrs) const {
+  const TokenStream& tokens = tokens_;
   for (const Attribute& attr : attrs) {
     if (path_is_ident(tokens, attr, "tellwise")) {
       return shorthand_record(tellwise_literal(tokens, attr));
@@ -135,18 +135,16 @@ Result<std::optional<Display>> AttrsHelper::display(
   return shorthand_record(FormatLiteral{std::move(text), std::move(written), *span});
 }
 
-Result<std::optional<Display>> AttrsHelper::enum_record(
-    const TokenStream& tokens, const std::vector<Attribute>& enum_attrs) const {
+Result<std::optional<Display>> AttrsHelper::enum_record() const {
   if (!prefix_enum_doc_attributes) return std::optional<Display>();
-  Result<std::optional<Display>> read = display(tokens, enum_attrs);
+  Result<std::optional<Display>> read = display(item_.attrs);
   if (read.ok() && !read.value()) throw Panic{kMissingEnumDoc};
   return read;
 }
 
 Result<std::optional<VariantDisplay>> AttrsHelper::variant_display(
-    const TokenStream& tokens, const std::vector<Attribute>& variant_attrs,
-    const std::optional<Display>& enum_record) const {
-  Result<std::optional<Display>> variant = display(tokens, variant_attrs);
+    const Variant& variant_input, const std::optional<Display>& enum_record) const {
+  Result<std::optional<Display>> variant = display(variant_input.attrs);
   if (!variant.ok()) return std::move(variant.error());
   if (!variant.value()) return std::optional<VariantDisplay>();
   return std::optional<VariantDisplay>(

@@ -16,27 +16,30 @@ namespace tellwise {
 // overflows.
 extern const char* const kSelfReference;
 
+// The reader of one item's attributes and those of its variants.
 class AttrsHelper {
  public:
-  // Reads the two flags from the attributes, by path alone.
-  AttrsHelper(const TokenStream& tokens, const std::vector<Attribute>& attrs);
+  // Reads the two flags from the item's attributes, by path alone. The item
+  // must outlive the reader.
+  explicit AttrsHelper(const ItemInput& item);
 
   bool ignore_extra_doc_attributes = false;
   bool prefix_enum_doc_attributes = false;
 
   // The text of one attribute list: its `tellwise` attribute, else its doc
   // comments; no record when it has neither. Throws Panic on bad text.
-  Result<std::optional<Display>> display(
-      const TokenStream& tokens, const std::vector<Attribute>& attrs) const;
+  Result<std::optional<Display>> display(const std::vector<Attribute>& attrs) const;
 
   // One variant's text, read in two steps so that an enum with many
   // variants reads its own text once: the enum's text when the enum asks for
   // it (panics when it has none), then each variant's text with that record.
-  Result<std::optional<Display>> enum_record(
-      const TokenStream& tokens, const std::vector<Attribute>& enum_attrs) const;
+  Result<std::optional<Display>> enum_record() const;
   Result<std::optional<VariantDisplay>> variant_display(
-      const TokenStream& tokens, const std::vector<Attribute>& variant_attrs,
-      const std::optional<Display>& enum_record) const;
+      const Variant& variant, const std::optional<Display>& enum_record) const;
+
+ private:
+  const ItemInput& item_;
+  const TokenStream& tokens_;
 };
 
 }  // namespace tellwise

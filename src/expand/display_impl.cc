@@ -11,7 +11,7 @@ ImplHeader split_impl_header(const ItemInput& input) {
   append_impl_generics(input, header.impl_generics);
   append_type_generics(input, header.type_generics);
   header.where_clause =
-      generate_where_clause(*input.tokens, input.generics, input.where_clause);
+      generate_where_clause(input);
   return header;
 }
 

@@ -13,11 +13,11 @@ namespace tellwise {
 namespace {
 
 // `Self::Name {..} => { write!(..) },`
-void append_arm(const TokenStream& tokens, const Variant& variant,
+void append_arm(const ItemInput& input, const Variant& variant,
                 const VariantDisplay& record, TokenStream& out) {
   out.quote("Self::");
-  out.append_tree(tokens, variant.name);
-  append_fields_pattern(tokens, variant.fields, out);
+  out.append_tree(*input.tokens, variant.name);
+  append_fields_pattern(input, variant.fields, out);
   out.quote("=> {");
   render_variant_display(record, out);
   out.quote("},");
@@ -29,14 +29,14 @@ Result<TokenStream> impl_enum(const ItemInput& input,
                               const std::vector<Variant>& variants) {
   const TokenStream& tokens = *input.tokens;
   const ImplHeader header = split_impl_header(input);
-  const AttrsHelper helper(tokens, input.attrs);
+  const AttrsHelper helper(input);
 
   // Every record is read, with its failures, before any is checked. The
   // enum's own text reads the same for every variant, so it is read once,
   // where the first variant would read it (an empty enum reads nothing).
   std::optional<Display> enum_record;
   if (!variants.empty()) {
-    Result<std::optional<Display>> read = helper.enum_record(tokens, input.attrs);
+    Result<std::optional<Display>> read = helper.enum_record();
     if (!read.ok()) return std::move(read.error());
     enum_record = std::move(read.value());
   }
@@ -44,8 +44,7 @@ Result<TokenStream> impl_enum(const ItemInput& input,
   records.reserve(variants.size());
   bool any_record = false;
   for (const Variant& variant : variants) {
-    Result<std::optional<VariantDisplay>> record =
-        helper.variant_display(tokens, variant.attrs, enum_record);
+    Result<std::optional<VariantDisplay>> record = helper.variant_display(variant, enum_record);
     if (!record.ok()) return std::move(record.error());
     any_record = any_record || record.value().has_value();
     records.push_back(std::move(record.value()));
@@ -67,7 +66,7 @@ Result<TokenStream> impl_enum(const ItemInput& input,
     if (!records[i]) {
       return Error::spanned(tokens, variants[i].tokens, "missing doc comment");
     }
-    append_arm(tokens, variants[i], *records[i], body);
+    append_arm(input, variants[i], *records[i], body);
   }
   body.close();
   return display_impl(input, header, std::move(body));

@@ -11,10 +11,9 @@
 namespace tellwise {
 
 Result<TokenStream> impl_struct(const ItemInput& input, const Fields& fields) {
-  const TokenStream& tokens = *input.tokens;
   const ImplHeader header = split_impl_header(input);
-  const AttrsHelper helper(tokens, input.attrs);
-  Result<std::optional<Display>> record = helper.display(tokens, input.attrs);
+  const AttrsHelper helper(input);
+  Result<std::optional<Display>> record = helper.display(input.attrs);
   if (!record.ok()) return std::move(record.error());
   if (!record.value()) return TokenStream{};
 
@@ -24,7 +23,7 @@ Result<TokenStream> impl_struct(const ItemInput& input, const Fields& fields) {
     body.ident("_");
   } else {
     body.ident("Self");
-    append_fields_pattern(tokens, fields, body);
+    append_fields_pattern(input, fields, body);
   }
   body.quote("= self;");
   render_display(*record.value(), body);

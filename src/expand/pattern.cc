@@ -2,8 +2,9 @@
 
 namespace tellwise {
 
-void append_fields_pattern(const TokenStream& tokens, const Fields& fields,
+void append_fields_pattern(const ItemInput& item, const Fields& fields,
                            TokenStream& out) {
+  const TokenStream& tokens = *item.tokens;
   switch (fields.kind) {
     case FieldsKind::Named:
       out.open(Delimiter::Brace);

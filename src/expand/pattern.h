@@ -10,7 +10,8 @@ namespace tellwise {
 // Appends `{ a, b }` (the fields' own name tokens, located where they were
 // written and resolved at the call site) or `(_0, _1)`; nothing for a unit
 // struct or variant. Groups and new names carry the call-site span.
-void append_fields_pattern(const TokenStream& tokens, const Fields& fields,
+// `fields` are the item's or one of its variants'.
+void append_fields_pattern(const ItemInput& item, const Fields& fields,
                            TokenStream& out);
 
 }  // namespace tellwise

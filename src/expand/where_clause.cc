@@ -147,9 +147,9 @@ void ensure_where_clause_has_display_for_all_unconstrained_members(
 
 }  // namespace
 
-GeneratedWhereClause generate_where_clause(
-    const TokenStream& tokens, const Generics& generics,
-    const std::optional<WhereClause>& own) {
+GeneratedWhereClause generate_where_clause(const ItemInput& item) {
+  const TokenStream& tokens = *item.tokens;
+  const std::optional<WhereClause>& own = item.where_clause;
   GeneratedWhereClause clause = new_empty_where_clause(tokens);
   if (own) {
     clause.where_keyword = own->where_keyword;
@@ -160,7 +160,7 @@ GeneratedWhereClause generate_where_clause(
     }
   }
   ensure_where_clause_has_display_for_all_unconstrained_members(
-      clause, type_parameters(tokens, generics));
+      clause, type_parameters(tokens, item.generics));
   return clause;
 }
 

@@ -44,9 +44,7 @@ struct GeneratedWhereClause {
 
 // The clause for the impl of an item: its own clause (or none) with the
 // added bounds. Never fails.
-GeneratedWhereClause generate_where_clause(
-    const TokenStream& tokens, const Generics& generics,
-    const std::optional<WhereClause>& own);
+GeneratedWhereClause generate_where_clause(const ItemInput& item);
 
 
 // Appends `where` and the predicates with their separators; nothing when the

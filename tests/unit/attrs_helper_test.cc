@@ -42,8 +42,8 @@ std::string outcome(F read) {
 std::string struct_text(const std::string& source) {
   const Parsed p(source);
   if (!p.item) return "does not parse";
-  const AttrsHelper helper(p.tokens, p.item->attrs);
-  return outcome([&] { return helper.display(p.tokens, p.item->attrs); });
+  const AttrsHelper helper(*p.item);
+  return outcome([&] { return helper.display(p.item->attrs); });
 }
 
 TEST(AttrsHelper, FlagsComeFromThePathAlone) {
@@ -67,7 +67,7 @@ TEST(AttrsHelper, FlagsComeFromThePathAlone) {
     SCOPED_TRACE(c.attrs);
     const Parsed p(std::string(c.attrs) + "\nstruct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(p.tokens, p.item->attrs);
+    const AttrsHelper helper(*p.item);
     EXPECT_EQ(helper.ignore_extra_doc_attributes, c.ignore);
     EXPECT_EQ(helper.prefix_enum_doc_attributes, c.prefix);
   }
@@ -198,8 +198,8 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
     SCOPED_TRACE(c.source);
     const Parsed p(c.source);
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(p.tokens, p.item->attrs);
-    Result<std::optional<Display>> record = helper.display(p.tokens, p.item->attrs);
+    const AttrsHelper helper(*p.item);
+    Result<std::optional<Display>> record = helper.display(p.item->attrs);
     ASSERT_TRUE(record.ok());
     ASSERT_TRUE(record.value());
     const Display& display = *record.value();
@@ -254,8 +254,8 @@ TEST(AttrsHelper, ShorthandReferencesBecomeArgumentsAtTheText) {
     const std::string written = std::string("r#\"") + c.before + "\"#";
     const Parsed p("#[tellwise(" + written + ")]\nstruct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(p.tokens, p.item->attrs);
-    Result<std::optional<Display>> record = helper.display(p.tokens, p.item->attrs);
+    const AttrsHelper helper(*p.item);
+    Result<std::optional<Display>> record = helper.display(p.item->attrs);
     ASSERT_TRUE(record.ok() && record.value());
     const Display& display = *record.value();
     const SpanId span = literal_span(p, 0);
@@ -282,8 +282,8 @@ TEST(AttrsHelper, PlainSelfReferenceIsAnErrorAtTheText) {
     SCOPED_TRACE(attrs);
     const Parsed p(std::string(attrs) + "\nstruct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(p.tokens, p.item->attrs);
-    Result<std::optional<Display>> record = helper.display(p.tokens, p.item->attrs);
+    const AttrsHelper helper(*p.item);
+    Result<std::optional<Display>> record = helper.display(p.item->attrs);
     ASSERT_FALSE(record.ok());
     const Error& error = record.error();
     ASSERT_EQ(error.messages.size(), 1u);
@@ -359,12 +359,15 @@ TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
     SCOPED_TRACE(c.inner);
     for (const bool list : {true, false}) {
       const HandAttr hand = hand_attr(list, c.inner);
-      const AttrsHelper helper(hand.tokens, hand.attrs);
+      ItemInput item;
+      item.tokens = &hand.tokens;
+      item.attrs = hand.attrs;
+      const AttrsHelper helper(item);
       const std::string text =
-          outcome([&] { return helper.display(hand.tokens, hand.attrs); });
+          outcome([&] { return helper.display(hand.attrs); });
       EXPECT_EQ(text, list ? c.tellwise : c.doc);
       if (text == "x") {
-        EXPECT_EQ(helper.display(hand.tokens, hand.attrs).value()->format_literal.span,
+        EXPECT_EQ(helper.display(hand.attrs).value()->format_literal.span,
                   kHandLiteralSpan);
       }
     }
@@ -374,10 +377,10 @@ TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
 // One variant's record as the enum expansion reads it: the enum's text
 // first, then the variant's.
 Result<std::optional<VariantDisplay>> variant_record(const Parsed& p, std::size_t variant) {
-  const AttrsHelper helper(p.tokens, p.item->attrs);
-  Result<std::optional<Display>> prefix = helper.enum_record(p.tokens, p.item->attrs);
+  const AttrsHelper helper(*p.item);
+  Result<std::optional<Display>> prefix = helper.enum_record();
   if (!prefix.ok()) return std::move(prefix.error());
-  return helper.variant_display(p.tokens, p.item->variants[variant].attrs, prefix.value());
+  return helper.variant_display(p.item->variants[variant], prefix.value());
 }
 
 std::string variant_outcome(const Parsed& p, std::size_t variant) {
@@ -458,8 +461,8 @@ TEST(AttrsHelper, LargeDocTextIsReadInLinearTime) {
   for (const Case& c : cases) {
     const Parsed p(c.docs + "struct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(p.tokens, p.item->attrs);
-    Result<std::optional<Display>> record = helper.display(p.tokens, p.item->attrs);
+    const AttrsHelper helper(*p.item);
+    Result<std::optional<Display>> record = helper.display(p.item->attrs);
     ASSERT_TRUE(record.ok() && record.value());
     EXPECT_EQ(record.value()->format_literal.value.size(), c.text_size);
     EXPECT_EQ(record.value()->arguments.size(), c.argument_tokens);
