@@ -178,8 +178,7 @@ void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
       // The item's last token was joint with whatever followed it there
       // (`T:;` lexes a joint `:`); before the added `::core` it would glue
       // into `::` and break the clause.
-      Token& last = out.tokens.back();
-      if (last.kind == TokenKind::Punct) last.spacing = Spacing::Alone;
+      if (out.back().kind == TokenKind::Punct) out.set_spacing(out.size() - 1, Spacing::Alone);
     }
     out.append(predicate.added);
     if (predicate.comma != kNone) {

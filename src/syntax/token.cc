@@ -6,7 +6,7 @@ namespace tellwise {
 
 std::size_t TokenStream::tree_count() const {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < tokens.size(); i = next(i)) ++count;
+  for (std::size_t i = 0; i < tokens_.size(); i = next(i)) ++count;
   return count;
 }
 
@@ -15,7 +15,7 @@ void TokenStream::ident(std::string_view text, SpanId span) {
   t.kind = TokenKind::Ident;
   t.span = span;
   t.text = std::string(text);
-  tokens.push_back(std::move(t));
+  tokens_.push_back(std::move(t));
 }
 
 void TokenStream::punct(char c, Spacing spacing, SpanId span) {
@@ -24,7 +24,7 @@ void TokenStream::punct(char c, Spacing spacing, SpanId span) {
   t.punct = c;
   t.spacing = spacing;
   t.span = span;
-  tokens.push_back(std::move(t));
+  tokens_.push_back(std::move(t));
 }
 
 void TokenStream::literal(std::string_view written, SpanId span) {
@@ -32,7 +32,7 @@ void TokenStream::literal(std::string_view written, SpanId span) {
   t.kind = TokenKind::Literal;
   t.span = span;
   t.text = std::string(written);
-  tokens.push_back(std::move(t));
+  tokens_.push_back(std::move(t));
 }
 
 void TokenStream::open(Delimiter delimiter, SpanId span) {
@@ -40,8 +40,8 @@ void TokenStream::open(Delimiter delimiter, SpanId span) {
   t.kind = TokenKind::Open;
   t.delimiter = delimiter;
   t.span = span;
-  open_stack_.push_back(static_cast<std::uint32_t>(tokens.size()));
-  tokens.push_back(std::move(t));
+  open_stack_.push_back(static_cast<std::uint32_t>(tokens_.size()));
+  tokens_.push_back(std::move(t));
 }
 
 void TokenStream::close() {
@@ -51,17 +51,17 @@ void TokenStream::close() {
   open_stack_.pop_back();
   Token t;
   t.kind = TokenKind::Close;
-  t.delimiter = tokens[open_index].delimiter;
-  t.span = tokens[open_index].span;
-  t.resolved = tokens[open_index].resolved;
+  t.delimiter = tokens_[open_index].delimiter;
+  t.span = tokens_[open_index].span;
+  t.resolved = tokens_[open_index].resolved;
   t.partner = open_index;
-  tokens[open_index].partner = static_cast<std::uint32_t>(tokens.size());
-  tokens.push_back(std::move(t));
+  tokens_[open_index].partner = static_cast<std::uint32_t>(tokens_.size());
+  tokens_.push_back(std::move(t));
 }
 
 void TokenStream::resolve_at(std::size_t begin, SpanId resolution) {
-  for (std::size_t i = begin; i < tokens.size(); ++i) {
-    if (tokens[i].span != resolution) tokens[i].resolved = resolution;
+  for (std::size_t i = begin; i < tokens_.size(); ++i) {
+    if (tokens_[i].span != resolution) tokens_[i].resolved = resolution;
   }
 }
 
@@ -120,15 +120,15 @@ void TokenStream::append(TokenStream&& other) {
     append_range(other, 0, other.size());
     return;
   }
-  const auto offset = static_cast<std::uint32_t>(tokens.size());
-  if (tokens.capacity() < tokens.size() + other.size()) {
-    tokens.reserve(std::max(tokens.size() + other.size(), 2 * tokens.capacity()));
+  const auto offset = static_cast<std::uint32_t>(tokens_.size());
+  if (tokens_.capacity() < tokens_.size() + other.size()) {
+    tokens_.reserve(std::max(tokens_.size() + other.size(), 2 * tokens_.capacity()));
   }
-  for (Token& t : other.tokens) {
+  for (Token& t : other.tokens_) {
     if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) t.partner += offset;
-    tokens.push_back(std::move(t));
+    tokens_.push_back(std::move(t));
   }
-  other.tokens.clear();
+  other.tokens_.clear();
 }
 
 void TokenStream::append_tree(const TokenStream& src, std::size_t i) {
@@ -141,27 +141,27 @@ void TokenStream::append_range(const TokenStream& src, std::size_t begin,
   if (begin >= end) return;
   // Grow geometrically: reserving the exact size on every append of a few
   // records would copy the whole stream each time.
-  const std::size_t needed = tokens.size() + (end - begin);
-  if (needed > tokens.capacity()) {
-    tokens.reserve(needed > 2 * tokens.capacity() ? needed : 2 * tokens.capacity());
+  const std::size_t needed = tokens_.size() + (end - begin);
+  if (needed > tokens_.capacity()) {
+    tokens_.reserve(needed > 2 * tokens_.capacity() ? needed : 2 * tokens_.capacity());
   }
   // Maps each kept Open of the source range to its index here.
   std::vector<std::uint32_t> opened;
   for (std::size_t i = begin; i < end; ++i) {
-    const Token& t = src.tokens[i];
+    const Token& t = src.tokens_[i];
     if (t.kind == TokenKind::Open) {
       if (t.partner == kNone || t.partner >= end) continue;  // cut group
       opened.push_back(static_cast<std::uint32_t>(i));
       Token copy = t;
       copy.partner = kNone;
-      open_stack_.push_back(static_cast<std::uint32_t>(tokens.size()));
-      tokens.push_back(std::move(copy));
+      open_stack_.push_back(static_cast<std::uint32_t>(tokens_.size()));
+      tokens_.push_back(std::move(copy));
     } else if (t.kind == TokenKind::Close) {
       if (opened.empty() || opened.back() != t.partner) continue;  // cut group
       opened.pop_back();
       close();
     } else {
-      tokens.push_back(t);
+      tokens_.push_back(t);
     }
   }
 }

@@ -102,21 +102,30 @@ inline bool same_token(const Token& a, const Token& b,
 
 class TokenStream {
  public:
-  std::vector<Token> tokens;
+  using const_iterator = std::vector<Token>::const_iterator;
 
-  std::size_t size() const { return tokens.size(); }
-  bool empty() const { return tokens.empty(); }
-  const Token& operator[](std::size_t i) const { return tokens[i]; }
+  std::size_t size() const { return tokens_.size(); }
+  bool empty() const { return tokens_.empty(); }
+  const Token& operator[](std::size_t i) const { return tokens_[i]; }
+  const Token& back() const { return tokens_.back(); }
+  const_iterator begin() const { return tokens_.begin(); }
+  const_iterator end() const { return tokens_.end(); }
 
   // Index just past the token tree that starts at `i` (a group is one tree).
   // A group that is still open has no end yet.
   std::size_t next(std::size_t i) const {
-    if (tokens[i].kind != TokenKind::Open) return i + 1;
-    TELLWISE_ASSERT(tokens[i].partner != kNone);
-    return std::size_t{tokens[i].partner} + 1;
+    if (tokens_[i].kind != TokenKind::Open) return i + 1;
+    TELLWISE_ASSERT(tokens_[i].partner != kNone);
+    return std::size_t{tokens_[i].partner} + 1;
   }
   // Number of top-level token trees.
   std::size_t tree_count() const;
+
+  // Set what a record says about itself, never its place in a group.
+  void set_span(std::size_t i, SpanId span) { tokens_[i].span = span; }
+  void set_resolved(std::size_t i, SpanId resolution) { tokens_[i].resolved = resolution; }
+  void set_spacing(std::size_t i, Spacing spacing) { tokens_[i].spacing = spacing; }
+  void reserve(std::size_t records) { tokens_.reserve(records); }
 
   // Builder. Every append keeps groups balanced: each close() ends the
   // innermost open() (a close() without one breaks the invariant), and only
@@ -153,6 +162,7 @@ class TokenStream {
   void append_range(const TokenStream& src, std::size_t begin, std::size_t end);
 
  private:
+  std::vector<Token> tokens_;
   std::vector<std::uint32_t> open_stack_;
 };
 

@@ -78,7 +78,7 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
   Reader in(data, length);
   TokenStream out;
   // Every record takes at least one byte; most take six or more.
-  out.tokens.reserve(length / 6);
+  out.reserve(length / 6);
   std::size_t depth = 0;  // open groups; TokenStream tracks which ones
 
   // Reads one span id of the record that starts at `start`.
@@ -123,7 +123,7 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
     resolved = (kind & kResolved) != 0 &&
                kind != (kResolved | static_cast<std::uint8_t>(Record::Close));
     if (resolved) kind &= static_cast<std::uint8_t>(~kResolved);
-    const std::size_t before = out.tokens.size();
+    const std::size_t before = out.size();
     SpanId span = 0;
     std::string_view text;
     switch (static_cast<Record>(kind)) {
@@ -182,7 +182,7 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
         error = at(start, "unknown record kind");
         return malformed(std::move(error));
     }
-    if (resolution != kNone) out.tokens[before].resolved = resolution;
+    if (resolution != kNone) out.set_resolved(before, resolution);
   }
   if (depth != 0) {
     error = "group opened but never closed at the end of the input";
@@ -192,7 +192,7 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
 }
 
 void encode_wire(const TokenStream& tokens, std::string& out) {
-  for (const Token& t : tokens.tokens) {
+  for (const Token& t : tokens) {
     const std::uint8_t flag = t.resolved == kNone ? 0 : kResolved;
     // The kind byte, then (after an Open's delimiter) the span record.
     auto put_kind = [&](Record kind) {

@@ -9,31 +9,32 @@
 namespace tellwise {
 namespace lexed {
 
-std::string render(const TokenStream& ts, bool with_spans) {
+std::string render(const Token& t) {
   static constexpr const char* kOpen[] = {"(", "{", "[", "«"};
   static constexpr const char* kClose[] = {")", "}", "]", "»"};
+  switch (t.kind) {
+    case TokenKind::Ident:
+    case TokenKind::Literal:
+      return t.text;
+    case TokenKind::Punct:
+      return t.spacing == Spacing::Joint ? std::string{t.punct, '~'} : std::string(1, t.punct);
+    case TokenKind::Open:
+      return kOpen[static_cast<int>(t.delimiter)];
+    case TokenKind::Close:
+      return kClose[static_cast<int>(t.delimiter)];
+  }
+  return std::string();
+}
+
+std::string render(const TokenStream& ts, bool with_spans) {
   std::string out;
   for (std::size_t i = 0; i < ts.size(); ++i) {
     const Token& t = ts[i];
     if (!out.empty()) out += ' ';
-    switch (t.kind) {
-      case TokenKind::Ident:
-      case TokenKind::Literal:
-        out += t.text;
-        break;
-      case TokenKind::Punct:
-        out += t.punct;
-        if (t.spacing == Spacing::Joint) out += '~';
-        break;
-      case TokenKind::Open:
-        out += kOpen[static_cast<int>(t.delimiter)];
-        if (with_spans && (t.partner >= ts.size() || ts[t.partner].partner != i)) {
-          out += "!unbalanced";
-        }
-        break;
-      case TokenKind::Close:
-        out += kClose[static_cast<int>(t.delimiter)];
-        break;
+    out += render(t);
+    if (with_spans && t.kind == TokenKind::Open &&
+        (t.partner >= ts.size() || ts[t.partner].partner != i)) {
+      out += "!unbalanced";
     }
     if (with_spans && t.kind != TokenKind::Close && t.span != kCallSite) {
       out += '@' + std::to_string(t.span);

@@ -23,6 +23,9 @@ namespace lexed {
 // whose records do not name each other by `!unbalanced`.
 std::string render(const TokenStream& ts, bool with_spans = false);
 
+// One record alone, without spans: a group's delimiter, and so on.
+std::string render(const Token& token);
+
 // The rendering with spans.
 inline std::string dump(const TokenStream& ts) { return render(ts, true); }
 

@@ -38,16 +38,18 @@ TEST(Derive, WrapsThePreludeAndTheImplementation) {
     EXPECT_TRUE(out[trees[3]].is_ident("_"));  // an identifier, not a punct
     const std::size_t brace = trees[7];
     ASSERT_TRUE(out[brace].is_open(Delimiter::Brace));
-    // Every record outside the brace group's contents (partners aside).
-    TokenStream wrapper;
-    wrapper.tokens.assign(out.tokens.begin(), out.tokens.begin() + brace + 1);
-    wrapper.tokens.insert(wrapper.tokens.end(),
-                          out.tokens.begin() + out[brace].partner,
-                          out.tokens.end());
-    EXPECT_EQ(lexed::render(wrapper),
+    // Every record outside the brace group's contents.
+    const std::size_t close = out[brace].partner;
+    TokenStream before;
+    TokenStream after;
+    before.append_range(out, 0, brace);
+    after.append_range(out, close + 1, out.size());
+    EXPECT_EQ(lexed::render(before) + " { } " + lexed::render(after),
               "# [ allow ( non_upper_case_globals , unused_attributes , "
               "unused_qualifications , deprecated ) ] const _ : ( ) = { } ;");
-    EXPECT_TRUE(all_spans_are(wrapper, kCallSite));
+    EXPECT_TRUE(all_spans_are(before, kCallSite));
+    EXPECT_TRUE(all_spans_are(after, kCallSite));
+    EXPECT_EQ(out[brace].span, kCallSite);
 
     const ItemInput& input = *parsed.item;
     Result<TokenStream> impl = input.kind == ItemKind::Enum

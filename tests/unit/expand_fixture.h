@@ -26,7 +26,7 @@ class ParsedItem : public lexed::ParsedText {
   // identifier or a literal as written, a punctuation character, or the
   // opening delimiter of a group ("(", "[" or "{").
   SpanId span_of(std::string_view text, std::size_t nth = 0) const {
-    for (const Token& token : tokens.tokens) {
+    for (const Token& token : tokens) {
       if (matches(token, text) && nth-- == 0) return token.span;
     }
     ADD_FAILURE() << "no token " << text;
@@ -69,7 +69,7 @@ inline std::vector<SpanId> ident_spans(const TokenStream& tokens,
                                        std::string_view text,
                                        SpanId Token::*which = &Token::span) {
   std::vector<SpanId> spans;
-  for (const Token& token : tokens.tokens) {
+  for (const Token& token : tokens) {
     if (token.is_ident(text)) spans.push_back(token.*which);
   }
   return spans;
@@ -92,7 +92,7 @@ std::string repeated(std::string head, int n, Piece piece,
 
 // Whether every token and group of `tokens` carries `span`.
 inline bool all_spans_are(const TokenStream& tokens, SpanId span) {
-  for (const Token& token : tokens.tokens) {
+  for (const Token& token : tokens) {
     if (token.span != span) return false;
   }
   return true;

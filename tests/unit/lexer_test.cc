@@ -130,9 +130,7 @@ TEST(Lexer, SpansHaveLinesAndCharacterColumns) {
   ASSERT_EQ(ts.size(), std::size(expected));
   for (std::size_t i = 0; i < ts.size(); ++i) {
     SCOPED_TRACE(expected[i].render);
-    TokenStream one;
-    one.tokens.push_back(ts[i]);
-    EXPECT_EQ(render(one), expected[i].render);
+    EXPECT_EQ(render(ts[i]), expected[i].render);
     const SourceSpan& s = l.spans[ts[i].span];
     EXPECT_EQ(s.start.line, expected[i].span.start.line);
     EXPECT_EQ(s.start.column, expected[i].span.start.column);
@@ -272,7 +270,7 @@ TEST(Lexer, ArbitraryInput) {
     }
     lexed::Lexed l = lex_text(text);
     ASSERT_TRUE(balanced(l.result.tokens)) << text;
-    for (const Token& t : l.result.tokens.tokens) ASSERT_LT(t.span, l.spans.size());
+    for (const Token& t : l.result.tokens) ASSERT_LT(t.span, l.spans.size());
     if (l.result.error) continue;
     const std::string printed = print(l.result.tokens);
     lexed::Lexed back = lex_text(printed);

@@ -78,14 +78,14 @@ std::size_t lines_with(const std::string& text, std::string_view fragment) {
 
 std::size_t count_ident(const TokenStream& tokens, std::string_view name) {
   std::size_t n = 0;
-  for (const Token& t : tokens.tokens) n += t.is_ident(name) ? 1 : 0;
+  for (const Token& t : tokens) n += t.is_ident(name) ? 1 : 0;
   return n;
 }
 
 // The value of the first string literal of the output that is not part of
 // the helper-trait prelude (the prelude has none), i.e. the first format text.
 std::optional<std::string> first_format_text(const TokenStream& tokens) {
-  for (const Token& t : tokens.tokens) {
+  for (const Token& t : tokens) {
     if (t.kind == TokenKind::Literal) return string_literal_value(t.text);
   }
   return std::nullopt;

@@ -520,7 +520,8 @@ TEST(ParserTest, Errors) {
 TokenStream with_invisible_groups(std::string_view source) {
   Lexed in = lex_ok(source);
   TokenStream out;
-  for (const Token& t : in.tokens.tokens) {
+  for (std::size_t i = 0; i < in.tokens.size(); ++i) {
+    const Token& t = in.tokens[i];
     if (t.is_ident("__none")) {
       out.open(Delimiter::None, t.span);
     } else if (t.is_ident("__end") || t.kind == TokenKind::Close) {
@@ -528,7 +529,7 @@ TokenStream with_invisible_groups(std::string_view source) {
     } else if (t.kind == TokenKind::Open) {
       out.open(t.delimiter, t.span);
     } else {
-      out.tokens.push_back(t);
+      out.append_range(in.tokens, i, i + 1);
     }
   }
   return out;

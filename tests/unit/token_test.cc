@@ -69,7 +69,7 @@ TEST(TokenStreamBuilder, BreakingTheGroupInvariantIsAnInternalError) {
               ts.ident("b");
               static_cast<void>(ts.tree_count());
             }),
-            head + "tokens[i].partner != kNone");
+            head + "tokens_[i].partner != kNone");
   EXPECT_EQ(panic_of([] {
               TokenStream ts;
               ts.open(Delimiter::Parenthesis);

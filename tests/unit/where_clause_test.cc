@@ -176,7 +176,7 @@ TEST(WhereClause, LargeClausesStayLinear) {
   const ParsedItem parsed(source);
   const TokenStream clause = generated_where_clause(parsed);
   std::size_t displays = 0;
-  for (const Token& token : clause.tokens)
+  for (const Token& token : clause)
     displays += token.is_ident("Display");
   EXPECT_EQ(displays, static_cast<std::size_t>(kParams));
 }

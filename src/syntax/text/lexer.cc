@@ -250,7 +250,7 @@ class Lexer {
   void close_group() {
     const OpenGroup g = stack_.back();
     stack_.pop_back();
-    out_.tokens[g.index].span = span_from(g.start);
+    out_.set_span(g.index, span_from(g.start));
     out_.close();
   }
 
