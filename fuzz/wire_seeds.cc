@@ -47,30 +47,30 @@ std::string encode(const TokenStream& tokens) {
 // invisible groups, the way the compiler passes a `$t:ty` fragment.
 TokenStream with_invisible_groups() {
   TokenStream t;
-  t.punct('#', Spacing::Alone, 2);
-  t.open(Delimiter::Bracket, 3);
-  t.open(Delimiter::None, 4);
-  t.ident("doc", 5);
+  t.punct('#', Spacing::Alone, SpanId{2});
+  t.open(Delimiter::Bracket, SpanId{3});
+  t.open(Delimiter::None, SpanId{4});
+  t.ident("doc", SpanId{5});
   t.close();
-  t.punct('=', Spacing::Alone, 6);
-  t.open(Delimiter::None, 7);
-  t.literal("\" value {0} and {a}\"", 8);
-  t.close();
-  t.close();
-  t.open(Delimiter::None, 9);
-  t.ident("pub", 10);
-  t.close();
-  t.ident("struct", 11);
-  t.ident("Wrapped", 12);
-  t.open(Delimiter::Parenthesis, 13);
-  t.open(Delimiter::None, 14);
-  t.ident("Vec", 15);
-  t.punct('<', Spacing::Alone, 16);
-  t.ident("u8", 17);
-  t.punct('>', Spacing::Alone, 18);
+  t.punct('=', Spacing::Alone, SpanId{6});
+  t.open(Delimiter::None, SpanId{7});
+  t.literal("\" value {0} and {a}\"", SpanId{8});
   t.close();
   t.close();
-  t.punct(';', Spacing::Alone, 19);
+  t.open(Delimiter::None, SpanId{9});
+  t.ident("pub", SpanId{10});
+  t.close();
+  t.ident("struct", SpanId{11});
+  t.ident("Wrapped", SpanId{12});
+  t.open(Delimiter::Parenthesis, SpanId{13});
+  t.open(Delimiter::None, SpanId{14});
+  t.ident("Vec", SpanId{15});
+  t.punct('<', Spacing::Alone, SpanId{16});
+  t.ident("u8", SpanId{17});
+  t.punct('>', Spacing::Alone, SpanId{18});
+  t.close();
+  t.close();
+  t.punct(';', Spacing::Alone, SpanId{19});
   return t;
 }
 

@@ -74,8 +74,8 @@ void answer_panic(std::string_view message, tellwise_sink sink, void* context) {
 
 bool spans_below(const tellwise::TokenStream& tokens, std::uint32_t span_count) {
   for (const tellwise::Token& t : tokens) {
-    if (t.span >= span_count) return false;
-    if (t.resolved != tellwise::kNone && t.resolved >= span_count) return false;
+    if (t.span.id() >= span_count) return false;
+    if (t.resolved != tellwise::kNoSpan && t.resolved.id() >= span_count) return false;
   }
   return true;
 }

@@ -16,9 +16,25 @@
 
 namespace tellwise {
 
-using SpanId = std::uint32_t;
-inline constexpr SpanId kCallSite = 0;
-inline constexpr SpanId kMixedSite = 1;
+// A span: an id into the span table of whoever made the input. A type of
+// its own, so that a token index or a count cannot stand in for one.
+class SpanId {
+ public:
+  constexpr SpanId() = default;
+  constexpr explicit SpanId(std::uint32_t id) : id_(id) {}
+  constexpr std::uint32_t id() const { return id_; }
+
+  friend constexpr bool operator==(SpanId a, SpanId b) { return a.id_ == b.id_; }
+  friend constexpr bool operator!=(SpanId a, SpanId b) { return a.id_ != b.id_; }
+
+ private:
+  std::uint32_t id_ = 0;
+};
+
+inline constexpr SpanId kCallSite{0};
+inline constexpr SpanId kMixedSite{1};
+// "No span": a token that resolves where it is located has no resolution.
+inline constexpr SpanId kNoSpan{UINT32_MAX};
 
 // "No such token" for optional token indices.
 inline constexpr std::uint32_t kNone = UINT32_MAX;
@@ -49,8 +65,8 @@ struct Token {
   char punct = 0;                         // Punct only
   SpanId span = kCallSite;                // a group's span is on both records
   // Where the names in this token resolve, when that is not where it is
-  // located (`span`): kNone for "at `span`".
-  SpanId resolved = kNone;
+  // located (`span`): kNoSpan for "at `span`".
+  SpanId resolved = kNoSpan;
   std::uint32_t partner = kNone;          // Open: its Close; Close: its Open
   std::string text;  // Ident (with any `r#`) and Literal (as written)
 

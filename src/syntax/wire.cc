@@ -83,18 +83,20 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
 
   // Reads one span id of the record that starts at `start`.
   auto read_id = [&](std::size_t start, SpanId& span) {
-    if (!in.u32(span)) {
+    std::uint32_t id = 0;
+    if (!in.u32(id)) {
       error = at(start, "truncated record");
       return false;
     }
-    if (span >= span_count) {
+    if (id >= span_count) {
       error = at(start, "span id out of range");
       return false;
     }
+    span = SpanId{id};
     return true;
   };
   bool resolved = false;      // the current record carries a resolution
-  SpanId resolution = kNone;  // and this is it
+  SpanId resolution = kNoSpan;  // and this is it
   // Reads the span of the record that starts at `start`, and its
   // resolution when the kind byte says there is one.
   auto read_span = [&](std::size_t start, SpanId& span) {
@@ -118,13 +120,13 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
     const std::size_t start = in.offset();
     std::uint8_t kind = 0;
     in.byte(kind);
-    resolution = kNone;
+    resolution = kNoSpan;
     // A Close has no span, so a resolved Close stays an unknown kind.
     resolved = (kind & kResolved) != 0 &&
                kind != (kResolved | static_cast<std::uint8_t>(Record::Close));
     if (resolved) kind &= static_cast<std::uint8_t>(~kResolved);
     const std::size_t before = out.size();
-    SpanId span = 0;
+    SpanId span;
     std::string_view text;
     switch (static_cast<Record>(kind)) {
       case Record::Ident:
@@ -182,7 +184,7 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
         error = at(start, "unknown record kind");
         return malformed(std::move(error));
     }
-    if (resolution != kNone) out.set_resolved(before, resolution);
+    if (resolution != kNoSpan) out.set_resolved(before, resolution);
   }
   if (depth != 0) {
     error = "group opened but never closed at the end of the input";
@@ -193,14 +195,14 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
 
 void encode_wire(const TokenStream& tokens, std::string& out) {
   for (const Token& t : tokens) {
-    const std::uint8_t flag = t.resolved == kNone ? 0 : kResolved;
+    const std::uint8_t flag = t.resolved == kNoSpan ? 0 : kResolved;
     // The kind byte, then (after an Open's delimiter) the span record.
     auto put_kind = [&](Record kind) {
       out.push_back(static_cast<char>(static_cast<std::uint8_t>(kind) | flag));
     };
     auto put_span = [&] {
-      put_u32(t.span, out);
-      if (flag != 0) put_u32(t.resolved, out);
+      put_u32(t.span.id(), out);
+      if (flag != 0) put_u32(t.resolved.id(), out);
     };
     switch (t.kind) {
       case TokenKind::Ident:

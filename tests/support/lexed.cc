@@ -37,10 +37,10 @@ std::string render(const TokenStream& ts, bool with_spans) {
       out += "!unbalanced";
     }
     if (with_spans && t.kind != TokenKind::Close && t.span != kCallSite) {
-      out += '@' + std::to_string(t.span);
+      out += '@' + std::to_string(t.span.id());
     }
-    if (with_spans && t.kind != TokenKind::Close && t.resolved != kNone) {
-      out += '^' + std::to_string(t.resolved);
+    if (with_spans && t.kind != TokenKind::Close && t.resolved != kNoSpan) {
+      out += '^' + std::to_string(t.resolved.id());
     }
   }
   return out;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@
 #include "syntax/token.h"
 
 namespace tellwise {
+
+// How a failed test assertion shows a span.
+inline void PrintTo(SpanId span, std::ostream* out) { *out << "span " << span.id(); }
+
 namespace lexed {
 
 // Tokens separated by spaces: identifiers and literals as written, a joint

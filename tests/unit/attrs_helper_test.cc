@@ -302,7 +302,7 @@ struct HandAttr {
   std::vector<Attribute> attrs;
 };
 
-constexpr SpanId kHandLiteralSpan = 7;
+constexpr SpanId kHandLiteralSpan = SpanId{7};
 
 HandAttr hand_attr(bool list, std::string_view inner) {
   HandAttr out;
@@ -311,7 +311,7 @@ HandAttr hand_attr(bool list, std::string_view inner) {
   ts.punct('#');
   ts.open(Delimiter::Bracket);
   attr.path = Range{2, 3};
-  ts.ident(list ? "tellwise" : "doc", 5);
+  ts.ident(list ? "tellwise" : "doc", SpanId{5});
   if (list) {
     attr.form = AttrForm::List;
     attr.args = static_cast<std::uint32_t>(ts.size());
@@ -323,14 +323,14 @@ HandAttr hand_attr(bool list, std::string_view inner) {
   }
   for (std::size_t i = 0; i < inner.size(); ++i) {
     if (inner[i] == '<') {
-      ts.open(Delimiter::None, 6);
+      ts.open(Delimiter::None, SpanId{6});
     } else if (inner[i] == '>') {
       ts.close();
     } else if (inner[i] == '"') {
       ts.literal(inner.substr(i, 3), kHandLiteralSpan);
       i += 2;
     } else if (inner[i] != ' ') {
-      ts.ident(inner.substr(i, 1), 8);
+      ts.ident(inner.substr(i, 1), SpanId{8});
     }
   }
   if (list) ts.close();
@@ -439,7 +439,7 @@ TEST(AttrsHelper, EveryVariantGetsItsOwnEqualEnumRecord) {
     ASSERT_TRUE(read.ok() && read.value() && read.value()->enum_record);
     render_display(*read.value()->enum_record, rendered[i]);
   }
-  const std::string span = std::to_string(literal_span(p, 1));
+  const std::string span = std::to_string(literal_span(p, 1).id());
   const std::string at = "@" + span + "^0";
   EXPECT_EQ(dump(rendered[0]), ":~ : core :~ : write ! ( formatter@1 , \"failed {}\"@" + span +
                                    " ," + at + " _0" + at + " ." + at + " __tellwise_display" +

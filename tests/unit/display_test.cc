@@ -22,13 +22,13 @@ TEST(RenderDisplay, WritesOneCallWithTheLiteralAndArgumentsAsTheyAre) {
     const char* tokens;
   };
   const Case cases[] = {
-      {record("error {}", "\"error {}\"", 9, ", x.__tellwise_display()"),
+      {record("error {}", "\"error {}\"", SpanId{9}, ", x.__tellwise_display()"),
        ":~ : core :~ : write ! ( formatter@1 , \"error {}\"@9 ,@9 x@9 .@9 __tellwise_display@9 "
        "(@9 ) )"},
-      {record("some text", "\"some text\"", 4), ":~ : core :~ : write ! ( formatter@1 , \"some text\"@4 )"},
-      {record("", "\"\"", 5), ":~ : core :~ : write ! ( formatter@1 , \"\"@5 )"},
+      {record("some text", "\"some text\"", SpanId{4}), ":~ : core :~ : write ! ( formatter@1 , \"some text\"@4 )"},
+      {record("", "\"\"", SpanId{5}), ":~ : core :~ : write ! ( formatter@1 , \"\"@5 )"},
       // A record the shorthand left alone keeps its literal as written.
-      {record("{}", "r#\"{}\"#", 6), ":~ : core :~ : write ! ( formatter@1 , r#\"{}\"#@6 )"},
+      {record("{}", "r#\"{}\"#", SpanId{6}), ":~ : core :~ : write ! ( formatter@1 , r#\"{}\"#@6 )"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tokens);
@@ -43,7 +43,7 @@ TEST(RenderDisplay, WritesOneCallWithTheLiteralAndArgumentsAsTheyAre) {
 }
 
 TEST(RenderVariantDisplay, PrefixesTheEnumTextWhenThereIsOne) {
-  const Display variant = record("timed out {}", "\"timed out {}\"", 8, ", _0");
+  const Display variant = record("timed out {}", "\"timed out {}\"", SpanId{8}, ", _0");
   TokenStream alone;
   render_variant_display(VariantDisplay{variant, std::nullopt}, alone);
   TokenStream plain;
@@ -51,9 +51,9 @@ TEST(RenderVariantDisplay, PrefixesTheEnumTextWhenThereIsOne) {
   EXPECT_EQ(dump(alone), dump(plain));
 
   TokenStream prefixed;
-  prefixed.ident("before", 2);  // rendering appends behind what is there
+  prefixed.ident("before", SpanId{2});  // rendering appends behind what is there
   render_variant_display(
-      VariantDisplay{variant, record("request failed", "\"request failed\"", 3)},
+      VariantDisplay{variant, record("request failed", "\"request failed\"", SpanId{3})},
       prefixed);
   EXPECT_EQ(dump(prefixed),
             "before@2 "

@@ -45,7 +45,7 @@ void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId star
     EXPECT_EQ(t.span, start);
     // Located at the start, the path resolves at the call site in any
     // edition of the user's crate.
-    EXPECT_EQ(t.resolved, start == kCallSite ? kNone : kCallSite);
+    EXPECT_EQ(t.resolved, start == kCallSite ? kNoSpan : kCallSite);
     if (path[i].kind == TokenKind::Punct) {
       EXPECT_EQ(t.punct, path[i].text[0]);
       EXPECT_EQ(t.spacing, path[i].spacing);
@@ -58,7 +58,7 @@ void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId star
   const Token& close = tokens[at + 9];
   EXPECT_TRUE(open.is_open(Delimiter::Brace));
   EXPECT_EQ(open.span, end);
-  EXPECT_EQ(open.resolved, end == kCallSite ? kNone : kCallSite);
+  EXPECT_EQ(open.resolved, end == kCallSite ? kNoSpan : kCallSite);
   EXPECT_EQ(open.partner, at + 9);
   EXPECT_EQ(literal.kind, TokenKind::Literal);
   EXPECT_EQ(literal.span, end);
@@ -68,9 +68,9 @@ void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId star
 }
 
 TEST(RenderCompileError, RendersTheInvocationTokenByToken) {
-  const TokenStream out = render_compile_error(Error{{{"expected a type", 5, 9}}});
+  const TokenStream out = render_compile_error(Error{{{"expected a type", SpanId{5}, SpanId{9}}}});
   ASSERT_EQ(out.size(), 10u);
-  expect_compile_error(out, 0, 5, 9, "expected a type");
+  expect_compile_error(out, 0, SpanId{5}, SpanId{9}, "expected a type");
 }
 
 TEST(RenderCompileError, KeepsTheValueOfAwkwardMessages) {
@@ -83,17 +83,17 @@ TEST(RenderCompileError, KeepsTheValueOfAwkwardMessages) {
   };
   for (const std::string& message : messages) {
     SCOPED_TRACE(message);
-    expect_compile_error(render_compile_error(Error::at(7, message)), 0, 7, 7, message);
+    expect_compile_error(render_compile_error(Error::at(SpanId{7}, message)), 0, SpanId{7}, SpanId{7}, message);
   }
 }
 
 TEST(RenderCompileError, RendersSeveralMessagesInOrder) {
-  const Error error{{{"first", 2, 3}, {"second", 4, 4}, {"third", 0, 0}}};
+  const Error error{{{"first", SpanId{2}, SpanId{3}}, {"second", SpanId{4}, SpanId{4}}, {"third", SpanId{0}, SpanId{0}}}};
   const TokenStream out = render_compile_error(error);
   ASSERT_EQ(out.size(), 30u);
-  expect_compile_error(out, 0, 2, 3, "first");
-  expect_compile_error(out, 10, 4, 4, "second");
-  expect_compile_error(out, 20, 0, 0, "third");
+  expect_compile_error(out, 0, SpanId{2}, SpanId{3}, "first");
+  expect_compile_error(out, 10, SpanId{4}, SpanId{4}, "second");
+  expect_compile_error(out, 20, SpanId{0}, SpanId{0}, "third");
 }
 
 TEST(DeriveError, ParseFailureGivesOnlyTheCompileError) {

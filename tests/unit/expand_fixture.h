@@ -63,7 +63,7 @@ inline std::string display_impl_text(const std::string& header,
 }
 
 // Spans of every identifier `text` in `tokens`, in order: where each is
-// located, or with `&Token::resolved` where it resolves (kNone for "where
+// located, or with `&Token::resolved` where it resolves (kNoSpan for "where
 // it is located").
 inline std::vector<SpanId> ident_spans(const TokenStream& tokens,
                                        std::string_view text,

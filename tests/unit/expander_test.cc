@@ -92,13 +92,14 @@ TEST(ItemFinder, ReportsAnItemItCannotDelimit) {
 
 TEST(Expander, ReadsCompileErrorCalls) {
   const TokenStream rendered = render_compile_error(
-      Error{{ErrorMessage{"first \"quoted\"", 7, 9}, ErrorMessage{"second", 3, 3}}});
+      Error{{ErrorMessage{"first \"quoted\"", SpanId{7}, SpanId{9}},
+             ErrorMessage{"second", SpanId{3}, SpanId{3}}}});
   const auto calls = compile_error_calls(rendered);
   ASSERT_TRUE(calls);
   ASSERT_EQ(calls->size(), 2u);
   EXPECT_EQ((*calls)[0].message, "first \"quoted\"");
-  EXPECT_EQ((*calls)[0].start, 7u);
-  EXPECT_EQ((*calls)[0].end, 9u);
+  EXPECT_EQ((*calls)[0].start, SpanId{7});
+  EXPECT_EQ((*calls)[0].end, SpanId{9});
   EXPECT_EQ((*calls)[1].message, "second");
 
   TokenStream generated;

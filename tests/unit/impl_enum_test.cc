@@ -254,10 +254,10 @@ TEST(ImplEnum, BindingsAndReferencesResolveAtTheCallSite) {
   EXPECT_EQ(ident_resolutions(out, "name"),
             (std::vector<SpanId>{kCallSite, kCallSite, kCallSite}));
   EXPECT_EQ(ident_spans(out, "_0"), (std::vector<SpanId>{kCallSite, tuple_text}));
-  EXPECT_EQ(ident_resolutions(out, "_0"), (std::vector<SpanId>{kNone, kCallSite}));
+  EXPECT_EQ(ident_resolutions(out, "_0"), (std::vector<SpanId>{kNoSpan, kCallSite}));
   // Names that are not bindings keep their own spans whole.
-  EXPECT_EQ(ident_resolutions(out, "Named"), std::vector<SpanId>{kNone});
-  EXPECT_EQ(ident_resolutions(out, "E"), std::vector<SpanId>{kNone});
+  EXPECT_EQ(ident_resolutions(out, "Named"), std::vector<SpanId>{kNoSpan});
+  EXPECT_EQ(ident_resolutions(out, "E"), std::vector<SpanId>{kNoSpan});
 }
 
 TEST(ImplEnum, ManyVariantsExpand) {

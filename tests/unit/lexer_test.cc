@@ -270,7 +270,7 @@ TEST(Lexer, ArbitraryInput) {
     }
     lexed::Lexed l = lex_text(text);
     ASSERT_TRUE(balanced(l.result.tokens)) << text;
-    for (const Token& t : l.result.tokens) ASSERT_LT(t.span, l.spans.size());
+    for (const Token& t : l.result.tokens) ASSERT_LT(t.span.id(), l.spans.size());
     if (l.result.error) continue;
     const std::string printed = print(l.result.tokens);
     lexed::Lexed back = lex_text(printed);

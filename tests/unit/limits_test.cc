@@ -179,25 +179,25 @@ INSTANTIATE_TEST_SUITE_P(Limits, DeepNesting, ::testing::ValuesIn(kDeepCases),
 TEST(Limits, DeepInvisibleGroupsAroundEveryPart) {
   TokenStream input;
   auto wrap = [&](auto part) {
-    for (std::size_t i = 0; i < kDeep; ++i) input.open(Delimiter::None, 2);
+    for (std::size_t i = 0; i < kDeep; ++i) input.open(Delimiter::None, SpanId{2});
     part();
     for (std::size_t i = 0; i < kDeep; ++i) input.close();
   };
   wrap([&] {
-    input.punct('#', Spacing::Alone, 3);
-    input.open(Delimiter::Bracket, 4);
-    input.ident("doc", 5);
-    input.punct('=', Spacing::Alone, 6);
-    wrap([&] { input.literal("\"deep {0}\"", 7); });
+    input.punct('#', Spacing::Alone, SpanId{3});
+    input.open(Delimiter::Bracket, SpanId{4});
+    input.ident("doc", SpanId{5});
+    input.punct('=', Spacing::Alone, SpanId{6});
+    wrap([&] { input.literal("\"deep {0}\"", SpanId{7}); });
     input.close();
   });
-  wrap([&] { input.ident("pub", 8); });
-  input.ident("struct", 9);
-  wrap([&] { input.ident("S", 10); });
-  input.open(Delimiter::Parenthesis, 11);
-  wrap([&] { input.ident("u8", 12); });
+  wrap([&] { input.ident("pub", SpanId{8}); });
+  input.ident("struct", SpanId{9});
+  wrap([&] { input.ident("S", SpanId{10}); });
+  input.open(Delimiter::Parenthesis, SpanId{11});
+  wrap([&] { input.ident("u8", SpanId{12}); });
   input.close();
-  input.punct(';', Spacing::Alone, 13);
+  input.punct(';', Spacing::Alone, SpanId{13});
 
   Derived outcome;
   on_small_stack([&] { outcome = derive_tokens(input); });

@@ -12,7 +12,7 @@ TEST(SameToken, EachSamenessComparesItsOwnFields) {
   punct.kind = TokenKind::Punct;
   punct.punct = ':';
   punct.spacing = Spacing::Joint;
-  punct.span = 4;
+  punct.span = SpanId{4};
   struct Case {
     const char* what;
     void (*change)(Token&);
@@ -20,7 +20,7 @@ TEST(SameToken, EachSamenessComparesItsOwnFields) {
   };
   const Case cases[] = {
       {"nothing", [](Token&) {}, true, true, true},
-      {"span", [](Token& t) { t.span = 5; }, true, true, false},
+      {"span", [](Token& t) { t.span = SpanId{5}; }, true, true, false},
       {"resolution", [](Token& t) { t.resolved = kCallSite; }, true, true, false},
       {"spacing", [](Token& t) { t.spacing = Spacing::Alone; }, true, false, false},
       {"character", [](Token& t) { t.punct = ';'; }, false, false, false},

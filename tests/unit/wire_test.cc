@@ -36,24 +36,24 @@ void expect_round_trip(const TokenStream& tokens, std::uint32_t span_count) {
 
 TEST(Wire, RoundTripsEveryRecordKindAndDelimiter) {
   TokenStream tokens;
-  tokens.ident("r#type", 2);
-  tokens.punct('\'', Spacing::Joint, 3);
-  tokens.ident("a", 4);
-  tokens.open(Delimiter::Parenthesis, 5);
-  tokens.literal("r#\"quote \" inside\"#", 300);
-  tokens.open(Delimiter::Brace, 6);
-  tokens.open(Delimiter::Bracket, 7);
-  tokens.open(Delimiter::None, 8);
-  tokens.punct(':', Spacing::Joint, 70000);
+  tokens.ident("r#type", SpanId{2});
+  tokens.punct('\'', Spacing::Joint, SpanId{3});
+  tokens.ident("a", SpanId{4});
+  tokens.open(Delimiter::Parenthesis, SpanId{5});
+  tokens.literal("r#\"quote \" inside\"#", SpanId{300});
+  tokens.open(Delimiter::Brace, SpanId{6});
+  tokens.open(Delimiter::Bracket, SpanId{7});
+  tokens.open(Delimiter::None, SpanId{8});
+  tokens.punct(':', Spacing::Joint, SpanId{70000});
   tokens.punct(':', Spacing::Alone, kMixedSite);
   tokens.close();
   tokens.close();
   tokens.close();
   tokens.literal("1u8", kCallSite);
   tokens.close();
-  tokens.open(Delimiter::None, 9);
+  tokens.open(Delimiter::None, SpanId{9});
   tokens.close();
-  tokens.literal("\"caf\xc3\xa9\"", 10);
+  tokens.literal("\"caf\xc3\xa9\"", SpanId{10});
   expect_round_trip(tokens, 70001);
 }
 
@@ -61,28 +61,28 @@ TEST(Wire, RoundTripsEveryRecordKindAndDelimiter) {
 // group's resolution is on its Close record too.
 TEST(Wire, CarriesTheResolutionOfEveryKindThatHasASpan) {
   TokenStream tokens;
-  tokens.ident("x", 2);
-  tokens.punct(',', Spacing::Alone, 3);
-  tokens.literal("\"t\"", 4);
-  tokens.open(Delimiter::Brace, 5);
-  tokens.ident("y", 6);
+  tokens.ident("x", SpanId{2});
+  tokens.punct(',', Spacing::Alone, SpanId{3});
+  tokens.literal("\"t\"", SpanId{4});
+  tokens.open(Delimiter::Brace, SpanId{5});
+  tokens.ident("y", SpanId{6});
   tokens.close();
   tokens.resolve_at(0, kCallSite);
   // A group located and resolved at one span, around a token that is not.
-  tokens.open(Delimiter::Parenthesis, 7);
-  tokens.ident("z", 7);
+  tokens.open(Delimiter::Parenthesis, SpanId{7});
+  tokens.ident("z", SpanId{7});
   tokens.resolve_at(tokens.size() - 1, kCallSite);
   tokens.close();
   EXPECT_EQ(tokens[4].resolved, kCallSite);
   EXPECT_EQ(tokens[5].resolved, kCallSite);
-  EXPECT_EQ(tokens[6].resolved, kNone);
+  EXPECT_EQ(tokens[6].resolved, kNoSpan);
   EXPECT_EQ(tokens[7].resolved, kCallSite);
-  EXPECT_EQ(tokens[8].resolved, kNone);
+  EXPECT_EQ(tokens[8].resolved, kNoSpan);
   expect_round_trip(tokens, 8);
 
   TokenStream one;
-  one.ident("ab", 5);
-  one.resolve_at(0, 1);
+  one.ident("ab", SpanId{5});
+  one.resolve_at(0, SpanId{1});
   std::string bytes;
   encode_wire(one, bytes);
   EXPECT_EQ(bytes, std::string("\x80\x05\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00"
@@ -98,9 +98,9 @@ TEST(Wire, AcceptsEveryPunctuationCharacter) {
 
 TEST(Wire, EncodesLittleEndian) {
   TokenStream tokens;
-  tokens.ident("ab", 0x01020304);
-  tokens.punct('#', Spacing::Joint, 5);
-  tokens.open(Delimiter::Bracket, 6);
+  tokens.ident("ab", SpanId{0x01020304});
+  tokens.punct('#', Spacing::Joint, SpanId{5});
+  tokens.open(Delimiter::Bracket, SpanId{6});
   tokens.close();
   std::string bytes;
   encode_wire(tokens, bytes);

@@ -24,9 +24,11 @@ class SpanTable {
   SpanTable() : spans_(2) {}
   SpanId add(SourceSpan span) {
     spans_.push_back(span);
-    return static_cast<SpanId>(spans_.size() - 1);
+    return SpanId{static_cast<std::uint32_t>(spans_.size() - 1)};
   }
-  const SourceSpan& operator[](SpanId id) const { return spans_[id < spans_.size() ? id : 0]; }
+  const SourceSpan& operator[](SpanId span) const {
+    return spans_[span.id() < spans_.size() ? span.id() : 0];
+  }
   std::size_t size() const { return spans_.size(); }
 
  private:
