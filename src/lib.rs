@@ -28,7 +28,8 @@
 //! ```
 //!
 //! The crate has no dependencies. Its core is C++17, compiled by `cargo
-//! build` with the system's C++ compiler (`CXX`, else `c++`).
+//! build` with the system's C++ compiler: `CXX` if set, else `cl.exe` for
+//! MSVC targets and `c++` elsewhere (the README's "Platforms" has the rest).
 //!
 //! # Where the text comes from
 //!

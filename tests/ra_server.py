@@ -311,12 +311,16 @@ def expand_request(library, tokens):
     }
 
 
+PANIC_LINE = re.compile(r"^\d+:\d+ \w+ [^:]+: panic: (.*)$")
+
+
 def expander_answer(expander, source):
     """("tokens", comparable tokens) or ("panic", message) from the expander."""
     run = subprocess.run([expander, "-"], input=source, capture_output=True, text=True)
     if run.returncode not in (0, 1):
         raise RuntimeError("tellwise-expand failed (%d): %s" % (run.returncode, run.stderr))
-    panic = [line[len("panic: ") :] for line in run.stderr.splitlines() if line.startswith("panic: ")]
+    # A panic line names its item first: `LINE:COLUMN KIND NAME: panic: MESSAGE`.
+    panic = [m.group(1) for m in map(PANIC_LINE.match, run.stderr.splitlines()) if m]
     if panic:
         return "panic", panic[0]
     # The first line names the item.
