@@ -4,12 +4,6 @@
 
 namespace tellwise {
 
-std::size_t TokenStream::tree_count() const {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < tokens_.size(); i = next(i)) ++count;
-  return count;
-}
-
 void TokenStream::ident(std::string_view text, SpanId span) {
   Token t;
   t.kind = TokenKind::Ident;

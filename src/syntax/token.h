@@ -134,8 +134,6 @@ class TokenStream {
     TELLWISE_ASSERT(tokens_[i].partner != kNone);
     return std::size_t{tokens_[i].partner} + 1;
   }
-  // Number of top-level token trees.
-  std::size_t tree_count() const;
 
   // Set what a record says about itself, never its place in a group.
   void set_span(std::size_t i, SpanId span) { tokens_[i].span = span; }

@@ -46,6 +46,12 @@ std::string render(const TokenStream& ts, bool with_spans) {
   return out;
 }
 
+std::size_t tree_count(const TokenStream& ts) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < ts.size(); i = ts.next(i)) ++count;
+  return count;
+}
+
 bool balanced(const TokenStream& ts) {
   for (std::size_t i = 0; i < ts.size(); ++i) {
     const Token& t = ts[i];

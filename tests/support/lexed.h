@@ -34,6 +34,9 @@ std::string render(const Token& token);
 // The rendering with spans.
 inline std::string dump(const TokenStream& ts) { return render(ts, true); }
 
+// Number of top-level token trees.
+std::size_t tree_count(const TokenStream& ts);
+
 // Whether every Open and Close names its partner correctly.
 bool balanced(const TokenStream& ts);
 

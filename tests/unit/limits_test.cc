@@ -159,7 +159,7 @@ TEST_P(DeepNesting, ExpandsOrGivesOneCompileErrorOnASmallStack) {
     EXPECT_EQ(lines_with(report.err, ": error: "), 1u);
   } else {
     ASSERT_EQ(outcome.kind, Kind::Expanded) << outcome.messages.front();
-    EXPECT_EQ(outcome.tokens.tree_count(), 9u);
+    EXPECT_EQ(lexed::tree_count(outcome.tokens), 9u);
     EXPECT_GE(count_ident(outcome.tokens, "impl"), 3u);
     EXPECT_EQ(report.status, 0) << report.err;
   }

@@ -67,7 +67,8 @@ TEST(TokenStreamBuilder, BreakingTheGroupInvariantIsAnInternalError) {
               ts.ident("a");
               ts.open(Delimiter::Brace);
               ts.ident("b");
-              static_cast<void>(ts.tree_count());
+              std::size_t i = 0;
+              while (i < ts.size()) i = ts.next(i);  // the walk reaches the open group
             }),
             head + "tokens_[i].partner != kNone");
   EXPECT_EQ(panic_of([] {
