@@ -63,7 +63,7 @@ Result<std::optional<Display>> shorthand_record(FormatLiteral literal) {
 
 // The `tellwise` attribute's literal, taken as written.
 FormatLiteral tellwise_literal(const TokenStream& tokens, const Attribute& attr) {
-  Result<std::uint32_t> literal = parse_string_literal_args(tokens, attr);
+  Result<TokenIndex> literal = parse_string_literal_args(tokens, attr);
   if (!literal.ok()) {
     // The message names "foo" whatever the attribute held.
     throw Panic{"#[tellwise(\"foo\")] must contain string arguments: Error(\"" +
@@ -75,7 +75,7 @@ FormatLiteral tellwise_literal(const TokenStream& tokens, const Attribute& attr)
 
 // The literal of a doc attribute at the moment the reader reaches it.
 const Token& doc_literal(const TokenStream& tokens, const Attribute& attr) {
-  const std::uint32_t literal = attr.form == AttrForm::NameValue
+  const TokenIndex literal = attr.form == AttrForm::NameValue
                                     ? lone_string_literal(tokens, attr.value)
                                     : kNone;
   if (literal == kNone) throw Panic{"not implemented"};

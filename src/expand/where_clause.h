@@ -29,13 +29,13 @@ struct ClausePredicate {
   // bare identifier; empty otherwise and for lifetime predicates.
   std::string bare_ident;
   TokenStream added;
-  std::uint32_t comma = kNone;  // the item's `,` after the predicate
+  TokenIndex comma = kNone;  // the item's `,` after the predicate
   bool new_comma = false;       // a `,` the expansion put after it
 };
 
 struct GeneratedWhereClause {
   const TokenStream* source = nullptr;  // the item's stream, not owned
-  std::uint32_t where_keyword = kNone;  // the item's `where`; else a new one
+  TokenIndex where_keyword = kNone;  // the item's `where`; else a new one
   std::vector<ClausePredicate> predicates;
   // The first type predicate on each bare identifier, kept up to date as
   // predicates are added so that finding it stays logarithmic.

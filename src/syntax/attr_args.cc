@@ -10,8 +10,8 @@ namespace {
 
 // The first token at or after `i` (below `end`) that is not the delimiter of
 // an invisible group.
-std::uint32_t skip_invisible(const TokenStream& tokens, std::uint32_t i,
-                             std::uint32_t end) {
+TokenIndex skip_invisible(const TokenStream& tokens, TokenIndex i,
+                             TokenIndex end) {
   while (i < end && tokens[i].is_invisible_delimiter()) ++i;
   return i;
 }
@@ -23,7 +23,7 @@ bool is_string_token(const Token& t) {
 // `#[a::b(...)]` for the path of the attribute.
 std::string attr_template(const TokenStream& tokens, const Attribute& attr) {
   std::string text = "#[";
-  for (std::uint32_t i = attr.path.begin; i < attr.path.end && i < tokens.size(); ++i) {
+  for (TokenIndex i = attr.path.begin; i < attr.path.end && i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind == TokenKind::Ident) text += t.text;
     if (t.kind == TokenKind::Punct) text += t.punct;
@@ -34,7 +34,7 @@ std::string attr_template(const TokenStream& tokens, const Attribute& attr) {
 
 }  // namespace
 
-Result<std::uint32_t> parse_string_literal_args(const TokenStream& tokens,
+Result<TokenIndex> parse_string_literal_args(const TokenStream& tokens,
                                                 const Attribute& attr) {
   if (attr.form == AttrForm::Path) {
     const SpanId span = attr.path.empty() || attr.path.end > tokens.size()
@@ -52,25 +52,25 @@ Result<std::uint32_t> parse_string_literal_args(const TokenStream& tokens,
     return Error::at(kCallSite, "unexpected end of input, expected string literal");
   }
   const Token& open = tokens[attr.args];
-  const std::uint32_t end = open.partner;
-  const std::uint32_t first = skip_invisible(tokens, attr.args + 1, end);
+  const TokenIndex end = open.partner;
+  const TokenIndex first = skip_invisible(tokens, TokenIndex(attr.args + 1), end);
   if (first >= end) {
     return Error::at(open.span, "unexpected end of input, expected string literal");
   }
   if (!is_string_token(tokens[first])) {
     return Error::at(tokens[first].span, "expected string literal");
   }
-  const std::uint32_t rest = skip_invisible(tokens, first + 1, end);
+  const TokenIndex rest = skip_invisible(tokens, TokenIndex(first + 1), end);
   if (rest < end) return Error::at(tokens[rest].span, "unexpected token");
   return first;
 }
 
-std::uint32_t lone_string_literal(const TokenStream& tokens, Range range) {
-  const std::uint32_t end =
-      range.end < tokens.size() ? range.end : static_cast<std::uint32_t>(tokens.size());
-  const std::uint32_t first = skip_invisible(tokens, range.begin, end);
+TokenIndex lone_string_literal(const TokenStream& tokens, Range range) {
+  const TokenIndex end =
+      range.end < tokens.size() ? range.end : TokenIndex(tokens.size());
+  const TokenIndex first = skip_invisible(tokens, range.begin, end);
   if (first >= end || !is_string_token(tokens[first])) return kNone;
-  if (skip_invisible(tokens, first + 1, end) < end) return kNone;
+  if (skip_invisible(tokens, TokenIndex(first + 1), end) < end) return kNone;
   return first;
 }
 

@@ -17,11 +17,11 @@ namespace tellwise {
 // parentheses: #[path(...)]", "expected parentheses: #[path(...)]",
 // "unexpected end of input, expected string literal", "expected string
 // literal" or "unexpected token".
-Result<std::uint32_t> parse_string_literal_args(const TokenStream& tokens,
+Result<TokenIndex> parse_string_literal_args(const TokenStream& tokens,
                                                 const Attribute& attr);
 
 // The index of the string literal that makes up the whole of `range`, seeing
 // through invisible groups; kNone when the range is anything else.
-std::uint32_t lone_string_literal(const TokenStream& tokens, Range range);
+TokenIndex lone_string_literal(const TokenStream& tokens, Range range);
 
 }  // namespace tellwise

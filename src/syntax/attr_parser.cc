@@ -5,7 +5,7 @@ namespace tellwise {
 namespace {
 
 ParseStatus parse_attr_path(Cursor& c, Range& out) {
-  const std::uint32_t begin = c.index();
+  const TokenIndex begin = c.index();
   c.eat_path_sep();
   do {
     if (c.eat_ident() == kNone) return c.expected("identifier");
@@ -26,7 +26,7 @@ ParseStatus parse_attr_body(Cursor& c, Attribute& attr) {
   } else if (c.peek_punct('=')) {
     c.bump();
     attr.form = AttrForm::NameValue;
-    const std::uint32_t begin = c.index();
+    const TokenIndex begin = c.index();
     if (c.at_end()) return c.expected("expression");
     while (!c.at_end()) c.bump();
     attr.value = c.since(begin);
@@ -43,7 +43,7 @@ ParseStatus parse_attr_body(Cursor& c, Attribute& attr) {
 ParseStatus parse_outer_attrs(Cursor& c, std::vector<Attribute>& out) {
   while (c.peek_punct('#')) {
     Attribute attr;
-    const std::uint32_t begin = c.bump();
+    const TokenIndex begin = c.bump();
     if (!c.peek_group(Delimiter::Bracket)) return c.expected("`[`");
     Cursor body = Cursor::inside(c.tokens(), c.bump());
     if (ParseStatus e = parse_attr_body(body, attr); !e.ok()) return e;
@@ -54,7 +54,7 @@ ParseStatus parse_outer_attrs(Cursor& c, std::vector<Attribute>& out) {
 }
 
 ParseStatus skip_outer_attrs(Cursor& c, Range& out) {
-  const std::uint32_t begin = c.index();
+  const TokenIndex begin = c.index();
   std::vector<Attribute> attrs;
   if (ParseStatus e = parse_outer_attrs(c, attrs); !e.ok()) return e;
   out = c.since(begin);

@@ -64,7 +64,7 @@ ParseStatus parse_trait_bound(Cursor& c) {
 }
 
 ParseStatus parse_bound(Cursor& c, Bound& out) {
-  const std::uint32_t begin = c.index();
+  const TokenIndex begin = c.index();
   if (c.peek_lifetime()) {
     c.bump();
     c.bump();
@@ -89,7 +89,7 @@ ParseStatus parse_bound(Cursor& c, Bound& out) {
 }  // namespace
 
 ParseStatus parse_bound_list(Cursor& c, BoundList& out) {
-  const std::uint32_t begin = c.index();
+  const TokenIndex begin = c.index();
   out.trailing_plus = false;
   while (starts_bound(c)) {
     Bound bound;

@@ -4,47 +4,47 @@
 
 namespace tellwise {
 
-Cursor::Cursor(const TokenStream& tokens, std::uint32_t begin,
-               std::uint32_t end, SpanId end_span)
+Cursor::Cursor(const TokenStream& tokens, TokenIndex begin,
+               TokenIndex end, SpanId end_span)
     : tokens_(tokens),
       pos_(begin),
       end_(end),
       last_end_(begin),
       end_span_(end_span) {}
 
-Cursor Cursor::inside(const TokenStream& tokens, std::uint32_t open) {
-  const std::uint32_t close = tokens[open].partner;
-  return Cursor(tokens, open + 1, close, tokens[close].span);
+Cursor Cursor::inside(const TokenStream& tokens, TokenIndex open) {
+  const TokenIndex close = tokens[open].partner;
+  return Cursor(tokens, TokenIndex(open + 1), close, tokens[close].span);
 }
 
-std::uint32_t Cursor::settle(std::uint32_t i) const {
+TokenIndex Cursor::settle(TokenIndex i) const {
   while (i < end_ && tokens_[i].is_invisible_delimiter()) ++i;
   return i;
 }
 
 bool Cursor::at_end() { return index() >= end_; }
 
-std::uint32_t Cursor::index() {
+TokenIndex Cursor::index() {
   pos_ = settle(pos_);
   return pos_;
 }
 
 const Token* Cursor::peek(std::size_t ahead) {
-  std::uint32_t i = index();
+  TokenIndex i = index();
   for (; ahead > 0 && i < end_; --ahead) {
-    i = settle(static_cast<std::uint32_t>(tokens_.next(i)));
+    i = settle(TokenIndex(tokens_.next(i)));
   }
   return i < end_ ? &tokens_[i] : nullptr;
 }
 
-std::uint32_t Cursor::bump() {
-  const std::uint32_t i = index();
-  pos_ = static_cast<std::uint32_t>(tokens_.next(i));
+TokenIndex Cursor::bump() {
+  const TokenIndex i = index();
+  pos_ = TokenIndex(tokens_.next(i));
   last_end_ = pos_;
   return i;
 }
 
-Range Cursor::since(std::uint32_t begin) const {
+Range Cursor::since(TokenIndex begin) const {
   return Range{begin, last_end_ > begin ? last_end_ : begin};
 }
 
@@ -78,11 +78,11 @@ bool Cursor::peek_group(Delimiter d, std::size_t ahead) {
   return t != nullptr && t->is_open(d);
 }
 
-std::uint32_t Cursor::eat_punct(char c) {
+TokenIndex Cursor::eat_punct(char c) {
   return peek_punct(c) ? bump() : kNone;
 }
 
-std::uint32_t Cursor::eat_ident() {
+TokenIndex Cursor::eat_ident() {
   return peek_any_ident() ? bump() : kNone;
 }
 

@@ -22,21 +22,21 @@ class Cursor {
  public:
   // The records [begin, end) of `tokens`; running out of input is reported
   // at `end_span` (a group's span, or the call site for a whole stream).
-  Cursor(const TokenStream& tokens, std::uint32_t begin, std::uint32_t end,
+  Cursor(const TokenStream& tokens, TokenIndex begin, TokenIndex end,
          SpanId end_span);
   // The contents of the group that opens at `open`.
-  static Cursor inside(const TokenStream& tokens, std::uint32_t open);
+  static Cursor inside(const TokenStream& tokens, TokenIndex open);
 
   const TokenStream& tokens() const { return tokens_; }
   bool at_end();
   // Index of the front token (end of input: the end index).
-  std::uint32_t index();
+  TokenIndex index();
   // The token `ahead` trees past the front one; nullptr past the end.
   const Token* peek(std::size_t ahead = 0);
   // Consumes the front tree and returns its index. Not at the end.
-  std::uint32_t bump();
+  TokenIndex bump();
   // From `begin` to just past the last tree consumed (empty if none since).
-  Range since(std::uint32_t begin) const;
+  Range since(TokenIndex begin) const;
 
   bool peek_punct(char c, std::size_t ahead = 0);
   bool peek_ident(std::string_view name, std::size_t ahead = 0);
@@ -49,9 +49,9 @@ class Cursor {
   // A visible group with the delimiter.
   bool peek_group(Delimiter d, std::size_t ahead = 0);
   // Consumes a `c` and returns its index, or kNone when the front is not one.
-  std::uint32_t eat_punct(char c);
+  TokenIndex eat_punct(char c);
   // Consumes an identifier and returns its index, or kNone.
-  std::uint32_t eat_ident();
+  TokenIndex eat_ident();
   // Consumes a `::` if there is one.
   bool eat_path_sep();
 
@@ -62,12 +62,12 @@ class Cursor {
   Error expected(std::string_view what);
 
  private:
-  std::uint32_t settle(std::uint32_t i) const;
+  TokenIndex settle(TokenIndex i) const;
 
   const TokenStream& tokens_;
-  std::uint32_t pos_;
-  std::uint32_t end_;
-  std::uint32_t last_end_;
+  TokenIndex pos_;
+  TokenIndex end_;
+  TokenIndex last_end_;
   SpanId end_span_;
 };
 

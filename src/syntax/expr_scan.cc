@@ -70,7 +70,7 @@ ExprPlace step_over(Cursor& c, ExprPlace place) {
 }  // namespace
 
 ParseStatus scan_expression(Cursor& c) {
-  const std::uint32_t begin = c.index();
+  const TokenIndex begin = c.index();
   AngleDepth angles;
   ExprPlace place = ExprPlace::Operand;
   // Where the scan stands when the outermost brackets close: after a path

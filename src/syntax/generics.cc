@@ -8,7 +8,7 @@ void append(TokenStream& out, const TokenStream& src, Range r) {
   out.append_range(src, r.begin, r.end);
 }
 
-void append_token(TokenStream& out, const TokenStream& src, std::uint32_t i) {
+void append_token(TokenStream& out, const TokenStream& src, TokenIndex i) {
   if (i != kNone) out.append_range(src, i, i + 1);
 }
 

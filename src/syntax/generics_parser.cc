@@ -9,7 +9,7 @@ namespace tellwise {
 namespace {
 
 Range parse_lifetime(Cursor& c) {
-  const std::uint32_t begin = c.bump();
+  const TokenIndex begin = c.bump();
   c.bump();
   return c.since(begin);
 }
@@ -42,19 +42,19 @@ ParseStatus parse_param(Cursor& c, GenericParam& p) {
   if (c.peek_ident("const")) {
     p.kind = GenericParamKind::Const;
     p.const_keyword = c.bump();
-    const std::uint32_t name = c.eat_ident();
+    const TokenIndex name = c.eat_ident();
     if (name == kNone) return c.expected("identifier");
-    p.name = Range{name, name + 1};
+    p.name = Range{name, TokenIndex(name + 1)};
     if (!c.peek_punct(':')) return c.expected("`:`");
     p.colon = c.bump();
-    const std::uint32_t type_begin = c.index();
+    const TokenIndex type_begin = c.index();
     if (ParseStatus e = scan_type(c); !e.ok()) return e;
     p.const_type = c.since(type_begin);
   } else {
     p.kind = GenericParamKind::Type;
-    const std::uint32_t name = c.eat_ident();
+    const TokenIndex name = c.eat_ident();
     if (name == kNone) return c.expected("identifier");
-    p.name = Range{name, name + 1};
+    p.name = Range{name, TokenIndex(name + 1)};
     p.colon = c.eat_punct(':');
     if (p.colon != kNone) {
       if (ParseStatus e = parse_bound_list(c, p.bounds); !e.ok()) return e;
@@ -62,7 +62,7 @@ ParseStatus parse_param(Cursor& c, GenericParam& p) {
   }
   p.eq = c.eat_punct('=');
   if (p.eq == kNone) return {};
-  const std::uint32_t default_begin = c.index();
+  const TokenIndex default_begin = c.index();
   const bool is_const = p.kind == GenericParamKind::Const;
   if (ParseStatus e = is_const ? parse_const_default(c) : scan_type(c); !e.ok()) return e;
   p.default_value = c.since(default_begin);
@@ -70,20 +70,20 @@ ParseStatus parse_param(Cursor& c, GenericParam& p) {
 }
 
 ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
-  const std::uint32_t begin = c.index();
+  const TokenIndex begin = c.index();
   if (ParseStatus e = skip_outer_attrs(c, p.attrs); !e.ok()) return e;
   if (c.peek_lifetime()) {
     p.kind = PredicateKind::Lifetime;
     p.bounded = parse_lifetime(c);
   } else {
     p.kind = PredicateKind::Type;
-    const std::uint32_t binder_begin = c.index();
+    const TokenIndex binder_begin = c.index();
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
       c.bump();
       if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
     }
     p.binder = c.since(binder_begin);
-    const std::uint32_t type_begin = c.index();
+    const TokenIndex type_begin = c.index();
     if (ParseStatus e = scan_type(c); !e.ok()) return e;
     p.bounded = c.since(type_begin);
     // One real token (the cursor skipped any invisible group around it).

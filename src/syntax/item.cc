@@ -7,10 +7,10 @@ bool path_is_ident(const TokenStream& tokens, const Attribute& attr,
   // Exactly one real token: the delimiters of an invisible group around the
   // path do not count.
   const Token* only = nullptr;
-  const std::uint32_t end =
+  const TokenIndex end =
       attr.path.end < tokens.size() ? attr.path.end
-                                    : static_cast<std::uint32_t>(tokens.size());
-  for (std::uint32_t i = attr.path.begin; i < end; ++i) {
+                                    : TokenIndex(tokens.size());
+  for (TokenIndex i = attr.path.begin; i < end; ++i) {
     const Token& t = tokens[i];
     if (t.is_invisible_delimiter()) continue;
     if (only != nullptr) return false;

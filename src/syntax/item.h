@@ -24,7 +24,7 @@ struct Attribute {
   Range tokens;                // the `#` and its bracket group
   Range path;                  // the path inside the brackets
   AttrForm form = AttrForm::Path;
-  std::uint32_t args = kNone;  // List: the Open record of the argument group
+  TokenIndex args = kNone;  // List: the Open record of the argument group
   Range value;                 // NameValue: the tokens after `=`
 };
 
@@ -58,18 +58,18 @@ struct GenericParam {
   GenericParamKind kind = GenericParamKind::Type;
   Range attrs;                    // its outer attributes (may be empty)
   Range name;                     // `'a` (two records), `T`, or `N`
-  std::uint32_t const_keyword = kNone;  // Const: the `const` token
-  std::uint32_t colon = kNone;    // `:` before bounds or the const type
+  TokenIndex const_keyword = kNone;  // Const: the `const` token
+  TokenIndex colon = kNone;    // `:` before bounds or the const type
   BoundList bounds;               // Lifetime and Type parameters
   Range const_type;               // Const parameters
-  std::uint32_t eq = kNone;       // `=` of a default
+  TokenIndex eq = kNone;       // `=` of a default
   Range default_value;            // Type and Const parameters
-  std::uint32_t comma = kNone;    // the `,` that follows it in the source
+  TokenIndex comma = kNone;    // the `,` that follows it in the source
 };
 
 struct Generics {
-  std::uint32_t lt = kNone;  // the item's own `<`
-  std::uint32_t gt = kNone;  // the item's own `>`
+  TokenIndex lt = kNone;  // the item's own `<`
+  TokenIndex gt = kNone;  // the item's own `>`
   std::vector<GenericParam> params;  // in declaration order
 };
 
@@ -83,14 +83,14 @@ struct WherePredicate {
   Range bounded;  // the bounded type, or the lifetime
   // The bounded type's identifier token when the type is a bare identifier
   // (a one-segment path without `::` or generic arguments), else kNone.
-  std::uint32_t bare_ident = kNone;
-  std::uint32_t colon = kNone;
+  TokenIndex bare_ident = kNone;
+  TokenIndex colon = kNone;
   BoundList bounds;
-  std::uint32_t comma = kNone;  // the `,` after it, if any
+  TokenIndex comma = kNone;  // the `,` after it, if any
 };
 
 struct WhereClause {
-  std::uint32_t where_keyword = kNone;
+  TokenIndex where_keyword = kNone;
   std::vector<WherePredicate> predicates;
   Range tokens;  // `where` through the last predicate or trailing comma
 };
@@ -99,17 +99,17 @@ enum class FieldsKind : std::uint8_t { Named, Tuple, Unit };
 
 struct Fields {
   FieldsKind kind = FieldsKind::Unit;
-  std::uint32_t group = kNone;       // Open record of `{...}` or `(...)`
-  std::vector<std::uint32_t> names;  // Named: each field's identifier token
+  TokenIndex group = kNone;       // Open record of `{...}` or `(...)`
+  std::vector<TokenIndex> names;  // Named: each field's identifier token
   std::size_t count = 0;             // number of fields
 };
 
 struct Variant {
   Range tokens;  // first attribute (or the name) to the end of the variant
   std::vector<Attribute> attrs;
-  std::uint32_t name = kNone;  // identifier token
+  TokenIndex name = kNone;  // identifier token
   Fields fields;
-  std::uint32_t eq = kNone;    // `=` of a discriminant
+  TokenIndex eq = kNone;    // `=` of a discriminant
   Range discriminant;          // the expression after `=`
 };
 
@@ -121,12 +121,12 @@ struct ItemInput {
   std::vector<Attribute> attrs;         // outer attributes in source order
   Range visibility;                     // empty when there is none
   ItemKind kind = ItemKind::Struct;
-  std::uint32_t keyword = kNone;        // `struct`, `enum` or `union`
-  std::uint32_t name = kNone;           // identifier token
+  TokenIndex keyword = kNone;        // `struct`, `enum` or `union`
+  TokenIndex name = kNone;           // identifier token
   Generics generics;
   std::optional<WhereClause> where_clause;
   Fields fields;                        // Struct and Union
-  std::uint32_t body = kNone;           // Open record of an enum's variants
+  TokenIndex body = kNone;           // Open record of an enum's variants
   std::vector<Variant> variants;        // Enum
 };
 

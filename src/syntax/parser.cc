@@ -14,7 +14,7 @@ namespace {
 // A parenthesised group after `pub` that holds anything else is not part of
 // the visibility: in `struct S(pub (u8, u8));` it is the field's type.
 Range parse_visibility(Cursor& c) {
-  const std::uint32_t begin = c.index();
+  const TokenIndex begin = c.index();
   if (!c.peek_ident("pub")) return Range{begin, begin};
   c.bump();
   if (c.peek_group(Delimiter::Parenthesis)) {
@@ -44,7 +44,7 @@ ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
     if (ParseStatus e = skip_outer_attrs(inner, attrs); !e.ok()) return e;
     parse_visibility(inner);
     if (kind == FieldsKind::Named) {
-      const std::uint32_t name = inner.eat_ident();
+      const TokenIndex name = inner.eat_ident();
       if (name == kNone) return inner.expected("identifier");
       out.names.push_back(name);
       if (inner.eat_punct(':') == kNone) return inner.expected("`:`");
@@ -57,7 +57,7 @@ ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
 }
 
 ParseStatus parse_variant(Cursor& c, Variant& v) {
-  const std::uint32_t begin = c.index();
+  const TokenIndex begin = c.index();
   if (ParseStatus e = parse_outer_attrs(c, v.attrs); !e.ok()) return e;
   parse_visibility(c);
   v.name = c.eat_ident();
@@ -69,7 +69,7 @@ ParseStatus parse_variant(Cursor& c, Variant& v) {
   }
   v.eq = c.eat_punct('=');
   if (v.eq != kNone) {
-    const std::uint32_t value_begin = c.index();
+    const TokenIndex value_begin = c.index();
     if (ParseStatus e = scan_expression(c); !e.ok()) return e;
     v.discriminant = c.since(value_begin);
   }
@@ -144,7 +144,7 @@ ParseStatus parse_keyword(Cursor& c, ItemInput& item) {
 }
 
 ParseStatus parse_item_into(Cursor& c, ItemInput& item) {
-  const std::uint32_t begin = c.index();
+  const TokenIndex begin = c.index();
   if (ParseStatus e = parse_outer_attrs(c, item.attrs); !e.ok()) return e;
   item.visibility = parse_visibility(c);
   if (ParseStatus e = parse_keyword(c, item); !e.ok()) return e;
@@ -162,7 +162,7 @@ ParseStatus parse_item_into(Cursor& c, ItemInput& item) {
 }  // namespace
 
 Result<ItemInput> parse_item(const TokenStream& tokens) {
-  Cursor c(tokens, 0, static_cast<std::uint32_t>(tokens.size()), kCallSite);
+  Cursor c(tokens, TokenIndex(0), TokenIndex(tokens.size()), kCallSite);
   ItemInput item;
   item.tokens = &tokens;
   if (ParseStatus e = parse_item_into(c, item); !e.ok()) return std::move(e.error());

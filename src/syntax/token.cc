@@ -48,8 +48,8 @@ void TokenStream::close() {
   t.delimiter = tokens_[open_index].delimiter;
   t.span = tokens_[open_index].span;
   t.resolved = tokens_[open_index].resolved;
-  t.partner = open_index;
-  tokens_[open_index].partner = static_cast<std::uint32_t>(tokens_.size());
+  t.partner = TokenIndex(open_index);
+  tokens_[open_index].partner = TokenIndex(tokens_.size());
   tokens_.push_back(std::move(t));
 }
 
@@ -119,7 +119,7 @@ void TokenStream::append(TokenStream&& other) {
     tokens_.reserve(std::max(tokens_.size() + other.size(), 2 * tokens_.capacity()));
   }
   for (Token& t : other.tokens_) {
-    if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) t.partner += offset;
+    if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) t.partner = TokenIndex(t.partner + offset);
     tokens_.push_back(std::move(t));
   }
   other.tokens_.clear();

@@ -36,13 +36,32 @@ inline constexpr SpanId kMixedSite{1};
 // "No span": a token that resolves where it is located has no resolution.
 inline constexpr SpanId kNoSpan{UINT32_MAX};
 
+// A record's place in its stream. A type of its own, made from a number
+// only when asked, so that a span id or a count cannot stand in for one; it
+// indexes, counts and compares as the number it holds.
+class TokenIndex {
+ public:
+  constexpr TokenIndex() = default;
+  constexpr explicit TokenIndex(std::size_t index)
+      : index_(static_cast<std::uint32_t>(index)) {}
+  constexpr operator std::size_t() const { return index_; }  // NOLINT: on purpose
+
+  TokenIndex& operator++() {
+    ++index_;
+    return *this;
+  }
+
+ private:
+  std::uint32_t index_ = 0;
+};
+
 // "No such token" for optional token indices.
-inline constexpr std::uint32_t kNone = UINT32_MAX;
+inline constexpr TokenIndex kNone{UINT32_MAX};
 
 // A [begin, end) run of token records of one stream, usually whole trees.
 struct Range {
-  std::uint32_t begin = 0;
-  std::uint32_t end = 0;
+  TokenIndex begin;
+  TokenIndex end;
   bool empty() const { return begin >= end; }
 };
 
@@ -67,7 +86,7 @@ struct Token {
   // Where the names in this token resolve, when that is not where it is
   // located (`span`): kNoSpan for "at `span`".
   SpanId resolved = kNoSpan;
-  std::uint32_t partner = kNone;          // Open: its Close; Close: its Open
+  TokenIndex partner = kNone;             // Open: its Close; Close: its Open
   std::string text;  // Ident (with any `r#`) and Literal (as written)
 
   bool is_ident(std::string_view name) const {

@@ -29,7 +29,7 @@ bool ends_type(const Token& t, const Token* before, bool plus_allowed) {
 }  // namespace
 
 ParseStatus scan_type(Cursor& c, bool plus_allowed) {
-  const std::uint32_t begin = c.index();
+  const TokenIndex begin = c.index();
   AngleDepth angles;
   while (const Token* t = c.peek()) {
     if (c.peek_path_sep()) {

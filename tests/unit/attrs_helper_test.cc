@@ -310,16 +310,16 @@ HandAttr hand_attr(bool list, std::string_view inner) {
   TokenStream& ts = out.tokens;
   ts.punct('#');
   ts.open(Delimiter::Bracket);
-  attr.path = Range{2, 3};
+  attr.path = Range{TokenIndex(2), TokenIndex(3)};
   ts.ident(list ? "tellwise" : "doc", SpanId{5});
   if (list) {
     attr.form = AttrForm::List;
-    attr.args = static_cast<std::uint32_t>(ts.size());
+    attr.args = TokenIndex(ts.size());
     ts.open(Delimiter::Parenthesis);
   } else {
     attr.form = AttrForm::NameValue;
     ts.punct('=');
-    attr.value.begin = static_cast<std::uint32_t>(ts.size());
+    attr.value.begin = TokenIndex(ts.size());
   }
   for (std::size_t i = 0; i < inner.size(); ++i) {
     if (inner[i] == '<') {
@@ -334,9 +334,9 @@ HandAttr hand_attr(bool list, std::string_view inner) {
     }
   }
   if (list) ts.close();
-  if (!list) attr.value.end = static_cast<std::uint32_t>(ts.size());
+  if (!list) attr.value.end = TokenIndex(ts.size());
   ts.close();
-  attr.tokens = Range{0, static_cast<std::uint32_t>(ts.size())};
+  attr.tokens = Range{TokenIndex(0), TokenIndex(ts.size())};
   out.attrs.push_back(attr);
   return out;
 }

@@ -37,8 +37,8 @@ std::string text(const TokenStream& tokens, Range r) {
   return print(out);
 }
 
-std::string text(const TokenStream& tokens, std::uint32_t i) {
-  return i == kNone ? "<none>" : text(tokens, Range{i, i + 1});
+std::string text(const TokenStream& tokens, TokenIndex i) {
+  return i == kNone ? "<none>" : text(tokens, Range{i, TokenIndex(i + 1)});
 }
 
 // One letter per bound: T(rait), L(ifetime), U(se), O(ther); `+` at the end
@@ -153,7 +153,7 @@ TEST(ParserTest, AttributesVisibilityAndKeyword) {
     EXPECT_EQ(text(in.tokens, a.path), printed(expected[i].path));
     EXPECT_EQ(a.form, expected[i].form);
     if (a.form == AttrForm::List) {
-      EXPECT_EQ(text(in.tokens, Range{a.args, in.tokens[a.args].partner + 1}),
+      EXPECT_EQ(text(in.tokens, Range{a.args, TokenIndex(in.tokens[a.args].partner + 1)}),
                 printed(expected[i].args_or_value));
     } else {
       EXPECT_EQ(a.args, kNone);

@@ -2,10 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <type_traits>
+
 #include "syntax/error.h"
 
 namespace tellwise {
 namespace {
+
+// A span id and a token index are made from a number, or from each other,
+// only when asked.
+static_assert(!std::is_convertible_v<TokenIndex, SpanId>);
+static_assert(!std::is_convertible_v<SpanId, TokenIndex>);
+static_assert(!std::is_convertible_v<std::uint32_t, SpanId>);
+static_assert(!std::is_convertible_v<std::uint32_t, TokenIndex>);
+static_assert(!std::is_convertible_v<SpanId, std::uint32_t>);
 
 TEST(SameToken, EachSamenessComparesItsOwnFields) {
   Token punct;
