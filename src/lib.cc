@@ -98,7 +98,7 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
       return;
     }
     std::string answer(1, static_cast<char>(WireStatus::Tokens));
-    encode_wire(output, answer);
+    encode_answer(output, answer);
     sink(context, reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());
   } catch (const Panic& panic) {
     answer_panic(panic.message, sink, context);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "syntax/char_class.h"
+
 namespace tellwise {
 
 std::size_t TokenStream::tree_count() const {
@@ -10,51 +12,48 @@ std::size_t TokenStream::tree_count() const {
   return count;
 }
 
+// Each builder makes its record in place: moving a Token moves its string,
+// a call into the C++ runtime per token.
 void TokenStream::ident(std::string_view text, SpanId span) {
-  Token t;
+  Token& t = tokens.emplace_back();
   t.kind = TokenKind::Ident;
   t.span = span;
-  t.text = std::string(text);
-  tokens.push_back(std::move(t));
+  t.text.assign(text.data(), text.size());
 }
 
 void TokenStream::punct(char c, Spacing spacing, SpanId span) {
-  Token t;
+  Token& t = tokens.emplace_back();
   t.kind = TokenKind::Punct;
   t.punct = c;
   t.spacing = spacing;
   t.span = span;
-  tokens.push_back(std::move(t));
 }
 
 void TokenStream::literal(std::string_view written, SpanId span) {
-  Token t;
+  Token& t = tokens.emplace_back();
   t.kind = TokenKind::Literal;
   t.span = span;
-  t.text = std::string(written);
-  tokens.push_back(std::move(t));
+  t.text.assign(written.data(), written.size());
 }
 
 void TokenStream::open(Delimiter delimiter, SpanId span) {
-  Token t;
+  open_stack_.push_back(static_cast<std::uint32_t>(tokens.size()));
+  Token& t = tokens.emplace_back();
   t.kind = TokenKind::Open;
   t.delimiter = delimiter;
   t.span = span;
-  open_stack_.push_back(static_cast<std::uint32_t>(tokens.size()));
-  tokens.push_back(std::move(t));
 }
 
 void TokenStream::close() {
   if (open_stack_.empty()) return;  // unmatched close: ignore, stay balanced
   const std::uint32_t open_index = open_stack_.back();
   open_stack_.pop_back();
-  Token t;
+  tokens[open_index].partner = static_cast<std::uint32_t>(tokens.size());
+  Token& t = tokens.emplace_back();
   t.kind = TokenKind::Close;
   t.delimiter = tokens[open_index].delimiter;
   t.span = tokens[open_index].span;
   t.partner = open_index;
-  tokens[open_index].partner = static_cast<std::uint32_t>(tokens.size());
-  tokens.push_back(std::move(t));
 }
 
 void TokenStream::numbered_ident(std::size_t n, SpanId span) {
@@ -63,23 +62,29 @@ void TokenStream::numbered_ident(std::size_t n, SpanId span) {
 
 namespace {
 
-bool ident_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool ident_continue(char c) { return ident_start(c) || (c >= '0' && c <= '9'); }
+bool ident_start(char c) { return char_is(c, kWordStart); }
 
 }  // namespace
 
 void TokenStream::quote(std::string_view text, SpanId span) {
+  // Room for about one token per two characters of the template, grown
+  // geometrically so that many small quotes stay linear.
+  const std::size_t needed = tokens.size() + text.size() / 2;
+  if (needed > tokens.capacity()) {
+    tokens.reserve(needed > 2 * tokens.capacity() ? needed : 2 * tokens.capacity());
+  }
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
     if (c == ' ' || c == '\n' || c == '\t') {
       ++i;
-    } else if (ident_start(c)) {
+    } else if (char_is(c, kWordStart)) {
       std::size_t j = i + 1;
-      while (j < text.size() && ident_continue(text[j])) ++j;
-      ident(text.substr(i, j - i), span);
+      while (j < text.size() && char_is(text[j], kWordContinue)) ++j;
+      Token& t = tokens.emplace_back();
+      t.kind = TokenKind::Ident;
+      t.span = span;
+      t.text.assign(text.data() + i, j - i);
       i = j;
     } else if (c == '"') {
       std::size_t j = i + 1;

@@ -1,12 +1,22 @@
 #include "syntax/wire.h"
 
 #include <string_view>
+#include <vector>
+
+#include "syntax/call_site_text.h"
 
 namespace tellwise {
 
 namespace {
 
-enum class Record : std::uint8_t { Ident = 0, Punct = 1, Literal = 2, Open = 3, Close = 4 };
+enum class Record : std::uint8_t {
+  Ident = 0,
+  Punct = 1,
+  Literal = 2,
+  Open = 3,
+  Close = 4,
+  Text = 8,
+};
 
 // The punctuation characters a Rust token stream can hold.
 constexpr std::string_view kPunctuation = "=<>!~+-*/%^&|@.,;:#$?'";
@@ -46,16 +56,29 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-void put_u32(std::uint32_t value, std::string& out) {
-  out.push_back(static_cast<char>(value & 0xff));
-  out.push_back(static_cast<char>((value >> 8) & 0xff));
-  out.push_back(static_cast<char>((value >> 16) & 0xff));
-  out.push_back(static_cast<char>((value >> 24) & 0xff));
+// Writes `value` little-endian at `out` and returns the byte after it.
+char* put_u32(std::uint32_t value, char* out) {
+  out[0] = static_cast<char>(value & 0xff);
+  out[1] = static_cast<char>((value >> 8) & 0xff);
+  out[2] = static_cast<char>((value >> 16) & 0xff);
+  out[3] = static_cast<char>((value >> 24) & 0xff);
+  return out + 4;
 }
 
-void put_text(std::string_view text, std::string& out) {
-  put_u32(static_cast<std::uint32_t>(text.size()), out);
-  out.append(text.data(), text.size());
+// The encoded size of one record.
+std::size_t record_size(const Token& t) {
+  switch (t.kind) {
+    case TokenKind::Ident:
+    case TokenKind::Literal:
+      return 9 + t.text.size();
+    case TokenKind::Punct:
+      return 7;
+    case TokenKind::Open:
+      return 6;
+    case TokenKind::Close:
+      break;
+  }
+  return 1;
 }
 
 std::string at(std::size_t offset, std::string_view what) {
@@ -153,6 +176,14 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
         ++depth;
         break;
       }
+      case Record::Text:
+        if (!read_text(start, text)) return std::nullopt;
+        if (span_count == 0 || !is_call_site_text(text)) {
+          error = at(start, "malformed call-site text");
+          return std::nullopt;
+        }
+        out.quote(text, kCallSite);
+        break;
       case Record::Close:
         if (depth == 0) {
           error = at(start, "group closed but never opened");
@@ -173,32 +204,79 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
   return out;
 }
 
-void encode_wire(const TokenStream& tokens, std::string& out) {
-  for (const Token& t : tokens.tokens) {
-    switch (t.kind) {
-      case TokenKind::Ident:
-      case TokenKind::Literal:
-        out.push_back(static_cast<char>(t.kind == TokenKind::Ident ? Record::Ident
-                                                                   : Record::Literal));
-        put_u32(t.span, out);
-        put_text(t.text, out);
-        break;
-      case TokenKind::Punct:
-        out.push_back(static_cast<char>(Record::Punct));
-        put_u32(t.span, out);
-        out.push_back(t.punct);
-        out.push_back(t.spacing == Spacing::Joint ? 1 : 0);
-        break;
-      case TokenKind::Open:
-        out.push_back(static_cast<char>(Record::Open));
-        out.push_back(static_cast<char>(t.delimiter));
-        put_u32(t.span, out);
-        break;
-      case TokenKind::Close:
-        out.push_back(static_cast<char>(Record::Close));
-        break;
-    }
+namespace {
+
+// Writes the record of `t` at `p` (record_size(t) bytes) and returns the byte
+// after it.
+char* put_record(const Token& t, char* p) {
+  switch (t.kind) {
+    case TokenKind::Ident:
+    case TokenKind::Literal:
+      *p++ = static_cast<char>(t.kind == TokenKind::Ident ? Record::Ident : Record::Literal);
+      p = put_u32(t.span, p);
+      p = put_u32(static_cast<std::uint32_t>(t.text.size()), p);
+      t.text.copy(p, t.text.size());
+      return p + t.text.size();
+    case TokenKind::Punct:
+      *p++ = static_cast<char>(Record::Punct);
+      p = put_u32(t.span, p);
+      *p++ = t.punct;
+      *p++ = t.spacing == Spacing::Joint ? 1 : 0;
+      return p;
+    case TokenKind::Open:
+      *p++ = static_cast<char>(Record::Open);
+      *p++ = static_cast<char>(t.delimiter);
+      return put_u32(t.span, p);
+    case TokenKind::Close:
+      break;
   }
+  *p++ = static_cast<char>(Record::Close);
+  return p;
+}
+
+}  // namespace
+
+void encode_wire(const TokenStream& tokens, std::string& out) {
+  // Sized first and then written in place: growing the buffer byte by byte
+  // showed in profiles of the derive.
+  std::size_t size = 0;
+  for (const Token& t : tokens.tokens) size += record_size(t);
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  char* p = &out[start];
+  for (const Token& t : tokens.tokens) p = put_record(t, p);
+}
+
+void encode_answer(const TokenStream& tokens, std::string& out) {
+  const std::vector<std::uint8_t> textable = textable_records(tokens);
+  // Written in place into room for the worst case: a token as text never
+  // takes more than its record and six bytes (a Text record's head).
+  std::size_t room = 0;
+  for (const Token& t : tokens.tokens) room += record_size(t) + 6;
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  char* const begin = &out[0];
+  char* p = begin + start;
+  std::size_t i = 0;
+  while (i < tokens.size()) {
+    if (!textable[i]) {
+      p = put_record(tokens[i], p);
+      ++i;
+      continue;
+    }
+    // The run of textable trees from `i`, up to the end of the group.
+    std::size_t end = i;
+    while (end < tokens.size() && textable[end] && tokens[end].kind != TokenKind::Close) {
+      end = tokens.next(end);
+    }
+    *p++ = static_cast<char>(Record::Text);
+    char* const length = p;
+    char* const text = p + 4;
+    p = write_text(tokens, i, end, text);
+    put_u32(static_cast<std::uint32_t>(p - text), length);
+    i = end;
+  }
+  out.resize(static_cast<std::size_t>(p - begin));
 }
 
 }  // namespace tellwise

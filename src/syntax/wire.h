@@ -6,6 +6,8 @@
 //   2 Literal  span:u32 length:u32 text (as written)
 //   3 Open     delimiter:u8 (0 parenthesis, 1 brace, 2 bracket, 3 none) span:u32
 //   4 Close
+//   8 Text     length:u32 text (tokens with the call-site span, written as
+//              source text: see syntax/call_site_text.h)
 // An answer starts with one status byte: 0 and a stream of tokens follow, or
 // 1 and the rest is a panic message in UTF-8.
 #pragma once
@@ -29,7 +31,11 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
                                        std::uint32_t span_count,
                                        std::string& error);
 
-// Appends the encoding of `tokens` to `out`.
+// Appends the encoding of `tokens` to `out`, one record per token.
 void encode_wire(const TokenStream& tokens, std::string& out);
+
+// The same for an answer to the bridge: runs of call-site tokens that read
+// back exactly from text go as Text records. Decodes to the same stream.
+void encode_answer(const TokenStream& tokens, std::string& out);
 
 }  // namespace tellwise

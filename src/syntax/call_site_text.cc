@@ -1,0 +1,139 @@
+#include "syntax/call_site_text.h"
+
+#include <cstdint>
+
+#include "syntax/char_class.h"
+
+namespace tellwise {
+
+namespace {
+
+bool word_start(char c) { return char_is(c, kWordStart); }
+bool word_continue(char c) { return char_is(c, kWordContinue); }
+
+bool plain_ident(const std::string& text) {
+  const std::size_t size = text.size();
+  if (size == 0 || !char_is(text[0], kWordStart)) return false;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (!char_is(text[i], kWordContinue)) return false;
+  }
+  return true;
+}
+
+bool is_punct(const Token& t, char c, Spacing spacing) {
+  return t.kind == TokenKind::Punct && t.punct == c && t.spacing == spacing &&
+         t.span == kCallSite;
+}
+
+// A leaf record that reads back alone. A joint punctuation does only as
+// the first of `::`, `->` or `=>` (the pairs quote() joins; other pairs the
+// compiler would join and quote() would not), or as the `'` of a lifetime.
+bool textable_leaf(const TokenStream& tokens, std::size_t i) {
+  const Token& t = tokens[i];
+  if (t.span != kCallSite) return false;
+  if (t.kind == TokenKind::Ident) return plain_ident(t.text);
+  if (t.kind != TokenKind::Punct) return false;
+  if (!char_is(t.punct, kPunctChar)) return false;
+  if (t.spacing == Spacing::Alone) return t.punct != '\'';  // a lone ' does not lex
+  if (i + 1 >= tokens.size()) return false;
+  const Token& next = tokens[i + 1];
+  switch (t.punct) {
+    case ':':
+      return is_punct(next, ':', Spacing::Alone);
+    case '-':
+    case '=':
+      return is_punct(next, '>', Spacing::Alone);
+    case '\'':
+      return next.kind == TokenKind::Ident && next.span == kCallSite && plain_ident(next.text);
+    default:
+      return false;
+  }
+}
+
+char open_char(Delimiter d) {
+  return d == Delimiter::Parenthesis ? '(' : d == Delimiter::Brace ? '{' : '[';
+}
+char close_char(Delimiter d) {
+  return d == Delimiter::Parenthesis ? ')' : d == Delimiter::Brace ? '}' : ']';
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> textable_records(const TokenStream& tokens) {
+  std::vector<std::uint8_t> textable(tokens.size(), 0);
+  // For each open group, whether everything in it so far is textable; kept
+  // on an explicit stack, since streams nest deep.
+  std::vector<std::uint8_t> open;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    bool ok = false;
+    if (t.kind == TokenKind::Open) {
+      open.push_back(t.span == kCallSite && t.delimiter != Delimiter::None);
+      continue;
+    }
+    if (t.kind == TokenKind::Close) {
+      if (open.empty()) continue;
+      ok = open.back();
+      open.pop_back();
+      textable[t.partner] = ok;
+      textable[i] = ok;
+    } else {
+      ok = textable_leaf(tokens, i);
+      textable[i] = ok;
+    }
+    if (!ok && !open.empty()) open.back() = 0;
+  }
+  return textable;
+}
+
+char* write_text(const TokenStream& tokens, std::size_t begin, std::size_t end, char* p) {
+  *p++ = ' ';  // never `#!` at the start, which reads as a shebang line
+  for (std::size_t i = begin; i < end; ++i) {
+    const Token& t = tokens.tokens[i];
+    switch (t.kind) {
+      case TokenKind::Ident:
+        p += t.text.copy(p, t.text.size());
+        *p++ = ' ';
+        break;
+      case TokenKind::Punct:
+        *p++ = t.punct;
+        if (t.spacing == Spacing::Alone) *p++ = ' ';
+        break;
+      case TokenKind::Open:
+        *p++ = open_char(t.delimiter);
+        *p++ = ' ';
+        break;
+      case TokenKind::Close:
+        *p++ = close_char(t.delimiter);
+        *p++ = ' ';
+        break;
+      case TokenKind::Literal:
+        break;  // never textable
+    }
+  }
+  return p;
+}
+
+bool is_call_site_text(std::string_view text) {
+  std::string open;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ') continue;
+    if (word_continue(c)) {
+      // A word starts with a letter or `_`: quote() reads digits as
+      // punctuation.
+      if (!word_start(c) && (i == 0 || !word_continue(text[i - 1]))) return false;
+    } else if (c == '(' || c == '[' || c == '{') {
+      open.push_back(c);
+    } else if (c == ')' || c == ']' || c == '}') {
+      const char want = c == ')' ? '(' : c == ']' ? '[' : '{';
+      if (open.empty() || open.back() != want) return false;
+      open.pop_back();
+    } else if (!char_is(c, kPunctChar)) {
+      return false;
+    }
+  }
+  return open.empty();
+}
+
+}  // namespace tellwise
