@@ -10,11 +10,6 @@ namespace tellwise {
 
 namespace {
 
-// Records around the implementation, for sizing the output: the wrapper
-// (`#[allow(...)] const _: () = { ... };`) and the helper traits.
-constexpr std::size_t kWrapperTokens = 24;
-constexpr std::size_t kSpecializationTokens = 120;
-
 Result<TokenStream> implementation(const ItemInput& input) {
   switch (input.kind) {
     case ItemKind::Struct:
@@ -34,10 +29,11 @@ Result<TokenStream> derive(const ItemInput& input) {
   if (!impl.ok()) return std::move(impl.error());
 
   // The anonymous const keeps the helper traits private to this expansion.
-  // Built in place and sized once: moving records costs a call per token
-  // in a build optimised for build time.
+  // Built in place and sized once (the wrapper and the helper traits take
+  // under 200 records): moving records costs calls per token in a build
+  // optimised for build time.
   TokenStream out;
-  out.tokens.reserve(kWrapperTokens + kSpecializationTokens + impl.value().size());
+  out.tokens.reserve(256 + impl.value().size());
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications)] const _: () = {");

@@ -1,6 +1,7 @@
 #include "syntax/call_site_text.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "syntax/char_class.h"
 
@@ -11,11 +12,15 @@ namespace {
 bool word_start(char c) { return char_is(c, kWordStart); }
 bool word_continue(char c) { return char_is(c, kWordContinue); }
 
+// Here and below, plain pointers into the records and characters: the core
+// is built with -Og for build time, where even the accessors of vector and
+// string stay calls, and this runs over every token of every answer.
 bool plain_ident(const std::string& text) {
+  const char* const p = text.data();
   const std::size_t size = text.size();
-  if (size == 0 || !char_is(text[0], kWordStart)) return false;
+  if (size == 0 || !char_is(p[0], kWordStart)) return false;
   for (std::size_t i = 1; i < size; ++i) {
-    if (!char_is(text[i], kWordContinue)) return false;
+    if (!char_is(p[i], kWordContinue)) return false;
   }
   return true;
 }
@@ -28,14 +33,14 @@ bool is_punct(const Token& t, char c, Spacing spacing) {
 // A leaf record that reads back alone. A joint punctuation does only as
 // the first of `::`, `->` or `=>` (the pairs quote() joins; other pairs the
 // compiler would join and quote() would not), or as the `'` of a lifetime.
-bool textable_leaf(const TokenStream& tokens, std::size_t i) {
+bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   const Token& t = tokens[i];
   if (t.span != kCallSite) return false;
   if (t.kind == TokenKind::Ident) return plain_ident(t.text);
   if (t.kind != TokenKind::Punct) return false;
   if (!char_is(t.punct, kPunctChar)) return false;
   if (t.spacing == Spacing::Alone) return t.punct != '\'';  // a lone ' does not lex
-  if (i + 1 >= tokens.size()) return false;
+  if (i + 1 >= size) return false;
   const Token& next = tokens[i + 1];
   switch (t.punct) {
     case ':':
@@ -59,42 +64,50 @@ char close_char(Delimiter d) {
 
 }  // namespace
 
-std::vector<std::uint8_t> textable_records(const TokenStream& tokens) {
-  std::vector<std::uint8_t> textable(tokens.size(), 0);
+std::vector<std::uint8_t> textable_records(const TokenStream& stream) {
+  const Token* const tokens = stream.tokens.data();
+  const std::size_t size = stream.tokens.size();
+  std::vector<std::uint8_t> result(size, 0);
+  std::uint8_t* const textable = result.data();
   // For each open group, whether everything in it so far is textable; kept
-  // on an explicit stack, since streams nest deep.
-  std::vector<std::uint8_t> open;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
+  // on an explicit stack (streams nest deep), at most one entry per record.
+  std::vector<std::uint8_t> stack(size, 0);
+  std::uint8_t* const open = stack.data();
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < size; ++i) {
     const Token& t = tokens[i];
-    bool ok = false;
+    std::uint8_t ok = 0;
     if (t.kind == TokenKind::Open) {
-      open.push_back(t.span == kCallSite && t.delimiter != Delimiter::None);
+      open[depth++] = t.span == kCallSite && t.delimiter != Delimiter::None;
       continue;
     }
     if (t.kind == TokenKind::Close) {
-      if (open.empty()) continue;
-      ok = open.back();
-      open.pop_back();
+      if (depth == 0) continue;
+      ok = open[--depth];
       textable[t.partner] = ok;
       textable[i] = ok;
     } else {
-      ok = textable_leaf(tokens, i);
+      ok = textable_leaf(tokens, size, i);
       textable[i] = ok;
     }
-    if (!ok && !open.empty()) open.back() = 0;
+    if (!ok && depth > 0) open[depth - 1] = 0;
   }
-  return textable;
+  return result;
 }
 
-char* write_text(const TokenStream& tokens, std::size_t begin, std::size_t end, char* p) {
+char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, char* p) {
+  const Token* const tokens = stream.tokens.data();
   *p++ = ' ';  // never `#!` at the start, which reads as a shebang line
   for (std::size_t i = begin; i < end; ++i) {
-    const Token& t = tokens.tokens[i];
+    const Token& t = tokens[i];
     switch (t.kind) {
-      case TokenKind::Ident:
-        p += t.text.copy(p, t.text.size());
+      case TokenKind::Ident: {
+        const std::size_t length = t.text.size();
+        std::memcpy(p, t.text.data(), length);
+        p += length;
         *p++ = ' ';
         break;
+      }
       case TokenKind::Punct:
         *p++ = t.punct;
         if (t.spacing == Spacing::Alone) *p++ = ' ';

@@ -60,36 +60,35 @@ void TokenStream::numbered_ident(std::size_t n, SpanId span) {
   ident("_" + std::to_string(n), span);
 }
 
-namespace {
-
-bool ident_start(char c) { return char_is(c, kWordStart); }
-
-}  // namespace
-
 void TokenStream::quote(std::string_view text, SpanId span) {
-  // Room for about one token per two characters of the template, grown
+  // Plain indexing into the characters: the core is built with -Og for build
+  // time, where even string_view's accessors stay calls, and every expansion
+  // reads its templates here.
+  const char* const p = text.data();
+  const std::size_t n = text.size();
+  // Room for about one token per four characters of the template, grown
   // geometrically so that many small quotes stay linear.
-  const std::size_t needed = tokens.size() + text.size() / 2;
+  const std::size_t needed = tokens.size() + n / 4;
   if (needed > tokens.capacity()) {
     tokens.reserve(needed > 2 * tokens.capacity() ? needed : 2 * tokens.capacity());
   }
   std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
+  while (i < n) {
+    const char c = p[i];
     if (c == ' ' || c == '\n' || c == '\t') {
       ++i;
     } else if (char_is(c, kWordStart)) {
       std::size_t j = i + 1;
-      while (j < text.size() && char_is(text[j], kWordContinue)) ++j;
+      while (j < n && char_is(p[j], kWordContinue)) ++j;
       Token& t = tokens.emplace_back();
       t.kind = TokenKind::Ident;
       t.span = span;
-      t.text.assign(text.data() + i, j - i);
+      t.text.assign(p + i, j - i);
       i = j;
     } else if (c == '"') {
       std::size_t j = i + 1;
-      while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
-      literal(text.substr(i, j + 1 - i), span);
+      while (j < n && p[j] != '"') j += p[j] == '\\' ? 2 : 1;
+      literal(std::string_view(p + i, std::min(j + 1, n) - i), span);
       i = j + 1;
     } else if (c == '(' || c == '[' || c == '{') {
       open(c == '(' ? Delimiter::Parenthesis
@@ -100,11 +99,11 @@ void TokenStream::quote(std::string_view text, SpanId span) {
       close();
       ++i;
     } else {
-      const char after = i + 1 < text.size() ? text[i + 1] : '\0';
+      const char after = i + 1 < n ? p[i + 1] : '\0';
       const bool joint = (c == ':' && after == ':') ||
                          (c == '-' && after == '>') ||
                          (c == '=' && after == '>') ||
-                         (c == '\'' && ident_start(after));
+                         (c == '\'' && char_is(after, kWordStart));
       punct(c, joint ? Spacing::Joint : Spacing::Alone, span);
       ++i;
       if (joint && c != '\'') {

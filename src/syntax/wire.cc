@@ -1,5 +1,6 @@
 #include "syntax/wire.h"
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -211,12 +212,14 @@ namespace {
 char* put_record(const Token& t, char* p) {
   switch (t.kind) {
     case TokenKind::Ident:
-    case TokenKind::Literal:
+    case TokenKind::Literal: {
       *p++ = static_cast<char>(t.kind == TokenKind::Ident ? Record::Ident : Record::Literal);
       p = put_u32(t.span, p);
-      p = put_u32(static_cast<std::uint32_t>(t.text.size()), p);
-      t.text.copy(p, t.text.size());
-      return p + t.text.size();
+      const std::size_t length = t.text.size();
+      p = put_u32(static_cast<std::uint32_t>(length), p);
+      std::memcpy(p, t.text.data(), length);
+      return p + length;
+    }
     case TokenKind::Punct:
       *p++ = static_cast<char>(Record::Punct);
       p = put_u32(t.span, p);
@@ -248,26 +251,29 @@ void encode_wire(const TokenStream& tokens, std::string& out) {
 }
 
 void encode_answer(const TokenStream& tokens, std::string& out) {
-  const std::vector<std::uint8_t> textable = textable_records(tokens);
+  const std::vector<std::uint8_t> textable_list = textable_records(tokens);
+  const std::uint8_t* const textable = textable_list.data();
   // Written in place into room for the worst case: a token as text never
   // takes more than its record and six bytes (a Text record's head).
+  const Token* const records = tokens.tokens.data();
+  const std::size_t count = tokens.tokens.size();
   std::size_t room = 0;
-  for (const Token& t : tokens.tokens) room += record_size(t) + 6;
+  for (std::size_t i = 0; i < count; ++i) room += record_size(records[i]) + 6;
   const std::size_t start = out.size();
   out.resize(start + room);
   char* const begin = &out[0];
   char* p = begin + start;
   std::size_t i = 0;
-  while (i < tokens.size()) {
+  while (i < count) {
     if (!textable[i]) {
-      p = put_record(tokens[i], p);
+      p = put_record(records[i], p);
       ++i;
       continue;
     }
     // The run of textable trees from `i`, up to the end of the group.
     std::size_t end = i;
-    while (end < tokens.size() && textable[end] && tokens[end].kind != TokenKind::Close) {
-      end = tokens.next(end);
+    while (end < count && textable[end] && records[end].kind != TokenKind::Close) {
+      end = records[end].kind == TokenKind::Open ? records[end].partner + 1 : end + 1;
     }
     *p++ = static_cast<char>(Record::Text);
     char* const length = p;
