@@ -16,6 +16,7 @@
 #include <malloc.h>
 #endif
 
+#include "entry_call.h"
 #include "lib.h"
 #include "synthetic.h"
 #include "syntax/text/lexer.h"
@@ -53,20 +54,15 @@ void count_tokens(benchmark::State& state, const Input& input) {
       benchmark::Counter::OneK::kIs1000);
 }
 
-void collect(void* context, const std::uint8_t* data, std::size_t length) {
-  static_cast<std::string*>(context)->assign(reinterpret_cast<const char*>(data), length);
-}
-
 // What the compiler pays: decode, parse, expand, encode the answer.
 void BM_Entry(benchmark::State& state, Shape shape) {
   const Input input = make_input(shape, static_cast<std::size_t>(state.range(0)));
-  std::string answer;
+  support::Answer answer;
   for (auto _ : state) {
-    tellwise_derive(reinterpret_cast<const std::uint8_t*>(input.wire.data()),
-                    input.wire.size(), input.span_count, collect, &answer);
-    benchmark::DoNotOptimize(answer.data());
+    support::call_entry(input.wire, input.span_count, answer);
+    benchmark::DoNotOptimize(answer.bytes.data());
   }
-  if (answer.empty() || answer[0] != 0) state.SkipWithError("the derive did not expand");
+  if (!answer.is_tokens()) state.SkipWithError("the derive did not expand");
   count_tokens(state, input);
 }
 

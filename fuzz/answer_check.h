@@ -3,23 +3,15 @@
 // which libFuzzer reports as a finding with the input that caused it.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
 
+#include "entry_call.h"
 #include "syntax/token.h"
 
 namespace tellwise::fuzz {
 
-// One call of `tellwise_derive`: every byte the sink received and how many
-// times it was called.
-struct Answer {
-  std::string bytes;
-  int calls = 0;
-};
-
-Answer call_entry(const std::uint8_t* input, std::size_t length,
-                  std::uint32_t span_count);
+using support::Answer;
+using support::call_entry;
 
 // The entry answers exactly once, with a known status; a token answer is a
 // well-formed stream whose spans are all below `span_count`, a panic answer

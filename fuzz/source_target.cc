@@ -13,7 +13,7 @@
 #include "answer_check.h"
 #include "expander.h"
 #include "item_finder.h"
-#include "lib.h"
+#include "outcome.h"
 #include "syntax/text/lexer.h"
 #include "syntax/text/printer.h"
 #include "syntax/text/span_table.h"
@@ -52,27 +52,21 @@ void check_derive(const TokenStream& input, std::uint32_t span_count) {
   if (!decoded) fail("lexed tokens do not survive the wire codec");
   check_same(input, *decoded, "the wire codec changed the tokens");
 
-  std::optional<TokenStream> direct;
-  std::string panic;
-  try {
-    direct = derive_error(input);
-  } catch (const Panic& p) {
-    panic = p.message;
-  }
+  const support::Derived direct = support::derive_tokens(input);
+  const bool direct_panic = direct.kind == support::Kind::Panic;
 
-  const Answer answer = call_entry(reinterpret_cast<const std::uint8_t*>(wire.data()),
-                                   wire.size(), span_count);
+  const Answer answer = call_entry(wire, span_count);
   bool is_panic = false;
   const TokenStream through_entry = check_answer(answer, span_count, is_panic);
-  if (is_panic != !direct) fail("the entry and the direct call disagree on a panic");
+  if (is_panic != direct_panic) fail("the entry and the direct call disagree on a panic");
   if (is_panic) {
-    if (answer.bytes.compare(1, std::string::npos, panic) != 0) {
+    if (answer.payload() != direct.messages.front()) {
       fail("the entry's panic message differs from the direct call's");
     }
     return;
   }
-  check_same(*direct, through_entry, "the entry's tokens differ from the direct call's");
-  check_reprint(*direct);
+  check_same(direct.tokens, through_entry, "the entry's tokens differ from the direct call's");
+  check_reprint(direct.tokens);
 }
 
 }  // namespace

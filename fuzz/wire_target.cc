@@ -4,6 +4,7 @@
 // with a decodable answer, and answer the same buffer the same way twice.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "answer_check.h"
 
@@ -13,14 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t span_count =
       static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
       static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24;
-  const std::uint8_t* buffer = data + 4;
-  const std::size_t length = size - 4;
+  const std::string_view buffer(reinterpret_cast<const char*>(data) + 4, size - 4);
 
-  const Answer first = call_entry(buffer, length, span_count);
+  const Answer first = call_entry(buffer, span_count);
   bool is_panic = false;
   check_answer(first, span_count, is_panic);
   // No state survives a call: the same input gives the same answer.
-  const Answer second = call_entry(buffer, length, span_count);
+  const Answer second = call_entry(buffer, span_count);
   if (second.bytes != first.bytes) fail("a second call answered differently");
   return 0;
 }

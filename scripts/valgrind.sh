@@ -27,7 +27,7 @@ for seed in fuzz/corpus/source/*.rs; do
     if [ "$status" -gt 2 ]; then
       failed=$((failed + 1))
       echo "FAILED (status $status): tellwise-expand $mode $seed"
-      grep -v '^error: \|^panic: ' "$build/valgrind.log" | head -n 40
+      grep -v '^error: \|^[0-9]*:[0-9]* [a-z]* [^ ]*: \(error\|panic\): ' "$build/valgrind.log" | head -n 40
     fi
   done
 done

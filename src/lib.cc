@@ -24,8 +24,9 @@ TokenStream derive_error(const TokenStream& input) {
 TokenStream render_compile_error(const Error& error) {
   TokenStream out;
   for (const ErrorMessage& message : error.messages) {
-    // The path and `!` carry the start span and the argument group the end
-    // span, so the compiler underlines the whole range.
+    const std::size_t begin = out.size();
+    // The path and `!` are located at the start span and the argument group
+    // at the end span, so the compiler underlines the whole range.
     out.punct(':', Spacing::Joint, message.start);
     out.punct(':', Spacing::Alone, message.start);
     out.ident("core", message.start);
@@ -36,6 +37,11 @@ TokenStream render_compile_error(const Error& error) {
     out.open(Delimiter::Brace, message.end);
     out.literal(make_string_literal(message.text), message.end);
     out.close();
+    // The path resolves as the rest of the output does: the input's own
+    // spans would resolve `::core` in the user's edition, where in 2015 it
+    // names the user's crate root. The group resolves there too, so that
+    // the compiler can join the start and the end into one range.
+    out.resolve_at(begin, kCallSite);
   }
   return out;
 }
@@ -70,6 +76,7 @@ void answer_panic(std::string_view message, tellwise_sink sink, void* context) {
 bool spans_below(const tellwise::TokenStream& tokens, std::uint32_t span_count) {
   for (const tellwise::Token& t : tokens.tokens) {
     if (t.span >= span_count) return false;
+    if (t.resolved != tellwise::kNone && t.resolved >= span_count) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "portable.h"
 #include "syntax/error.h"
 #include "syntax/token.h"
 
@@ -25,7 +26,7 @@ typedef void (*tellwise_sink)(void* context, const std::uint8_t* data,
 
 // The one C entry the Rust bridge calls: `input` is the wire encoding of a
 // derive input whose span ids are below `span_count`. Never throws.
-__attribute__((visibility("default"))) void tellwise_derive(
+TELLWISE_EXPORT void tellwise_derive(
     const std::uint8_t* input, std::size_t length, std::uint32_t span_count,
     tellwise_sink sink, void* context);
 }

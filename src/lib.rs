@@ -28,7 +28,8 @@
 //! ```
 //!
 //! The crate has no dependencies. Its core is C++17, compiled by `cargo
-//! build` with the system's C++ compiler (`CXX`, else `c++`).
+//! build` with the system's C++ compiler: `CXX` if set, else `cl.exe` for
+//! MSVC targets and `c++` elsewhere (the README's "Platforms" has the rest).
 //!
 //! # Where the text comes from
 //!
@@ -254,6 +255,10 @@
 //! Mistakes in the type are compile errors, at the place named, or a failure
 //! of the derive that the compiler reports with `error: proc-macro derive
 //! panicked` at the `derive` attribute and the message below as its `help`.
+//! When the derive is built with `panic = "abort"` (`RUSTFLAGS="-C
+//! panic=abort"` applies to it as well), such a failure is a compile error
+//! with the same message at the `derive` attribute instead, since a panic
+//! would abort the compiler.
 //!
 //! | Message | Cause | Fix |
 //! |---|---|---|
@@ -261,9 +266,10 @@
 //! | `Missing doc comments` (at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. | Document every variant. |
 //! | `missing doc comment` (at the variant) | Some variants have a text, this one has none. | Document the variant. |
 //! | `#[tellwise("foo")] must contain string arguments: Error("...")` (derive panicked) | The first `#[tellwise]` is not one string literal; the inner message says what was found: `expected attribute arguments in parentheses: #[tellwise(...)]` for `#[tellwise]`, `expected parentheses: #[tellwise(...)]` for `#[tellwise = "..."]`, `unexpected end of input, expected string literal` for `#[tellwise()]`, `expected string literal` for anything else, `unexpected token` for more than one token. | Write `#[tellwise("text")]`. |
-//! | `not implemented` (derive panicked) | A doc attribute that is read is not a string, such as `#[doc(hidden)]`. | Give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
+//! | `not implemented` (derive panicked) | A doc attribute that is read has no string value: `#[doc]`, or `#[doc = ...]` with something else than a string literal. List forms such as `#[doc(hidden)]`, `#[doc(alias = "...")]` and `#[doc(cfg(...))]` carry no text and are passed over: they are no text of their own, and they end no paragraph. | Write `#[doc = "..."]`, or give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
 //! | `Paragraph breaks in multi-line doc comments are disabled by default by tellwise. Please consider using block doc comments (/** */) or adding the #[ignore_extra_doc_attributes] attribute to your type next to the derive` (derive panicked) | An empty doc line. | Remove it, use one `/** */` block, or add `#[ignore_extra_doc_attributes]` to the type. |
 //! | `Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the attribute or add a doc comment to the enum itself.` (derive panicked) | The enum asks for its text as a prefix but has none. | Document the enum, or remove the attribute. |
+//! | `` `{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}` `` (at the text) | The text names the value itself without a format spec, which would print it with the implementation being derived. | Name the fields to print; `{self:?}` prints the value with `Debug`. |
 //!
 //! ```rust,compile_fail
 //! #[derive(tellwise::Display)]
@@ -295,6 +301,12 @@
 //! struct Unquoted;
 //! ```
 //!
+//! ```rust,compile_fail
+//! /// me: {self}
+//! #[derive(tellwise::Display)]
+//! struct Recursive;
+//! ```
+//!
 //! A field whose type has no `Display` and is named without a format spec is
 //! a compile error at the doc comment, in terms of the helper trait
 //! `DisplayToTellwise`: name it with a spec (`{field:?}`) or give it a type
@@ -313,10 +325,15 @@
 //! The implementation, with two small helper traits that tell paths from
 //! other fields, is placed in an anonymous `const _: () = { ... };` block, so
 //! nothing it declares is visible to your code and the derive can be used
-//! on any number of types in one module. It names standard items by absolute
-//! paths (`::core::fmt::Display`), so your own items called `Display`,
-//! `fmt`, `core` or `std` do not disturb it, and a field called `formatter`
-//! is an ordinary field. It declares `extern crate std;` inside that block:
+//! on any number of types in one module. It names standard items and macros
+//! by absolute paths (`::core::fmt::Display`, `::core::write!`), so your own
+//! items called `Display`, `fmt`, `core` or `std`, your own `write!` macro
+//! and `#![no_implicit_prelude]` do not disturb it, and a field called
+//! `formatter` is an ordinary field. The implementation is marked
+//! `#[automatically_derived]`, and naming a `#[deprecated]` type, variant or
+//! field in it does not warn. Types made by your own `macro_rules!` macros
+//! derive too, wherever their text and their fields are written: in the
+//! macro or by its caller. It declares `extern crate std;` inside that block:
 //! a `no_std` crate can use the derive only on targets that have `std`.
 
 // The bridge between the compiler and the C++ core: the input is flattened
@@ -334,6 +351,9 @@ const LITERAL: u8 = 2;
 const OPEN: u8 = 3;
 const CLOSE: u8 = 4;
 const TEXT: u8 = 8;
+// On a record's kind: its span id is followed by the id of the span at which
+// its names resolve.
+const RESOLVED: u8 = 0x80;
 
 const STATUS_TOKENS: u8 = 0;
 const STATUS_PANIC: u8 = 1;
@@ -380,9 +400,29 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
 
     match answer.split_first() {
         Some((&STATUS_TOKENS, tokens)) => rebuild(tokens, &spans),
-        Some((&STATUS_PANIC, message)) => panic!("{}", String::from_utf8_lossy(message)),
+        Some((&STATUS_PANIC, message)) => fail(&String::from_utf8_lossy(message)),
         _ => internal_error("no answer from the core"),
     }
+}
+
+// A panic of the core. A macro built with `panic = "abort"` cannot panic
+// without taking the compiler down, so it reports the message as a compile
+// error at the derive instead.
+fn fail(message: &str) -> TokenStream {
+    if !cfg!(panic = "abort") {
+        panic!("{}", message);
+    }
+    let span = Span::call_site();
+    let path_sep = || [Punct::new(':', Spacing::Joint), Punct::new(':', Spacing::Alone)];
+    let mut tokens: Vec<TokenTree> = Vec::new();
+    tokens.extend(path_sep().map(TokenTree::from));
+    tokens.push(Ident::new("core", span).into());
+    tokens.extend(path_sep().map(TokenTree::from));
+    tokens.push(Ident::new("compile_error", span).into());
+    tokens.push(Punct::new('!', Spacing::Alone).into());
+    let message = TokenTree::from(Literal::string(message));
+    tokens.push(Group::new(Delimiter::Brace, message.into()).into());
+    tokens.into_iter().collect()
 }
 
 extern "C" fn collect(context: *mut c_void, data: *const u8, length: usize) {
@@ -493,12 +533,23 @@ impl<'a> Reader<'a> {
         }
     }
 
-    fn span(&mut self) -> Span {
+    fn span_id(&mut self) -> Span {
         let id = self.u32() as usize;
         if id >= self.spans.len() {
             internal_error("unknown span id in the answer from the core");
         }
         self.spans[id]
+    }
+
+    // A record's span: located at its first id, and resolved at the second
+    // when the record has one.
+    fn span(&mut self, resolved: bool) -> Span {
+        let located = self.span_id();
+        if resolved {
+            located.resolved_at(self.span_id())
+        } else {
+            located
+        }
     }
 
     fn text(&mut self) -> &'a str {
@@ -555,9 +606,12 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
     let mut contents = Contents::default();
     let mut open: Vec<(Delimiter, Span, Contents)> = Vec::new();
     while !reader.data.is_empty() {
-        match reader.byte() {
+        let kind = reader.byte();
+        // A Close has no span and Text only the call site's.
+        let resolved = kind & RESOLVED != 0 && kind != RESOLVED | CLOSE && kind != RESOLVED | TEXT;
+        match if resolved { kind & !RESOLVED } else { kind } {
             IDENT => {
-                let span = reader.span();
+                let span = reader.span(resolved);
                 let text = reader.text();
                 let bytes = text.as_bytes();
                 let ident = if bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#' {
@@ -568,7 +622,7 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
                 contents.trees.push(TokenTree::Ident(ident));
             }
             PUNCT => {
-                let span = reader.span();
+                let span = reader.span(resolved);
                 let c = reader.byte() as char;
                 let spacing = match reader.byte() {
                     0 => Spacing::Alone,
@@ -579,7 +633,7 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
                 contents.trees.push(TokenTree::Punct(punct));
             }
             LITERAL => {
-                let span = reader.span();
+                let span = reader.span(resolved);
                 let text = reader.text();
                 let mut literal: Literal = match text.parse() {
                     Ok(literal) => literal,
@@ -600,7 +654,7 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
                     3 => Delimiter::None,
                     _ => internal_error("unknown delimiter in the answer from the core"),
                 };
-                let span = reader.span();
+                let span = reader.span(resolved);
                 open.push((delimiter, span, std::mem::take(&mut contents)));
             }
             CLOSE => {

@@ -1,7 +1,8 @@
 // Compile-fail cases through the real compiler.
 //
 // Every tests/compile-fail/NAME.rs is a small program that must fail to
-// build; NAME.stderr next to it holds what the compiler says about it: the
+// build (those of tests/compile-fail-2015/ in edition 2015, the others in
+// 2021); NAME.stderr next to it holds what the compiler says about it: the
 // messages, the `-->` lines with line and column, and the source lines with
 // their carets. Only paths are normalised (this package's folder reads
 // `$DIR`); cargo's own status lines are left out. The comparison is exact.
@@ -19,7 +20,19 @@ use std::path::PathBuf;
 
 #[test]
 fn compile_fail_cases_report_where_they_fail() {
-    let folder = manifest_dir().join("tests").join("compile-fail");
+    check_folder("compile-fail", "2021");
+}
+
+// The errors of the derive in a crate of edition 2015, where a path such as
+// `::core` written with the input's spans would name the crate root.
+#[test]
+fn compile_fail_cases_in_edition_2015() {
+    check_folder("compile-fail-2015", "2015");
+}
+
+// Builds every case of tests/NAME as a program of `edition` and compares.
+fn check_folder(name: &str, edition: &str) {
+    let folder = manifest_dir().join("tests").join(name);
     let cases = cases(&folder);
     assert!(!cases.is_empty(), "no cases in {}", folder.display());
 
@@ -29,7 +42,7 @@ fn compile_fail_cases_report_where_they_fail() {
             format!("[[bin]]\nname = \"{}\"\npath = {}\n\n", name, toml_path(source))
         })
         .collect();
-    let scratch = Scratch::new("compile-fail", "2021", &targets);
+    let scratch = Scratch::new(name, edition, &targets);
     scratch.build_tellwise();
 
     let bless = std::env::var_os("TELLWISE_BLESS").map_or(false, |v| v == "1");

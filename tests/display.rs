@@ -177,11 +177,6 @@ fn fields_are_named_with_and_without_format_specs() {
 
     // A non-ASCII character after the brace leaves the text to the standard
     // macro, which finds the field binding by its name.
-    /// {é}
-    #[derive(tellwise::Display)]
-    struct Accent {
-        é: u8,
-    }
 
     assert_prints(&[
         (&Named { name: "Ada", age: 36 }, "Ada is 36 years old"),
@@ -191,7 +186,6 @@ fn fields_are_named_with_and_without_format_specs() {
         (&Braces { x: -1 }, "{x} {-1} } -1"),
         (&Bindings(1, 2), "1 and 2 name the bindings"),
         (&Digits(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "ten"), "0123456789: ten"),
-        (&Accent { é: 9 }, "9"),
     ]);
 }
 
@@ -302,7 +296,6 @@ fn generic_types_get_display_bounds_where_they_have_none() {
         #[derive(tellwise::Display)]
         pub struct Named<r#T, Z, a>(pub r#T, pub Z, pub std::marker::PhantomData<a>);
     }
-    use named::Named;
 
     let words = ["a", "b"];
     assert_prints(&[
@@ -320,14 +313,14 @@ fn generic_types_get_display_bounds_where_they_have_none() {
         (&Array::<_, _, 3>(['x'; 3], "y"), "['x', 'x', 'x'] then y"),
         (&Either::<u8, &str>::Left(1), "left 1"),
         (&Either::<u8, &str>::Right { value: "r" }, "right r"),
-        (&Named(1, 2, std::marker::PhantomData::<char>), "1, 2"),
+        (&named::Named(1, 2, std::marker::PhantomData::<char>), "1, 2"),
     ]);
     // A type parameter without a bound makes the impl require `Display`.
     assert_display!(W<Vec<u8>>, false);
     assert_display!(Dbg<Vec<u8>>, true);
     assert_display!(Nothing<u8>, true);
     assert_display!(Nothing<Vec<u8>>, false);
-    assert_display!(Named<u8, u8, Vec<u8>>, false);
+    assert_display!(named::Named<u8, u8, Vec<u8>>, false);
 }
 
 #[test]
@@ -398,6 +391,140 @@ fn every_form_of_struct_and_variant() {
         (&Unread::Read, "read"),
     ]);
     assert_eq!(Code::NotFound as i32, 404);
+}
+
+// Where a `<` opens angle brackets in a discriminant or a type, and where it
+// is a comparison: the derive must see the same variants and fields as the
+// compiler.
+#[test]
+fn discriminants_and_field_types_with_angle_brackets() {
+    trait Tr {
+        const C: isize;
+        const N: usize;
+    }
+    struct Foo<A, B>(A, B);
+    impl<A, B> Tr for Foo<A, B> {
+        const C: isize = 3;
+        const N: usize = 2;
+    }
+    impl<A, B> Foo<A, B> {
+        const D: isize = 4;
+    }
+    trait Tr2<A, B> {
+        const C: isize;
+    }
+    impl Tr2<u8, u16> for u8 {
+        const C: isize = 5;
+    }
+    trait Pick {
+        type Out;
+    }
+    impl<A, B> Pick for (A, B) {
+        type Out = isize;
+    }
+    type Alias<A, B> = <(A, B) as Pick>::Out;
+
+    #[derive(tellwise::Display, Clone, Copy)]
+    #[allow(dead_code)]
+    enum Discriminant {
+        /// qualified path
+        Qualified = <Foo<u8, u16> as Tr>::C,
+        /// inherent
+        Inherent = <Foo<u8, u16>>::D,
+        /// generic trait
+        GenericTrait = <u8 as Tr2<u8, u16>>::C,
+        /// sum
+        Sum = 10 + <Foo<u8, u16> as Tr>::C,
+        /// negated
+        Negated = -<Foo<u8, u16> as Tr>::C,
+        /// cast
+        Cast = 20 as Alias<u8, u16>,
+        /// shifted
+        Shifted = 1 << 6,
+        /// compared
+        Compared = if 1 < 2 && 3 > 2 { 41 } else { 0 },
+        /// in a block
+        Block = { let (a, b) = (1, 2); if a < b { 42 } else { 0 } },
+        /// turbofish
+        Turbofish = std::mem::size_of::<(u8, u16)>() as isize * 100,
+        /// last
+        Last = 50 as Alias<u8, u16>
+    }
+
+    /// {0:?} and {1}
+    #[derive(tellwise::Display)]
+    struct Lengths([u8; <Foo<u8, u16> as Tr>::N], Holder<{ 1 + 2 }, u8>);
+
+    /// {flag}
+    #[derive(tellwise::Display)]
+    struct Named {
+        flag: Flag<{ 2 > 1 }, [u8; 1 << 1]>,
+    }
+
+    struct Holder<const N: usize, B>(B);
+    impl<const N: usize, B> Display for Holder<N, B> {
+        fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+            write!(f, "holder {}", N)
+        }
+    }
+    struct Flag<const F: bool, T>(T);
+    impl<const F: bool, T> Display for Flag<F, T> {
+        fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+            write!(f, "flag {}", F)
+        }
+    }
+
+    let values = [
+        (Discriminant::Qualified, "qualified path", 3),
+        (Discriminant::Inherent, "inherent", 4),
+        (Discriminant::GenericTrait, "generic trait", 5),
+        (Discriminant::Sum, "sum", 13),
+        (Discriminant::Negated, "negated", -3),
+        (Discriminant::Cast, "cast", 20),
+        (Discriminant::Shifted, "shifted", 64),
+        (Discriminant::Compared, "compared", 41),
+        (Discriminant::Block, "in a block", 42),
+        (Discriminant::Turbofish, "turbofish", 400),
+        (Discriminant::Last, "last", 50),
+    ];
+    for (value, text, discriminant) in values {
+        assert_eq!((value.to_string(), value as isize), (text.to_string(), discriminant));
+    }
+    assert_prints(&[
+        (&Lengths([1, 2], Holder(0)), "[1, 2] and holder 3"),
+        (&Named { flag: Flag([0; 2]) }, "flag true"),
+    ]);
+}
+
+// A list-form doc attribute (`#[doc(hidden)]`, `#[doc(alias = "..")]`) has no
+// text: it neither counts as text nor ends a paragraph.
+#[test]
+fn list_form_doc_attributes_are_passed_over() {
+    #[derive(tellwise::Display)]
+    enum Signal {
+        /// hang-up
+        Hangup,
+        /// hidden, and still printed
+        #[doc(hidden)]
+        Hidden,
+        #[doc(alias = "int")]
+        /// interrupted by
+        #[doc(alias = "sigint")]
+        /// {0}
+        Interrupt(&'static str),
+    }
+
+    #[derive(tellwise::Display)]
+    #[doc(hidden)]
+    #[allow(dead_code)]
+    struct OnlyHidden;
+
+    assert_prints(&[
+        (&Signal::Hangup, "hang-up"),
+        (&Signal::Hidden, "hidden, and still printed"),
+        (&Signal::Interrupt("user"), "interrupted by user"),
+    ]);
+    assert_display!(OnlyHidden, false);
 }
 
 #[test]

@@ -3,7 +3,8 @@
 // `Formatter`, `Result`, `core`, `fmt` and `std` next to the derives, and is
 // built in editions 2018, 2021 and 2024. Each build must succeed and print
 // the expected texts, and clippy must find nothing to say about it. The
-// run-pass suite (tests/display.rs) must pass in every edition too.
+// run-pass suite (tests/display.rs and tests/display_captures.rs) must pass
+// in every edition too, 2015 included.
 
 #[path = "crates/scratch.rs"]
 mod scratch;
@@ -23,6 +24,14 @@ wrapped: wrapped: nested
 [1] of 1 {at most}
 kind by fmt
 code -1
+old 1, old 2, old field 3
+written by core, not by the user's macro
+tail tailed
+1 then two
+tuple from a macro: 1
+code 2 from caller
+the macro's own text names 3
+bare 4
 ";
 
 // A package of its own in `edition` whose one target, of `kind` (`bin` or
@@ -62,12 +71,17 @@ fn user_crate_builds_prints_and_passes_clippy_in_every_edition() {
 
 #[test]
 fn run_pass_suite_passes_in_every_edition() {
-    for edition in EDITIONS {
-        let (scratch, name) = package("test", "display.rs", edition);
+    // Edition 2015 too: there `::core` in the input's own spans would name
+    // the user's crate root. display_captures.rs holds the case that Rust
+    // 1.63 cannot build.
+    let editions = ["2015"].iter().chain(&EDITIONS);
+    for (edition, source) in editions.flat_map(|e| ["display.rs", "display_captures.rs"].map(|s| (e, s))) {
+        let (scratch, name) = package("test", source, edition);
         let output = scratch.cargo("test", &["--test", &name]);
         assert!(
             output.status.success(),
-            "edition {}:\n{}{}",
+            "{}, edition {}:\n{}{}",
+            source,
             edition,
             String::from_utf8_lossy(&output.stderr),
             String::from_utf8_lossy(&output.stdout)

@@ -23,6 +23,12 @@ std::string location_text(SourceLocation at) {
   return std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
+// `12:1 enum Kind: `, which starts every message about an item: in a file of
+// many items a panic has no range of its own to tell which one failed.
+std::string item_prefix(const ExpandedItem& item) {
+  return location_text(item.start) + " " + item.keyword + " " + item.name + ": ";
+}
+
 void run_derive(ExpandedItem& item, const SpanTable& spans, SpanId call_site) {
   try {
     item.output = derive_error(item.input);
@@ -88,6 +94,8 @@ Expansion expand_source(std::string_view source, const ExpanderOptions& options)
   for (FoundItem& f : found) {
     ExpandedItem item;
     item.name = f.name;
+    item.keyword = f.keyword;
+    item.start = expansion.spans[f.start].start;
     item.input = std::move(f.input);
     run_derive(item, expansion.spans, f.call_site);
     expansion.items.push_back(std::move(item));
@@ -114,17 +122,18 @@ ExpanderReport run_expander(std::string_view source, const ExpanderOptions& opti
           break;
         case Outcome::CompileError:
           for (const Diagnostic& d : item.errors) {
-            report.err += "error: " + d.message + "\n --> " + location_text(d.range.start) +
-                          "-" + location_text(d.range.end) + "\n";
+            report.err += item_prefix(item) + "error: " + d.message + "\n --> " +
+                          location_text(d.range.start) + "-" + location_text(d.range.end) +
+                          "\n";
           }
           if (report.status < 1) report.status = 1;
           break;
         case Outcome::Panic:
-          report.err += "panic: " + item.panic_message + "\n";
+          report.err += item_prefix(item) + "panic: " + item.panic_message + "\n";
           if (report.status < 1) report.status = 1;
           break;
         case Outcome::Internal:
-          report.err += "internal error in `" + item.name + "`: " + item.panic_message + "\n";
+          report.err += item_prefix(item) + "internal error: " + item.panic_message + "\n";
           report.status = 3;
           break;
       }

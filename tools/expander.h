@@ -32,6 +32,8 @@ struct Diagnostic {
 
 struct ExpandedItem {
   std::string name;
+  std::string keyword;   // `struct`, `enum` or `union`
+  SourceLocation start;  // where its definition starts
   TokenStream input;   // what the derive was handed
   Outcome outcome = Outcome::Tokens;
   TokenStream output;  // empty after a panic

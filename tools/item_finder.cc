@@ -92,6 +92,7 @@ class Finder {
       attributes.push_back(Attribute{j, end});
       j = end;
     }
+    const std::uint32_t start = j;
     if (is_ident(j, "pub")) {
       ++j;
       if (j < ts_.size() && ts_[j].is_open(Delimiter::Parenthesis)) j = ts_[j].partner + 1;
@@ -124,6 +125,8 @@ class Finder {
     }
     FoundItem item;
     item.name = ts_[name].text;
+    item.keyword = ts_[keyword].text;
+    item.start = ts_[start].span;
     item.begin = i;
     item.end = end;
     item.call_site = display ? *display : ts_[name].span;

@@ -13,6 +13,10 @@ namespace tellwise {
 
 struct FoundItem {
   std::string name;
+  std::string keyword;  // `struct`, `enum` or `union`
+  // Where its definition starts: the visibility, or else the keyword (its
+  // attributes and doc comments come before).
+  SpanId start = kCallSite;
   std::uint32_t begin = 0;  // first record of the item (its first attribute)
   std::uint32_t end = 0;    // just past its body or its `;`
   // The item without its `#[derive(...)]` attributes, a fresh copy.

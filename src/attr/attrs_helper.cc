@@ -21,14 +21,14 @@ constexpr const char* kMissingEnumDoc =
     "Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please "
     "remove the attribute or add a doc comment to the enum itself.";
 
-Display shorthand_record(FormatLiteral literal) {
+Result<std::optional<Display>> shorthand_record(FormatLiteral literal) {
   Display record{std::move(literal), TokenStream{}};
-  expand_shorthand(record);
-  return record;
+  if (std::optional<Error> error = expand_shorthand(record)) return std::move(*error);
+  return std::optional<Display>(std::move(record));
 }
 
 // The `tellwise` attribute's literal, taken as written.
-Display tellwise_record(const TokenStream& tokens, const Attribute& attr) {
+FormatLiteral tellwise_literal(const TokenStream& tokens, const Attribute& attr) {
   Result<std::uint32_t> literal = parse_string_literal_args(tokens, attr);
   if (!literal.ok()) {
     // The message names "foo" whatever the attribute held.
@@ -36,8 +36,7 @@ Display tellwise_record(const TokenStream& tokens, const Attribute& attr) {
                 literal.error().messages.front().text + "\")"};
   }
   const Token& token = tokens[literal.value()];
-  return shorthand_record(FormatLiteral{
-      *string_literal_value(token.text), token.text, token.span});
+  return FormatLiteral{*string_literal_value(token.text), token.text, token.span};
 }
 
 // The literal of a doc attribute at the moment the reader reaches it.
@@ -67,17 +66,19 @@ Result<std::optional<Display>> AttrsHelper::display(
     const TokenStream& tokens, const std::vector<Attribute>& attrs) const {
   for (const Attribute& attr : attrs) {
     if (path_is_ident(tokens, attr, "tellwise")) {
-      return std::optional<Display>(tellwise_record(tokens, attr));
+      return shorthand_record(tellwise_literal(tokens, attr));
     }
   }
 
   // Each doc attribute is examined only when reached: with the flag, the
-  // ones after the first paragraph break are never looked at.
+  // ones after the first paragraph break are never looked at. The list form
+  // (`#[doc(hidden)]`, `#[doc(alias = "..")]`, `#[doc(cfg(..))]`) carries no
+  // text and is passed over as if it were another attribute.
   std::optional<SpanId> span;
   std::string text;
   bool gathered = false;
   for (const Attribute& attr : attrs) {
-    if (!path_is_ident(tokens, attr, "doc")) continue;
+    if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
     const Token& literal = doc_literal(tokens, attr);
     if (!span) span = literal.span;
     const std::string paragraph =
@@ -93,8 +94,7 @@ Result<std::optional<Display>> AttrsHelper::display(
   if (!span) return std::optional<Display>();
 
   std::string written = make_string_literal(text);
-  return std::optional<Display>(
-      shorthand_record(FormatLiteral{std::move(text), std::move(written), *span}));
+  return shorthand_record(FormatLiteral{std::move(text), std::move(written), *span});
 }
 
 Result<std::optional<VariantDisplay>> AttrsHelper::display_with_input(

@@ -4,13 +4,14 @@ namespace tellwise {
 
 namespace {
 
-// `write ! ( formatter , ⟨literal⟩ ⟨arguments⟩ )`. `formatter` takes the
+// `::core::write ! ( formatter , ⟨literal⟩ ⟨arguments⟩ )`: by its path, so
+// that a user's own `write` macro cannot take the output over, and so that
+// it works under `#![no_implicit_prelude]`. `formatter` takes the
 // mixed-site span, as the `fmt` parameter it names does, so that a field
 // binding called `formatter` cannot shadow it.
 void write_call(const FormatLiteral& literal, const TokenStream* arguments,
                 TokenStream& out) {
-  out.ident("write");
-  out.punct('!');
+  out.quote("::core::write!");
   out.open(Delimiter::Parenthesis);
   out.ident("formatter", kMixedSite);
   out.punct(',');

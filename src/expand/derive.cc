@@ -28,15 +28,16 @@ Result<TokenStream> derive(const ItemInput& input) {
   Result<TokenStream> impl = implementation(input);
   if (!impl.ok()) return std::move(impl.error());
 
-  // The anonymous const keeps the helper traits private to this expansion.
-  // Built in place and sized once (the wrapper and the helper traits take
-  // under 200 records): moving records costs calls per token in a build
-  // optimised for build time.
+  // The anonymous const keeps the helper traits private to this expansion;
+  // naming a deprecated type or field in it is the user's own choice, not a
+  // use to warn about. Built in place and sized once (the wrapper and the
+  // helper traits take under 200 records): moving records costs calls per
+  // token in a build optimised for build time.
   TokenStream out;
   out.tokens.reserve(256 + impl.value().size());
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
-      "unused_qualifications)] const _: () = {");
+      "unused_qualifications, deprecated)] const _: () = {");
   append_specialization(out);
   out.append(std::move(impl.value()));
   out.quote("};");

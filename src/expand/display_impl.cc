@@ -18,7 +18,7 @@ ImplHeader split_impl_header(const ItemInput& input) {
 TokenStream display_impl(const ItemInput& input, const ImplHeader& header,
                          TokenStream body) {
   TokenStream out;
-  out.ident("impl");
+  out.quote("#[automatically_derived] impl");
   out.append(header.impl_generics);
   out.quote("::core::fmt::Display for");
   out.append_tree(*input.tokens, input.name);

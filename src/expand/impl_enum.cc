@@ -54,7 +54,7 @@ Result<TokenStream> impl_enum(const ItemInput& input,
   TokenStream body;
   if (variants.empty()) {
     body.quote(
-        "unreachable!(\"empty enums cannot be instantiated and thus cannot be "
+        "::core::unreachable!(\"empty enums cannot be instantiated and thus cannot be "
         "printed\")");
     return display_impl(input, header, std::move(body));
   }

@@ -10,6 +10,8 @@ void append_fields_pattern(const TokenStream& tokens, const Fields& fields,
       for (std::size_t i = 0; i < fields.names.size(); ++i) {
         if (i > 0) out.punct(',');
         out.append_tree(tokens, fields.names[i]);
+        // The binding resolves where the text's references to it do.
+        out.resolve_at(out.size() - 1, kCallSite);
       }
       out.close();
       break;

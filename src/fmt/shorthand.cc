@@ -33,7 +33,11 @@ std::string take_int(std::string_view& remaining) {
   return name;
 }
 
-void expand_shorthand(Display& record) {
+const char* const kSelfReference =
+    "`{self}` would print the value with this same Display implementation "
+    "and recurse forever; name its fields instead, such as `{0}` or `{name}`";
+
+std::optional<Error> expand_shorthand(Display& record) {
   const SpanId span = record.format_literal.span;
   std::string_view remaining = record.format_literal.value;
   std::string text;
@@ -56,16 +60,19 @@ void expand_shorthand(Display& record) {
     }
     // Anything this does not rewrite (`{}`, `{:?}`, `{ x}`, a cut-off
     // reference) leaves the whole record as it was.
-    if (remaining.empty()) return;
+    if (remaining.empty()) return std::nullopt;
     std::string name;
     if (is_reference_digit(remaining.front())) {
       name = take_int(remaining);
     } else if (is_name_start(remaining.front())) {
       name = std::string(take_ident(remaining));
     } else {
-      return;
+      return std::nullopt;
     }
-    if (remaining.empty()) return;
+    if (remaining.empty()) return std::nullopt;
+    if (name == "self" && remaining.front() == '}') {
+      return Error::at(span, kSelfReference);
+    }
 
     // The name stays out of the text: what follows it (`}`, or a format spec
     // and its `}`) is copied by the next pass.
@@ -81,9 +88,13 @@ void expand_shorthand(Display& record) {
     }
   }
 
+  // Located at the text, every name resolves where the field bindings do
+  // (the derive's call site), wherever the text and the fields came from.
+  arguments.resolve_at(0, kCallSite);
   record.format_literal.written = make_string_literal(text);
   record.format_literal.value = std::move(text);
   record.arguments = std::move(arguments);
+  return std::nullopt;
 }
 
 }  // namespace tellwise

@@ -25,9 +25,11 @@ bool plain_ident(const std::string& text) {
   return true;
 }
 
+// Located and resolved at the call site, as parsed text is.
+bool at_call_site(const Token& t) { return t.span == kCallSite && t.resolved == kNone; }
+
 bool is_punct(const Token& t, char c, Spacing spacing) {
-  return t.kind == TokenKind::Punct && t.punct == c && t.spacing == spacing &&
-         t.span == kCallSite;
+  return t.kind == TokenKind::Punct && t.punct == c && t.spacing == spacing && at_call_site(t);
 }
 
 // A leaf record that reads back alone. A joint punctuation does only as
@@ -35,7 +37,7 @@ bool is_punct(const Token& t, char c, Spacing spacing) {
 // compiler would join and quote() would not), or as the `'` of a lifetime.
 bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   const Token& t = tokens[i];
-  if (t.span != kCallSite) return false;
+  if (!at_call_site(t)) return false;
   if (t.kind == TokenKind::Ident) return plain_ident(t.text);
   if (t.kind != TokenKind::Punct) return false;
   if (!char_is(t.punct, kPunctChar)) return false;
@@ -49,7 +51,7 @@ bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
     case '=':
       return is_punct(next, '>', Spacing::Alone);
     case '\'':
-      return next.kind == TokenKind::Ident && next.span == kCallSite && plain_ident(next.text);
+      return next.kind == TokenKind::Ident && at_call_site(next) && plain_ident(next.text);
     default:
       return false;
   }
@@ -78,7 +80,7 @@ std::vector<std::uint8_t> textable_records(const TokenStream& stream) {
     const Token& t = tokens[i];
     std::uint8_t ok = 0;
     if (t.kind == TokenKind::Open) {
-      open[depth++] = t.span == kCallSite && t.delimiter != Delimiter::None;
+      open[depth++] = at_call_site(t) && t.delimiter != Delimiter::None;
       continue;
     }
     if (t.kind == TokenKind::Close) {

@@ -2,6 +2,7 @@
 
 #include "syntax/attr_parser.h"
 #include "syntax/cursor.h"
+#include "syntax/expr_scan.h"
 #include "syntax/generics_parser.h"
 #include "syntax/type_scan.h"
 
@@ -55,24 +56,6 @@ ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
   return std::nullopt;
 }
 
-// A discriminant runs to the next top-level `,`. `<` and `>` are
-// comparisons there, except in a turbofish `::<A, B>`, whose commas do not
-// end it.
-ParseStatus scan_discriminant(Cursor& c) {
-  const std::uint32_t begin = c.index();
-  AngleDepth angles;
-  bool after_path_sep = false;
-  while (const Token* t = c.peek()) {
-    if (angles.depth() == 0 && t->is_punct(',')) break;
-    const bool path_sep = c.peek_path_sep();
-    angles.step(c.tokens()[c.bump()], after_path_sep);
-    after_path_sep = path_sep;
-    if (path_sep) angles.step(c.tokens()[c.bump()], false);
-  }
-  if (c.since(begin).empty()) return c.expected("expression");
-  return std::nullopt;
-}
-
 ParseStatus parse_variant(Cursor& c, Variant& v) {
   const std::uint32_t begin = c.index();
   if (auto e = parse_outer_attrs(c, v.attrs)) return e;
@@ -87,7 +70,7 @@ ParseStatus parse_variant(Cursor& c, Variant& v) {
   v.eq = c.eat_punct('=');
   if (v.eq != kNone) {
     const std::uint32_t value_begin = c.index();
-    if (auto e = scan_discriminant(c)) return e;
+    if (auto e = scan_expression(c)) return e;
     v.discriminant = c.since(value_begin);
   }
   // A visibility is not part of a variant's rendering: without attributes

@@ -53,7 +53,14 @@ void TokenStream::close() {
   t.kind = TokenKind::Close;
   t.delimiter = tokens[open_index].delimiter;
   t.span = tokens[open_index].span;
+  t.resolved = tokens[open_index].resolved;
   t.partner = open_index;
+}
+
+void TokenStream::resolve_at(std::size_t begin, SpanId resolution) {
+  for (std::size_t i = begin; i < tokens.size(); ++i) {
+    if (tokens[i].span != resolution) tokens[i].resolved = resolution;
+  }
 }
 
 void TokenStream::numbered_ident(std::size_t n, SpanId span) {

@@ -31,6 +31,9 @@ struct Token {
   Spacing spacing = Spacing::Alone;       // Punct only
   char punct = 0;                         // Punct only
   SpanId span = kCallSite;                // a group's span is on both records
+  // Where the names in this token resolve, when that is not where it is
+  // located (`span`): kNone for "at `span`".
+  SpanId resolved = kNone;
   std::uint32_t partner = kNone;          // Open: its Close; Close: its Open
   std::string text;  // Ident (with any `r#`) and Literal (as written)
 
@@ -73,6 +76,12 @@ class TokenStream {
   // character, everything else alone), `'_`-style lifetimes (a joint `'` and
   // an identifier), plain string literals and bracketed groups.
   void quote(std::string_view text, SpanId span = kCallSite);
+
+  // Makes the records from `begin` on resolve names at `resolution` while
+  // each stays located at its own span: tokens written in different places
+  // (a macro's body, its caller) then name the same bindings. Records
+  // located at `resolution` itself are left alone.
+  void resolve_at(std::size_t begin, SpanId resolution);
 
   // Appends a whole balanced stream.
   void append(const TokenStream& other);

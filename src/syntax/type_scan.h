@@ -19,7 +19,7 @@ class AngleDepth {
   // Whether `t`, the next token, is a `>` that would close a bracket.
   bool closes(const Token& t) const;
   // Accounts for the consumed token `t`; a `<` opens a level only when
-  // `may_open` (a discriminant counts brackets only after `::`).
+  // `may_open` (an expression decides where a `<` opens brackets).
   void step(const Token& t, bool may_open = true);
   // The last token stepped over, if any.
   const Token* before() const { return before_; }

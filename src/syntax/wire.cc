@@ -18,6 +18,8 @@ enum class Record : std::uint8_t {
   Close = 4,
   Text = 8,
 };
+// Set on the kind byte of a record whose span is followed by a resolution.
+constexpr std::uint8_t kResolved = 0x80;
 
 // The punctuation characters a Rust token stream can hold.
 constexpr std::string_view kPunctuation = "=<>!~+-*/%^&|@.,;:#$?'";
@@ -68,14 +70,15 @@ char* put_u32(std::uint32_t value, char* out) {
 
 // The encoded size of one record.
 std::size_t record_size(const Token& t) {
+  const std::size_t resolution = t.resolved == kNone ? 0 : 4;
   switch (t.kind) {
     case TokenKind::Ident:
     case TokenKind::Literal:
-      return 9 + t.text.size();
+      return 9 + resolution + t.text.size();
     case TokenKind::Punct:
-      return 7;
+      return 7 + resolution;
     case TokenKind::Open:
-      return 6;
+      return 6 + resolution;
     case TokenKind::Close:
       break;
   }
@@ -101,8 +104,8 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
   out.tokens.reserve(length / 6);
   std::size_t depth = 0;  // open groups; TokenStream tracks which ones
 
-  // Reads the span id of the record that starts at `start`.
-  auto read_span = [&](std::size_t start, SpanId& span) {
+  // Reads one span id of the record that starts at `start`.
+  auto read_id = [&](std::size_t start, SpanId& span) {
     if (!in.u32(span)) {
       error = at(start, "truncated record");
       return false;
@@ -112,6 +115,13 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
       return false;
     }
     return true;
+  };
+  bool resolved = false;      // the current record carries a resolution
+  SpanId resolution = kNone;  // and this is it
+  // Reads the span of the record that starts at `start`, and its
+  // resolution when the kind byte says there is one.
+  auto read_span = [&](std::size_t start, SpanId& span) {
+    return read_id(start, span) && (!resolved || read_id(start, resolution));
   };
   // Reads the length-prefixed, non-empty text of an identifier or literal.
   auto read_text = [&](std::size_t start, std::string_view& text) {
@@ -131,6 +141,14 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
     const std::size_t start = in.offset();
     std::uint8_t kind = 0;
     in.byte(kind);
+    resolution = kNone;
+    // A Close has no span and Text only the call site's, so a resolved
+    // Close or Text stays an unknown kind.
+    resolved = (kind & kResolved) != 0 &&
+               kind != (kResolved | static_cast<std::uint8_t>(Record::Close)) &&
+               kind != (kResolved | static_cast<std::uint8_t>(Record::Text));
+    if (resolved) kind &= static_cast<std::uint8_t>(~kResolved);
+    const std::size_t before = out.tokens.size();
     SpanId span = 0;
     std::string_view text;
     switch (static_cast<Record>(kind)) {
@@ -197,6 +215,7 @@ std::optional<TokenStream> decode_wire(const std::uint8_t* data,
         error = at(start, "unknown record kind");
         return std::nullopt;
     }
+    if (resolution != kNone) out.tokens[before].resolved = resolution;
   }
   if (depth != 0) {
     error = "group opened but never closed at the end of the input";
@@ -210,26 +229,36 @@ namespace {
 // Writes the record of `t` at `p` (record_size(t) bytes) and returns the byte
 // after it.
 char* put_record(const Token& t, char* p) {
+  const std::uint8_t flag = t.resolved == kNone ? 0 : kResolved;
+  // The kind byte, and the span with its resolution.
+  auto put_kind = [&](Record kind) {
+    *p++ = static_cast<char>(static_cast<std::uint8_t>(kind) | flag);
+  };
+  auto put_span = [&] {
+    p = put_u32(t.span, p);
+    if (flag != 0) p = put_u32(t.resolved, p);
+  };
   switch (t.kind) {
     case TokenKind::Ident:
     case TokenKind::Literal: {
-      *p++ = static_cast<char>(t.kind == TokenKind::Ident ? Record::Ident : Record::Literal);
-      p = put_u32(t.span, p);
+      put_kind(t.kind == TokenKind::Ident ? Record::Ident : Record::Literal);
+      put_span();
       const std::size_t length = t.text.size();
       p = put_u32(static_cast<std::uint32_t>(length), p);
       std::memcpy(p, t.text.data(), length);
       return p + length;
     }
     case TokenKind::Punct:
-      *p++ = static_cast<char>(Record::Punct);
-      p = put_u32(t.span, p);
+      put_kind(Record::Punct);
+      put_span();
       *p++ = t.punct;
       *p++ = t.spacing == Spacing::Joint ? 1 : 0;
       return p;
     case TokenKind::Open:
-      *p++ = static_cast<char>(Record::Open);
+      put_kind(Record::Open);
       *p++ = static_cast<char>(t.delimiter);
-      return put_u32(t.span, p);
+      put_span();
+      return p;
     case TokenKind::Close:
       break;
   }

@@ -8,6 +8,9 @@
 //   4 Close
 //   8 Text     length:u32 text (tokens with the call-site span, written as
 //              source text: see syntax/call_site_text.h)
+// A kind byte with its high bit set (0x80 | kind) marks a token located at
+// its span and resolved at a second span id, which follows the first:
+// `span:u32 resolved:u32` (the bridge makes it with `Span::resolved_at`).
 // An answer starts with one status byte: 0 and a stream of tokens follow, or
 // 1 and the rest is a panic message in UTF-8.
 #pragma once

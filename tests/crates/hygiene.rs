@@ -90,6 +90,88 @@ pub mod errors {
     #[derive(Display)]
     pub enum Never {}
 
+    // Deprecated items derive without a warning, as with the compiler's own
+    // derives.
+
+    /// old {0}
+    #[deprecated = "a test of the lint"]
+    #[derive(Display)]
+    pub struct Old(pub u8);
+
+    /// old {0}
+    #[deprecated = "a test of the lint"]
+    #[derive(Display)]
+    pub enum OldEnum {
+        /// old {0}
+        #[deprecated = "a test of the lint"]
+        Variant(u8),
+        /// old field {code}
+        Field {
+            /// The old field.
+            #[deprecated = "a test of the lint"]
+            code: u8,
+        },
+    }
+
+    // A `write` macro of the user's own in scope does not take the output
+    // over: nothing uses it.
+    #[allow(unused_macros)]
+    macro_rules! write {
+        ($($anything:tt)*) => {
+            Ok(())
+        };
+    }
+
+    /// written by {0}, not by the user's macro
+    #[derive(Display)]
+    pub struct OwnWrite(pub &'static str);
+
+    /// An unsized tail field and an unsized type parameter print too.
+    #[derive(Display)]
+    #[tellwise("tail {text}")]
+    #[repr(transparent)]
+    pub struct StrTail {
+        text: str,
+    }
+
+    /// {head} then {tail}
+    #[derive(Display)]
+    pub struct Unsized<T: ?Sized + ::core::fmt::Display> {
+        head: u8,
+        tail: T,
+    }
+
+    // Types whose text and fields come from a macro and from its caller,
+    // each from one or the other.
+    macro_rules! tuple_type {
+        ($(#[$meta:meta])* $name:ident) => {
+            $(#[$meta])*
+            #[derive(Debug, Display)]
+            pub struct $name(pub u32);
+        };
+    }
+
+    macro_rules! enum_type {
+        ($name:ident, $doc:literal, $field:ident) => {
+            /// Made by a macro.
+            #[derive(Debug, Display)]
+            #[allow(missing_docs)]
+            pub enum $name {
+                #[doc = $doc]
+                Named { code: u32, $field: &'static str },
+                /// the macro's own text names {0}
+                Tuple(u32),
+            }
+        };
+    }
+
+    tuple_type! {
+        /// tuple from a macro: {0}
+        MacroTuple
+    }
+
+    enum_type!(MacroEnum, "code {code} from {origin}", origin);
+
     /// The text of each value.
     pub fn lines() -> Vec<String> {
         let _look_alikes: (Display, Formatter, Result) = (Display, Formatter, 0);
@@ -106,7 +188,36 @@ pub mod errors {
             Buffer::<u8, 1> { items: [1], count: 1 }.to_string(),
             Story::Kind { r#type: 1, formatter: "fmt" }.to_string(),
             Story::Code(-1).to_string(),
+            old(),
+            OwnWrite("core").to_string(),
+            str_tail("tailed").to_string(),
+            (&Unsized { head: 1, tail: "two".to_string() } as &Unsized<dyn ::core::fmt::Display>)
+                .to_string(),
+            MacroTuple(1).to_string(),
+            MacroEnum::Named { code: 2, origin: "caller" }.to_string(),
+            MacroEnum::Tuple(3).to_string(),
+            bare::Bare(4).to_string(),
         ]
+    }
+
+    #[allow(deprecated)]
+    fn old() -> String {
+        [Old(1).to_string(), OldEnum::Variant(2).to_string(), OldEnum::Field { code: 3 }.to_string()]
+            .join(", ")
+    }
+
+    fn str_tail(text: &str) -> &StrTail {
+        // SAFETY: `StrTail` is a transparent wrapper of `str`, so both
+        // pointers have the same layout and metadata.
+        unsafe { &*(text as *const str as *const StrTail) }
+    }
+
+    /// Without the standard prelude, the generated code still resolves.
+    #[no_implicit_prelude]
+    pub mod bare {
+        /// bare {0}
+        #[derive(::tellwise::Display)]
+        pub struct Bare(pub u8);
     }
 }
 

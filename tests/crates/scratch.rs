@@ -17,13 +17,27 @@ pub struct Scratch {
     target: PathBuf,
 }
 
+// Not every suite uses every helper.
+#[allow(dead_code)]
 impl Scratch {
     /// Writes the package `name` in `edition`, whose manifest lists
     /// `targets` (TOML tables for its `[[bin]]` targets, with paths made by
     /// `toml_path`).
     pub fn new(name: &str, edition: &str, targets: &str) -> Scratch {
         let root = Path::new(env!("CARGO_TARGET_TMPDIR")).join("tellwise-e2e");
-        let dir = root.join(name);
+        Scratch::write(root.join(name), root.join("target"), edition, targets)
+    }
+
+    /// Like `new`, with a target dir of its own below `group`: for builds
+    /// whose environment changes how tellwise itself is built.
+    pub fn isolated(group: &str, name: &str, edition: &str, targets: &str) -> Scratch {
+        let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(group).join(name);
+        let target = dir.join("target");
+        Scratch::write(dir, target, edition, targets)
+    }
+
+    fn write(dir: PathBuf, target: PathBuf, edition: &str, targets: &str) -> Scratch {
+        let name = dir.file_name().expect("a package name").to_string_lossy().into_owned();
         fs::create_dir_all(&dir).expect("create the scratch package folder");
         let manifest = format!(
             "[package]\n\
@@ -46,15 +60,39 @@ impl Scratch {
             targets = targets,
         );
         write_if_changed(&dir.join("Cargo.toml"), &manifest);
-        Scratch { dir, target: root.join("target") }
+        Scratch { dir, target }
+    }
+
+    /// The same package built in a target dir of its own, `name`, for builds
+    /// whose flags would make cargo rebuild everything in the shared one.
+    pub fn in_own_target(self, name: &str) -> Scratch {
+        let target = self.target.with_file_name(name);
+        Scratch { dir: self.dir, target }
     }
 
     /// Runs `cargo SUBCOMMAND ARGS` on the package, quietly and without
     /// colours, and returns what it did.
     pub fn cargo(&self, subcommand: &str, args: &[&str]) -> Output {
+        self.command(subcommand, args).output().expect("run cargo")
+    }
+
+    /// The command that `cargo` runs, for a caller to add to.
+    pub fn command(&self, subcommand: &str, args: &[&str]) -> Command {
         let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
-        Command::new(cargo)
-            .arg(subcommand)
+        let mut command = Command::new(cargo);
+        command.arg(subcommand);
+        self.prepare(&mut command, args);
+        command
+    }
+
+    /// Runs `PROGRAM ARGS` (cargo, with its leading arguments and its
+    /// environment set) on the package, quietly and without colours.
+    pub fn run(&self, program: &mut Command, args: &[&str]) -> Output {
+        self.prepare(program, args).output().expect("run cargo")
+    }
+
+    fn prepare<'c>(&self, program: &'c mut Command, args: &[&str]) -> &'c mut Command {
+        program
             .arg("--quiet")
             .arg("--offline")
             .args(["--color", "never"])
@@ -64,8 +102,6 @@ impl Scratch {
             .arg(&self.target)
             .args(args)
             .current_dir(&self.dir)
-            .output()
-            .expect("run cargo")
     }
 
     /// Builds the dependency alone, so that its build output never mixes

@@ -20,7 +20,7 @@ void arm(std::size_t n, Failure failure, bool persistent);
 std::size_t disarm();
 
 // While one lives, allocations are neither counted nor failed (the test's
-// own bookkeeping inside a callback of the core).
+// own bookkeeping around a call of the core).
 class Exempt {
  public:
   Exempt();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "alloc_fault.h"
-#include "lib.h"
-#include "../unit/lexed.h"
+#include "entry_call.h"
+#include "lexed.h"
 
 namespace tellwise {
 namespace {
@@ -25,26 +25,20 @@ Input wire_input(const std::string& source) {
   return input;
 }
 
-struct Answer {
-  std::string bytes;
-  int calls = 0;
-};
+using support::Answer;
 
-void collect(void* context, const std::uint8_t* data, std::size_t length) {
-  const fault::Exempt exempt;
-  Answer& answer = *static_cast<Answer*>(context);
-  ++answer.calls;
-  answer.bytes.append(reinterpret_cast<const char*>(data), length);
-}
+// Room for every answer of these inputs, reserved before the call: the
+// answer is collected without allocating, so each allocation counted and
+// failed is the core's own.
+constexpr std::size_t kAnswerRoom = 1 << 16;
 
 Answer call(const Input& input) {
   Answer answer;
   {
     const fault::Exempt exempt;
-    answer.bytes.reserve(1 << 16);
+    answer.bytes.reserve(kAnswerRoom);
   }
-  tellwise_derive(reinterpret_cast<const std::uint8_t*>(input.wire.data()), input.wire.size(),
-                  input.span_count, collect, &answer);
+  support::call_entry(input.wire, input.span_count, answer);
   return answer;
 }
 
@@ -91,6 +85,7 @@ TEST(Fault, EveryAllocationThatFailsGivesAPanicAnswer) {
   for (const Input& input : inputs()) {
     const Answer normal = call(input);
     ASSERT_EQ(normal.calls, 1);
+    ASSERT_LE(normal.bytes.size(), kAnswerRoom);
     const std::size_t total = allocations_of(input);
     ASSERT_GT(total, 0u);
     for (const bool persistent : {false, true}) {

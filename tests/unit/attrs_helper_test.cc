@@ -5,13 +5,13 @@
 #include <string>
 
 #include "expand_fixture.h"
+#include "lexed.h"
 #include "syntax/literal.h"
-#include "text_fixture.h"
 
 namespace tellwise {
 namespace {
 
-using testing::dump;
+using lexed::dump;
 
 const std::string kBreak =
     "panic: Paragraph breaks in multi-line doc comments are disabled by default "
@@ -114,8 +114,13 @@ TEST(AttrsHelper, ParagraphBreaksAndReachability) {
       {"/// a\n///", kBreak, "a"},
       {"///\n/// b", kBreak, ""},
       {"/// a\n/**\n*/\n/// b", kBreak, "a"},
-      {"#[doc(hidden)]\n/// a", kNotImplemented, kNotImplemented},
-      {"/// a\n#[doc(hidden)]", kNotImplemented, kNotImplemented},
+      // The list form carries no text: it is passed over, and ends nothing.
+      {"#[doc(hidden)]\n/// a", "a", "a"},
+      {"/// a\n#[doc(hidden)]", "a", "a"},
+      {"/// a\n#[doc(alias = \"b\")]\n/// c", "a c", "a c"},
+      {"/// a\n#[doc(cfg(feature = \"x\"))]\n///\n/// b", kBreak, "a"},
+      {"#[doc(hidden)]", "none", "none"},
+      {"#[doc[hidden]]\n#[doc{inline}]", "none", "none"},
       {"/// a\n///\n#[doc(hidden)]", kBreak, "a"},
       {"#[doc]", kNotImplemented, kNotImplemented},
       {"#[doc = 1]", kNotImplemented, kNotImplemented},
@@ -205,6 +210,7 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
               std::optional<std::string>(display.format_literal.value));
     TokenStream expected;
     expected.quote(c.arguments, span);
+    expected.resolve_at(0, kCallSite);
     EXPECT_EQ(dump(display.arguments), dump(expected));
   }
 }
@@ -349,9 +355,10 @@ TEST(AttrsHelper, EveryVariantGetsItsOwnEqualEnumRecord) {
     render_display(*read.value()->enum_record, rendered[i]);
   }
   const std::string span = std::to_string(literal_span(p, 1));
-  EXPECT_EQ(dump(rendered[0]), "write ! ( formatter@1 , \"failed {}\"@" + span + " ,@" +
-                                   span + " _0@" + span + " .@" + span +
-                                   " __tellwise_display@" + span + " (@" + span + " ) )");
+  const std::string at = "@" + span + "^0";
+  EXPECT_EQ(dump(rendered[0]), ":~ : core :~ : write ! ( formatter@1 , \"failed {}\"@" + span +
+                                   " ," + at + " _0" + at + " ." + at + " __tellwise_display" +
+                                   at + " (" + at + " ) )");
   EXPECT_EQ(dump(rendered[1]), dump(rendered[0]));
 }
 

@@ -25,19 +25,22 @@ std::vector<std::string> records(const std::string& bytes) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
   };
   while (i < bytes.size()) {
-    switch (bytes[i]) {
+    // A resolved record has a second span id after the first.
+    const auto kind = static_cast<unsigned char>(bytes[i]);
+    const std::size_t extra = (kind & 0x80) != 0 ? 4 : 0;
+    switch (kind & 0x7f) {
       case 0:
       case 2:
-        out.push_back(bytes[i] == 0 ? "I" : "L");
-        i += 9 + u32(i + 5);
+        out.push_back((kind & 0x7f) == 0 ? "I" : "L");
+        i += 9 + extra + u32(i + 5 + extra);
         break;
       case 1:
         out.push_back("P");
-        i += 7;
+        i += 7 + extra;
         break;
       case 3:
         out.push_back("O");
-        i += 6;
+        i += 6 + extra;
         break;
       case 4:
         out.push_back("C");
@@ -48,7 +51,7 @@ std::vector<std::string> records(const std::string& bytes) {
         i += 5 + u32(i + 1);
         break;
       default:
-        ADD_FAILURE() << "unknown record " << int(bytes[i]);
+        ADD_FAILURE() << "unknown record " << int(kind);
         return out;
     }
   }
@@ -161,6 +164,13 @@ TEST(CallSiteText, WritesWhatReadsBackAndKeepsTheRestAsRecords) {
          t.close();
        },
        {"O", "T a ", "C"}},
+      {"a call-site token that resolves elsewhere",
+       [](TokenStream& t) {
+         t.ident("a");
+         t.ident("b");
+         t.tokens.back().resolved = kMixedSite;
+       },
+       {"T a ", "I"}},
       {"a joint hash and bang never start the text",
        [](TokenStream& t) {
          t.punct('#', Spacing::Joint);
@@ -219,6 +229,11 @@ TEST(CallSiteText, MalformedTextRecordsAreRejected) {
   const std::string empty("\x08\x00\x00\x00\x00", 5);
   EXPECT_FALSE(decode_wire(reinterpret_cast<const std::uint8_t*>(empty.data()), empty.size(), 2,
                            error));
+  // Text carries the call site only: no resolution.
+  const std::string resolved("\x88\x03\x00\x00\x00 a ", 8);
+  EXPECT_FALSE(decode_wire(reinterpret_cast<const std::uint8_t*>(resolved.data()),
+                           resolved.size(), 2, error));
+  EXPECT_NE(error.find("unknown record kind"), std::string::npos) << error;
 }
 
 }  // namespace

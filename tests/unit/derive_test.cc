@@ -46,7 +46,7 @@ TEST(Derive, WrapsThePreludeAndTheImplementation) {
                           out.tokens.end());
     EXPECT_EQ(lexed::render(wrapper),
               "# [ allow ( non_upper_case_globals , unused_attributes , "
-              "unused_qualifications ) ] const _ : ( ) = { } ;");
+              "unused_qualifications , deprecated ) ] const _ : ( ) = { } ;");
     EXPECT_TRUE(all_spans_are(wrapper, kCallSite));
 
     const ItemInput& input = *parsed.item;

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "text_fixture.h"
+#include "lexed.h"
 
 namespace tellwise {
 namespace {
 
-using testing::dump;
+using lexed::dump;
 
 Display record(const char* value, const char* written, SpanId span,
                const char* arguments = "") {
@@ -23,12 +23,12 @@ TEST(RenderDisplay, WritesOneCallWithTheLiteralAndArgumentsAsTheyAre) {
   };
   const Case cases[] = {
       {record("error {}", "\"error {}\"", 9, ", x.__tellwise_display()"),
-       "write ! ( formatter@1 , \"error {}\"@9 ,@9 x@9 .@9 __tellwise_display@9 "
+       ":~ : core :~ : write ! ( formatter@1 , \"error {}\"@9 ,@9 x@9 .@9 __tellwise_display@9 "
        "(@9 ) )"},
-      {record("some text", "\"some text\"", 4), "write ! ( formatter@1 , \"some text\"@4 )"},
-      {record("", "\"\"", 5), "write ! ( formatter@1 , \"\"@5 )"},
+      {record("some text", "\"some text\"", 4), ":~ : core :~ : write ! ( formatter@1 , \"some text\"@4 )"},
+      {record("", "\"\"", 5), ":~ : core :~ : write ! ( formatter@1 , \"\"@5 )"},
       // A record the shorthand left alone keeps its literal as written.
-      {record("{}", "r#\"{}\"#", 6), "write ! ( formatter@1 , r#\"{}\"#@6 )"},
+      {record("{}", "r#\"{}\"#", 6), ":~ : core :~ : write ! ( formatter@1 , r#\"{}\"#@6 )"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tokens);
@@ -57,9 +57,9 @@ TEST(RenderVariantDisplay, PrefixesTheEnumTextWhenThereIsOne) {
       prefixed);
   EXPECT_EQ(dump(prefixed),
             "before@2 "
-            "write ! ( formatter@1 , \"request failed\"@3 ) ? ; "
-            "write ! ( formatter@1 , \": \" ) ? ; "
-            "write ! ( formatter@1 , \"timed out {}\"@8 ,@8 _0@8 )");
+            ":~ : core :~ : write ! ( formatter@1 , \"request failed\"@3 ) ? ; "
+            ":~ : core :~ : write ! ( formatter@1 , \": \" ) ? ; "
+            ":~ : core :~ : write ! ( formatter@1 , \"timed out {}\"@8 ,@8 _0@8 )");
 }
 
 }  // namespace

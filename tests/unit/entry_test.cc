@@ -12,6 +12,8 @@
 #include <cstdlib>
 #endif
 
+#include "entry_call.h"
+#include "sanitizers.h"
 #include "syntax/text/lexer.h"
 #include "syntax/literal.h"
 #include "syntax/text/span_table.h"
@@ -41,6 +43,9 @@ void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId star
     const Token& t = tokens[at + i];
     EXPECT_EQ(t.kind, path[i].kind);
     EXPECT_EQ(t.span, start);
+    // Located at the start, the path resolves at the call site in any
+    // edition of the user's crate.
+    EXPECT_EQ(t.resolved, start == kCallSite ? kNone : kCallSite);
     if (path[i].kind == TokenKind::Punct) {
       EXPECT_EQ(t.punct, path[i].text[0]);
       EXPECT_EQ(t.spacing, path[i].spacing);
@@ -53,6 +58,7 @@ void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId star
   const Token& close = tokens[at + 9];
   EXPECT_TRUE(open.is_open(Delimiter::Brace));
   EXPECT_EQ(open.span, end);
+  EXPECT_EQ(open.resolved, end == kCallSite ? kNone : kCallSite);
   EXPECT_EQ(open.partner, at + 9);
   EXPECT_EQ(literal.kind, TokenKind::Literal);
   EXPECT_EQ(literal.span, end);
@@ -104,22 +110,9 @@ TEST(DeriveError, ParseFailureGivesOnlyTheCompileError) {
 
 // Runs the C entry on an encoded input and returns its raw answer.
 std::string call_entry(const std::string& input, std::uint32_t span_count) {
-  std::string answer;
-  int calls = 0;
-  struct Context {
-    std::string* answer;
-    int* calls;
-  } context{&answer, &calls};
-  tellwise_derive(
-      reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), span_count,
-      [](void* ctx, const std::uint8_t* data, std::size_t length) {
-        auto* c = static_cast<Context*>(ctx);
-        c->answer->append(reinterpret_cast<const char*>(data), length);
-        ++*c->calls;
-      },
-      &context);
-  EXPECT_EQ(calls, 1);
-  return answer;
+  const support::Answer answer = support::call_entry(input, span_count);
+  EXPECT_EQ(answer.calls, 1);
+  return answer.bytes;
 }
 
 std::string encode(const TokenStream& tokens) {
@@ -131,14 +124,9 @@ std::string encode(const TokenStream& tokens) {
 // The tokens of an answer with the tokens status, checked against the table.
 std::optional<TokenStream> answered_tokens(const std::string& answer,
                                            std::uint32_t span_count) {
-  if (answer.empty() || answer[0] != static_cast<char>(WireStatus::Tokens)) {
-    ADD_FAILURE() << "not a tokens answer: " << answer;
-    return std::nullopt;
-  }
   std::string error;
   std::optional<TokenStream> tokens =
-      decode_wire(reinterpret_cast<const std::uint8_t*>(answer.data()) + 1,
-                  answer.size() - 1, span_count, error);
+      support::answer_tokens(support::Answer{answer, 1}, span_count, error);
   if (!tokens) ADD_FAILURE() << error;
   return tokens;
 }
@@ -196,17 +184,7 @@ TEST(CEntry, AnswersAMalformedBufferWithAPanic) {
 }
 
 // Address space limits and the sanitizers' shadow memory do not mix.
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
-#if defined(__has_feature)
-#if !__has_feature(address_sanitizer)
-#define TELLWISE_TEST_OOM 1
-#endif
-#else
-#define TELLWISE_TEST_OOM 1
-#endif
-#endif
-
-#ifdef TELLWISE_TEST_OOM
+#if defined(__linux__) && !TELLWISE_TEST_ASAN
 std::size_t address_space_in_use() {
   std::size_t pages = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -219,19 +197,14 @@ std::size_t address_space_in_use() {
 // Runs the C entry with 64 MiB of address space left and exits with 0 when it
 // answered the out-of-memory panic.
 [[noreturn]] void derive_with_little_memory(const std::string& input) {
-  std::string answer;
-  answer.reserve(256);
+  support::Answer answer;
+  answer.bytes.reserve(256);
   const std::size_t used = address_space_in_use();
   rlimit limit{};
   limit.rlim_cur = limit.rlim_max = used + (64u << 20);
   if (used == 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::exit(2);
-  tellwise_derive(
-      reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), 2,
-      [](void* ctx, const std::uint8_t* data, std::size_t length) {
-        static_cast<std::string*>(ctx)->append(reinterpret_cast<const char*>(data), length);
-      },
-      &answer);
-  std::exit(answer == "\x01tellwise: out of memory" ? 0 : 1);
+  support::call_entry(input, 2, answer);
+  std::exit(answer.bytes == "\x01tellwise: out of memory" ? 0 : 1);
 }
 
 TEST(CEntryDeathTest, AnswersAnAllocationFailureWithAPanic) {

@@ -4,32 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lexed.h"
-#include "syntax/parser.h"
 #include "syntax/text/printer.h"
 #include "syntax/token.h"
 
 namespace tellwise::expand_test {
 
-// One derive input lexed and parsed from source text. Not copyable: the item
-// points into `tokens`.
-class ParsedItem {
+// One derive input lexed and parsed from source text, which must lex and
+// parse. Not copyable: the item points into `tokens`.
+class ParsedItem : public lexed::ParsedText {
  public:
-  explicit ParsedItem(std::string_view source) {
-    LexResult lexed = lex(source, spans);
-    EXPECT_FALSE(lexed.error) << "does not lex: " << source;
-    tokens = std::move(lexed.tokens);
-    Result<ItemInput> parsed = parse_item(tokens);
-    EXPECT_TRUE(parsed.ok()) << "does not parse: " << source;
-    if (parsed.ok()) item = std::move(parsed.value());
+  explicit ParsedItem(std::string_view source) : ParsedText(source) {
+    EXPECT_EQ(problem, "") << source;
   }
-  ParsedItem(const ParsedItem&) = delete;
-  ParsedItem& operator=(const ParsedItem&) = delete;
 
   // The span of the `nth` token of the input whose text is `text`: an
   // identifier or a literal as written, a punctuation character, or the
@@ -41,10 +32,6 @@ class ParsedItem {
     ADD_FAILURE() << "no token " << text;
     return kCallSite;
   }
-
-  SpanTable spans;
-  TokenStream tokens;
-  std::optional<ItemInput> item;
 
  private:
   static bool matches(const Token& token, std::string_view text) {
@@ -63,13 +50,7 @@ class ParsedItem {
   }
 };
 
-// `text` lexed and printed: what the printer makes of the tokens of a Rust
-// snippet, for comparing an expansion with its expected source text.
-inline std::string printed(std::string_view text) {
-  lexed::Lexed l = lexed::lex_text(text);
-  EXPECT_FALSE(l.result.error) << "does not lex: " << text;
-  return print(l.result.tokens);
-}
+using lexed::printed;
 
 // The text of an impl block: `header` (`impl ... for Name<..> where ..`), then
 // the `fmt` method around `body`.
@@ -81,14 +62,22 @@ inline std::string display_impl_text(const std::string& header,
          body + " } }";
 }
 
-// Spans of every identifier `text` in `tokens`, in order.
+// Spans of every identifier `text` in `tokens`, in order: where each is
+// located, or with `&Token::resolved` where it resolves (kNone for "where
+// it is located").
 inline std::vector<SpanId> ident_spans(const TokenStream& tokens,
-                                       std::string_view text) {
+                                       std::string_view text,
+                                       SpanId Token::*which = &Token::span) {
   std::vector<SpanId> spans;
   for (const Token& token : tokens.tokens) {
-    if (token.is_ident(text)) spans.push_back(token.span);
+    if (token.is_ident(text)) spans.push_back(token.*which);
   }
   return spans;
+}
+
+inline std::vector<SpanId> ident_resolutions(const TokenStream& tokens,
+                                             std::string_view text) {
+  return ident_spans(tokens, text, &Token::resolved);
 }
 
 // `head`, then `piece(i)` for every i below `n`, then `tail`: the source

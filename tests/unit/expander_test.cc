@@ -1,26 +1,13 @@
 // Tests of the expander behind `tellwise-expand`: finding derive sites in
-// source text, running the derive, and the golden files.
-//
-// Golden files: every tests/golden/NAME.rs is expanded and compared with
-// tests/golden/NAME.expanded, which holds the standard output, then (when
-// there is any) a line `--- stderr` and the standard error, then a line
-// `--- status N` with the exit status. After a deliberate change, rewrite
-// the expected files with
-//
-//   TELLWISE_BLESS=1 ctest --test-dir BUILD_DIR -R golden
-//
-// (or tools/bless-golden.sh BUILD_DIR) and review the diff.
+// source text and running the derive (the golden files: golden_test.cc).
 #include "expander.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,11 +122,32 @@ TEST(Expander, ReportsEachItemInOrder) {
                             "supported\" }\n"),
             std::string::npos)
       << report.out;
-  EXPECT_EQ(report.err.find("panic: "), 0u) << report.err;
-  EXPECT_NE(report.err.find("\nerror: Unions are not supported\n --> 10:1-10:18\n"),
+  EXPECT_EQ(report.err.find("8:1 struct P: panic: "), 0u) << report.err;
+  EXPECT_NE(report.err.find("\n10:1 union U: error: Unions are not supported\n"
+                            " --> 10:1-10:18\n"),
             std::string::npos)
       << report.err;
   EXPECT_EQ(run_expander("fn main() {}", ExpanderOptions{}).out, "");
+}
+
+// Every panic and error line starts with the item it is about and where
+// its definition starts (after its attributes), so that the lines of a file
+// of many items can be told apart.
+TEST(Expander, NamesTheItemOfEveryMessage) {
+  const ExpanderReport report = run_expander(
+      "/// fine\nstruct Fine;\n"
+      "#[derive(Debug)]\npub(crate) enum Kind {\n    /// a\n    ///\n    /// b\n    A,\n}\n"
+      "mod m {\n    #[tellwise(1)]\n    struct Bad;\n}\n"
+      "enum Silent { A }\n",
+      ExpanderOptions{true});
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(report.err,
+            "4:1 enum Kind: panic: Paragraph breaks in multi-line doc comments are disabled by "
+            "default by tellwise. Please consider using block doc comments (/** */) or adding "
+            "the #[ignore_extra_doc_attributes] attribute to your type next to the derive\n"
+            "12:5 struct Bad: panic: #[tellwise(\"foo\")] must contain string arguments: "
+            "Error(\"expected string literal\")\n"
+            "14:1 enum Silent: error: Missing doc comments\n --> 14:1-14:18\n");
 }
 
 std::string random_bytes(std::size_t n, unsigned seed) {
@@ -166,44 +174,6 @@ TEST(Expander, RandomBytesAreBadInput) {
     EXPECT_EQ(WEXITSTATUS(status), 2) << command;
   }
   std::remove(path.c_str());
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string golden_text(const ExpanderReport& report) {
-  std::string text = report.out;
-  if (!report.err.empty()) text += "--- stderr\n" + report.err;
-  text += "--- status " + std::to_string(report.status) + "\n";
-  return text;
-}
-
-TEST(Expander, golden) {
-  const std::filesystem::path dir = std::filesystem::path(TELLWISE_SOURCE_DIR) / "tests/golden";
-  std::vector<std::filesystem::path> inputs;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() == ".rs") inputs.push_back(entry.path());
-  }
-  std::sort(inputs.begin(), inputs.end());
-  ASSERT_FALSE(inputs.empty());
-  const bool bless = std::getenv("TELLWISE_BLESS") != nullptr;
-  for (const std::filesystem::path& input : inputs) {
-    SCOPED_TRACE(input.filename().string());
-    const std::string actual = golden_text(run_expander(read_file(input), ExpanderOptions{}));
-    std::filesystem::path expected_path = input;
-    expected_path.replace_extension(".expanded");
-    if (bless) {
-      std::ofstream(expected_path, std::ios::binary) << actual;
-      continue;
-    }
-    ASSERT_TRUE(std::filesystem::exists(expected_path))
-        << expected_path << " is missing; bless with TELLWISE_BLESS=1";
-    EXPECT_EQ(actual, read_file(expected_path));
-  }
 }
 
 }  // namespace

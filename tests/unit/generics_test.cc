@@ -6,35 +6,18 @@
 
 #include <string>
 
-#include "syntax/text/lexer.h"
-#include "syntax/parser.h"
+#include "expand_fixture.h"
 #include "syntax/text/printer.h"
-#include "syntax/text/span_table.h"
 
 namespace tellwise {
 namespace {
 
-struct Parsed {
-  SpanTable spans;
-  TokenStream tokens;
-  ItemInput item;
-};
+using expand_test::ParsedItem;
+using expand_test::printed;
 
-// Parses `struct S<generics>;` (no generics when `generics` is null).
-void parse_struct(Parsed& out, const char* generics) {
-  const std::string source =
-      generics == nullptr ? "struct S;" : std::string("struct S") + generics + ";";
-  LexResult lexed = lex(source, out.spans);
-  ASSERT_FALSE(lexed.error.has_value()) << source;
-  out.tokens = std::move(lexed.tokens);
-  Result<ItemInput> r = parse_item(out.tokens);
-  ASSERT_TRUE(r.ok()) << source << ": " << r.error().messages[0].text;
-  out.item = std::move(r.value());
-}
-
-std::string printed(const char* source) {
-  SpanTable spans;
-  return print(lex(source, spans).tokens);
+// `struct S<generics>;` (no generics when `generics` is null).
+std::string struct_source(const char* generics) {
+  return generics == nullptr ? "struct S;" : std::string("struct S") + generics + ";";
 }
 
 TEST(GenericsTest, Split) {
@@ -64,23 +47,23 @@ TEST(GenericsTest, Split) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.generics == nullptr ? "(none)" : c.generics);
-    Parsed p;
-    parse_struct(p, c.generics);
+    const ParsedItem p(struct_source(c.generics));
+    ASSERT_TRUE(p.item);
     TokenStream impl_generics, type_generics;
-    append_impl_generics(p.item, impl_generics);
-    append_type_generics(p.item, type_generics);
+    append_impl_generics(*p.item, impl_generics);
+    append_type_generics(*p.item, type_generics);
     EXPECT_EQ(print(impl_generics), printed(c.impl_generics));
     EXPECT_EQ(print(type_generics), printed(c.type_generics));
   }
 }
 
 TEST(GenericsTest, SourceTokensKeepSpansAndTheAddedCommaIsCallSite) {
-  Parsed p;
-  parse_struct(p, "<T: Copy, 'a>");
+  const ParsedItem p(struct_source("<T: Copy, 'a>"));
+  ASSERT_TRUE(p.item);
   for (const auto append : {append_impl_generics, append_type_generics}) {
     TokenStream out;
     out.ident("before");
-    append(p.item, out);
+    append(*p.item, out);
     ASSERT_TRUE(out[0].is_ident("before"));  // appends, keeps what was there
     // `<` ... `'a` then the added `,`, then `T` ... `>`.
     std::size_t comma = 0;
@@ -93,8 +76,8 @@ TEST(GenericsTest, SourceTokensKeepSpansAndTheAddedCommaIsCallSite) {
     ASSERT_NE(comma, 0u);
     EXPECT_EQ(out[comma].span, kCallSite);
     EXPECT_EQ(out[comma].spacing, Spacing::Alone);
-    EXPECT_EQ(out[1].span, p.tokens[p.item.generics.lt].span);
-    EXPECT_EQ(out[out.size() - 1].span, p.tokens[p.item.generics.gt].span);
+    EXPECT_EQ(out[1].span, p.tokens[p.item->generics.lt].span);
+    EXPECT_EQ(out[out.size() - 1].span, p.tokens[p.item->generics.gt].span);
     for (std::size_t i = 1; i < out.size(); ++i) {
       if (i != comma) {
         EXPECT_NE(out[i].span, kCallSite) << i;

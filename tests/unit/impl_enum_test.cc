@@ -12,6 +12,7 @@ namespace {
 
 using expand_test::display_impl_text;
 using expand_test::ident_spans;
+using expand_test::ident_resolutions;
 using expand_test::ParsedItem;
 using expand_test::printed;
 using expand_test::repeated;
@@ -44,12 +45,12 @@ TEST(ImplEnum, WholeImplBlockOfTheErrorExample) {
   EXPECT_EQ(
       print(expanded(parsed)),
       printed(match_impl(
-          "impl ::core::fmt::Display for Error",
-          "Self::Io(_0) => { write!(formatter, \"io error: {}\", "
+          "#[automatically_derived] impl ::core::fmt::Display for Error",
+          "Self::Io(_0) => { ::core::write!(formatter, \"io error: {}\", "
           "_0.__tellwise_display()) }, "
-          "Self::Parse { line } => { write!(formatter, \"bad line {:>4}\", "
+          "Self::Parse { line } => { ::core::write!(formatter, \"bad line {:>4}\", "
           "line) }, "
-          "Self::Eof => { write!(formatter, \"unexpected end\") },")));
+          "Self::Eof => { ::core::write!(formatter, \"unexpected end\") },")));
 }
 
 TEST(ImplEnum, ArmByFieldForm) {
@@ -72,9 +73,9 @@ TEST(ImplEnum, ArmByFieldForm) {
     const ParsedItem parsed(std::string("enum E { /// text\n ") + c.variant +
                             " }");
     EXPECT_EQ(print(expanded(parsed)),
-              printed(match_impl("impl ::core::fmt::Display for E",
+              printed(match_impl("#[automatically_derived] impl ::core::fmt::Display for E",
                                  std::string(c.pattern) +
-                                     " => { write!(formatter, \"text\") },")));
+                                     " => { ::core::write!(formatter, \"text\") },")));
   }
 }
 
@@ -85,11 +86,11 @@ TEST(ImplEnum, PrefixWritesTheEnumTextFirst) {
   EXPECT_EQ(
       print(expanded(parsed)),
       printed(match_impl(
-          "impl ::core::fmt::Display for E",
-          "Self::Timeout => { write!(formatter, \"request failed\") ? ; "
-          "write!(formatter, \": \") ? ; write!(formatter, \"timed out\") }, "
-          "Self::Code(_0) => { write!(formatter, \"request failed\") ? ; "
-          "write!(formatter, \": \") ? ; write!(formatter, \"code {}\", "
+          "#[automatically_derived] impl ::core::fmt::Display for E",
+          "Self::Timeout => { ::core::write!(formatter, \"request failed\") ? ; "
+          "::core::write!(formatter, \": \") ? ; ::core::write!(formatter, \"timed out\") }, "
+          "Self::Code(_0) => { ::core::write!(formatter, \"request failed\") ? ; "
+          "::core::write!(formatter, \": \") ? ; ::core::write!(formatter, \"code {}\", "
           "_0.__tellwise_display()) },")));
 }
 
@@ -99,11 +100,11 @@ TEST(ImplEnum, EmptyEnumIsUnreachable) {
     const char* header;
   };
   const Case cases[] = {
-      {"enum Never {}", "impl ::core::fmt::Display for Never"},
+      {"enum Never {}", "#[automatically_derived] impl ::core::fmt::Display for Never"},
       {"#[prefix_enum_doc_attributes] enum Never {}",
-       "impl ::core::fmt::Display for Never"},
+       "#[automatically_derived] impl ::core::fmt::Display for Never"},
       {"enum Never<T> {}",
-       "impl<T> ::core::fmt::Display for Never<T> where T: "
+       "#[automatically_derived] impl<T> ::core::fmt::Display for Never<T> where T: "
        "::core::fmt::Display"},
   };
   for (const Case& c : cases) {
@@ -112,7 +113,7 @@ TEST(ImplEnum, EmptyEnumIsUnreachable) {
     EXPECT_EQ(print(expanded(parsed)),
               printed(display_impl_text(
                   c.header,
-                  "unreachable!(\"empty enums cannot be instantiated and thus "
+                  "::core::unreachable!(\"empty enums cannot be instantiated and thus "
                   "cannot be printed\")")));
   }
 }
@@ -123,11 +124,11 @@ TEST(ImplEnum, GenericEnumCarriesItsGenericsAndBounds) {
       "}");
   EXPECT_EQ(print(expanded(parsed)),
             printed(match_impl(
-                "impl<L, R: Clone> ::core::fmt::Display for "
+                "#[automatically_derived] impl<L, R: Clone> ::core::fmt::Display for "
                 "Either<L, R> where L: ::core::fmt::Display",
-                "Self::Left(_0) => { write!(formatter, \"left {}\", "
+                "Self::Left(_0) => { ::core::write!(formatter, \"left {}\", "
                 "_0.__tellwise_display()) }, "
-                "Self::Right(_0) => { write!(formatter, \"right\") },")));
+                "Self::Right(_0) => { ::core::write!(formatter, \"right\") },")));
 }
 
 // Errors point from the first token of their node to its last token tree.
@@ -176,7 +177,7 @@ TEST(ImplEnum, ReadingFailuresComeBeforeMissingText) {
   };
   const Case cases[] = {
       {"enum E { /// a\n A, B, #[tellwise] C }", "#[tellwise(\"foo\")] must"},
-      {"enum E { A, B, #[doc(hidden)] C }", "not implemented"},
+      {"enum E { A, B, #[doc] C }", "not implemented"},
       // The enum's own text is read at the first variant, with or without
       // variant text.
       {"#[prefix_enum_doc_attributes] enum E { A, B }",
@@ -203,18 +204,18 @@ TEST(ImplEnum, EnumFlagsGovernEveryVariant) {
   const ParsedItem parsed(
       "#[ignore_extra_doc_attributes] enum E { /// a\n ///\n /// b\n A }");
   EXPECT_EQ(print(expanded(parsed)),
-            printed(match_impl("impl ::core::fmt::Display for E",
-                               "Self::A => { write!(formatter, \"a\") },")));
+            printed(match_impl("#[automatically_derived] impl ::core::fmt::Display for E",
+                               "Self::A => { ::core::write!(formatter, \"a\") },")));
 }
 
 // Without the prefix flag the enum's own attributes are never read.
 TEST(ImplEnum, EnumTextIsIgnoredWithoutThePrefixFlag) {
   const ParsedItem parsed(
-      "#[tellwise = 1] #[doc(hidden)] enum E { /// one\n One }");
+      "#[tellwise = 1] #[doc] enum E { /// one\n One }");
   EXPECT_EQ(
       print(expanded(parsed)),
-      printed(match_impl("impl ::core::fmt::Display for E",
-                         "Self::One => { write!(formatter, \"one\") },")));
+      printed(match_impl("#[automatically_derived] impl ::core::fmt::Display for E",
+                         "Self::One => { ::core::write!(formatter, \"one\") },")));
 }
 
 TEST(ImplEnum, SpansOfNamesAndTheFormatterParameter) {
@@ -236,6 +237,27 @@ TEST(ImplEnum, SpansOfNamesAndTheFormatterParameter) {
   EXPECT_EQ(formatter[2], kMixedSite);
   EXPECT_EQ(ident_spans(out, "Self"),
             (std::vector<SpanId>{kCallSite, kCallSite}));
+}
+
+// Bindings and the text's references to them resolve in one context, the
+// call site, while each stays located where it was written: so a type made
+// by a macro whose caller wrote the text still names its fields.
+TEST(ImplEnum, BindingsAndReferencesResolveAtTheCallSite) {
+  const ParsedItem parsed(
+      "enum E { /// {name} {name:?}\n Named { name: u8 }, /// {0}\n Tuple(u8) }");
+  const TokenStream out = expanded(parsed);
+  const SpanId field = parsed.span_of("name");
+  const SpanId named_text = parsed.span_of("\" {name} {name:?}\"");
+  const SpanId tuple_text = parsed.span_of("\" {0}\"");
+  // The pattern's binding, then the two references.
+  EXPECT_EQ(ident_spans(out, "name"), (std::vector<SpanId>{field, named_text, named_text}));
+  EXPECT_EQ(ident_resolutions(out, "name"),
+            (std::vector<SpanId>{kCallSite, kCallSite, kCallSite}));
+  EXPECT_EQ(ident_spans(out, "_0"), (std::vector<SpanId>{kCallSite, tuple_text}));
+  EXPECT_EQ(ident_resolutions(out, "_0"), (std::vector<SpanId>{kNone, kCallSite}));
+  // Names that are not bindings keep their own spans whole.
+  EXPECT_EQ(ident_resolutions(out, "Named"), std::vector<SpanId>{kNone});
+  EXPECT_EQ(ident_resolutions(out, "E"), std::vector<SpanId>{kNone});
 }
 
 TEST(ImplEnum, ManyVariantsExpand) {

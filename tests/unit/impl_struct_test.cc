@@ -35,13 +35,13 @@ TEST(ImplStruct, WholeImplBlockOfAGenericTupleStruct) {
   const ParsedItem parsed("/// wrapped: {0}\nstruct Wrapper<T>(T);");
   EXPECT_EQ(
       print(expand_struct(parsed)),
-      printed("impl<T> ::core::fmt::Display for Wrapper<T> "
+      printed("#[automatically_derived] impl<T> ::core::fmt::Display for Wrapper<T> "
               "where T: ::core::fmt::Display { "
               "fn fmt(&self, formatter: &mut ::core::fmt::Formatter) -> "
               "::core::fmt::Result { "
               "#[allow(unused_variables, unused_assignments)] "
               "let Self(_0) = self; "
-              "write!(formatter, \"wrapped: {}\", _0.__tellwise_display()) "
+              "::core::write!(formatter, \"wrapped: {}\", _0.__tellwise_display()) "
               "} }"));
 }
 
@@ -51,9 +51,9 @@ TEST(ImplStruct, HeaderDropsDefaultsAndKeepsBounds) {
       "N]);");
   EXPECT_EQ(
       print(expand_struct(parsed)),
-      printed(struct_impl("impl<'a, T: Clone, const N: usize> "
+      printed(struct_impl("#[automatically_derived] impl<'a, T: Clone, const N: usize> "
                           "::core::fmt::Display for Pair<'a, T, N>",
-                          "Self(_0, _1)", "write!(formatter, \"pair\")")));
+                          "Self(_0, _1)", "::core::write!(formatter, \"pair\")")));
 }
 
 TEST(ImplStruct, PatternByFieldForm) {
@@ -78,8 +78,8 @@ TEST(ImplStruct, PatternByFieldForm) {
     const ParsedItem parsed(std::string("/// text\n") + c.item);
     EXPECT_EQ(print(expand_struct(parsed)),
               printed(struct_impl(
-                  std::string("impl ::core::fmt::Display for ") + c.name,
-                  c.pattern, "write!(formatter, \"text\")")));
+                  std::string("#[automatically_derived] impl ::core::fmt::Display for ") + c.name,
+                  c.pattern, "::core::write!(formatter, \"text\")")));
   }
 }
 
@@ -103,9 +103,9 @@ TEST(ImplStruct, OwnWhereClauseIsKeptWithItsTrailingComma) {
   EXPECT_EQ(
       print(expand_struct(parsed)),
       printed(struct_impl(
-          "impl<T> ::core::fmt::Display for S<T> "
+          "#[automatically_derived] impl<T> ::core::fmt::Display for S<T> "
           "where T: Clone + ::core::fmt::Display,",
-          "Self(_0)", "write!(formatter, \"{}\", _0.__tellwise_display())")));
+          "Self(_0)", "::core::write!(formatter, \"{}\", _0.__tellwise_display())")));
 }
 
 // Names from the input keep their spans; the `fmt` parameter has the

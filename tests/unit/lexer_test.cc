@@ -143,7 +143,9 @@ TEST(Lexer, SpansHaveLinesAndCharacterColumns) {
   for (std::size_t i = 0; i < ts.size(); ++i) {
     if (ts[i].kind == TokenKind::Close) continue;
     for (std::size_t j = i + 1; j < ts.size(); ++j) {
-      if (ts[j].kind != TokenKind::Close) EXPECT_NE(ts[i].span, ts[j].span);
+      if (ts[j].kind != TokenKind::Close) {
+        EXPECT_NE(ts[i].span, ts[j].span);
+      }
     }
   }
 }

@@ -16,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "entry_call.h"
 #include "expander.h"
 #include "lexed.h"
-#include "lib.h"
+#include "outcome.h"
+#include "sanitizers.h"
 #include "syntax/text/lexer.h"
 #include "syntax/literal.h"
 #include "syntax/text/span_table.h"
@@ -30,17 +32,8 @@ namespace {
 
 constexpr std::size_t kDeep = 100000;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStackBytes = 2 << 20;  // sanitizer frames are larger
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kStackBytes = 2 << 20;
-#else
-constexpr std::size_t kStackBytes = 512 << 10;
-#endif
-#else
-constexpr std::size_t kStackBytes = 512 << 10;
-#endif
+constexpr std::size_t kStackBytes =
+    support::kAddressSanitizer ? 2 << 20 : 512 << 10;  // sanitizer frames are larger
 
 // Runs `body` to completion on a thread whose stack holds kStackBytes.
 void on_small_stack(const std::function<void()>& body) {
@@ -64,76 +57,21 @@ std::string repeat(std::string_view piece, std::size_t n) {
   return out;
 }
 
-enum class Kind { Expanded, CompileError, Panic, DoesNotLex, Internal };
+using support::Derived;
+using support::derive_text;
+using support::derive_tokens;
+using support::Kind;
 
-struct Derived {
-  Kind kind = Kind::DoesNotLex;
-  TokenStream tokens;                 // Expanded and CompileError
-  std::vector<std::string> messages;  // CompileError: each message; others: one
-};
-
-Derived derive_tokens(const TokenStream& input) {
-  Derived outcome;
-  try {
-    outcome.tokens = derive_error(input);
-  } catch (const Panic& panic) {
-    outcome.kind = Kind::Panic;
-    outcome.messages.push_back(panic.message);
-    return outcome;
-  }
-  if (std::optional<std::vector<CompileErrorCall>> calls = compile_error_calls(outcome.tokens)) {
-    outcome.kind = Kind::CompileError;
-    for (const CompileErrorCall& call : *calls) outcome.messages.push_back(call.message);
-  } else {
-    outcome.kind = Kind::Expanded;
-  }
-  return outcome;
-}
-
-// The one item of `source`, given `#[derive(Display)]`, as the expander
-// finds and derives it.
-Derived derive_text(std::string_view source) {
-  Derived outcome;
-  Expansion expansion =
-      expand_source("#[derive(Display)]\n" + std::string(source), ExpanderOptions{});
-  if (expansion.failure) {
-    outcome.messages.push_back(expansion.failure->message);
-    return outcome;
-  }
-  if (expansion.items.size() != 1) {
-    outcome.kind = Kind::Internal;
-    outcome.messages.push_back(std::to_string(expansion.items.size()) + " items found");
-    return outcome;
-  }
-  ExpandedItem& item = expansion.items.front();
-  outcome.tokens = std::move(item.output);
-  switch (item.outcome) {
-    case Outcome::Tokens:
-      outcome.kind = Kind::Expanded;
-      break;
-    case Outcome::CompileError:
-      outcome.kind = Kind::CompileError;
-      for (const Diagnostic& d : item.errors) outcome.messages.push_back(d.message);
-      break;
-    case Outcome::Panic:
-      outcome.kind = Kind::Panic;
-      outcome.messages.push_back(item.panic_message);
-      break;
-    case Outcome::Internal:
-      outcome.kind = Kind::Internal;
-      outcome.messages.push_back(item.panic_message);
-      break;
-  }
-  return outcome;
-}
-
-// The number of lines of `text` that start with `prefix`.
-std::size_t lines_starting(const std::string& text, std::string_view prefix) {
+// The number of lines of `text` that hold `fragment`.
+std::size_t lines_with(const std::string& text, std::string_view fragment) {
   std::size_t n = 0;
   for (std::size_t at = 0; at < text.size();) {
-    if (text.compare(at, prefix.size(), prefix) == 0) ++n;
-    const std::size_t nl = text.find('\n', at);
-    at = nl == std::string::npos ? text.size() : nl + 1;
+    std::size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    if (std::string_view(text).substr(at, nl - at).find(fragment) != std::string_view::npos) {
+      ++n;
+    }
+    at = nl + 1;
   }
   return n;
 }
@@ -214,11 +152,11 @@ TEST_P(DeepNesting, ExpandsOrGivesOneCompileErrorOnASmallStack) {
   if (c.panics) {
     EXPECT_EQ(outcome.kind, Kind::Panic);
     EXPECT_EQ(report.status, 1);
-    EXPECT_EQ(lines_starting(report.err, "panic: "), 1u);
+    EXPECT_EQ(lines_with(report.err, ": panic: "), 1u);
   } else if (outcome.kind == Kind::CompileError) {
     EXPECT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(report.status, 1);
-    EXPECT_EQ(lines_starting(report.err, "error: "), 1u);
+    EXPECT_EQ(lines_with(report.err, ": error: "), 1u);
   } else {
     ASSERT_EQ(outcome.kind, Kind::Expanded) << outcome.messages.front();
     EXPECT_EQ(outcome.tokens.tree_count(), 9u);
@@ -277,20 +215,13 @@ TEST(Limits, DeepStreamThroughTheCEntry) {
   ASSERT_FALSE(lexed.error);
   std::string wire;
   encode_wire(lexed.tokens, wire);
-  std::string answer;
-  auto sink = [](void* context, const std::uint8_t* data, std::size_t length) {
-    static_cast<std::string*>(context)->assign(reinterpret_cast<const char*>(data), length);
-  };
-  on_small_stack([&] {
-    tellwise_derive(reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size(),
-                    static_cast<std::uint32_t>(spans.size()), sink, &answer);
-  });
-  ASSERT_FALSE(answer.empty());
-  ASSERT_EQ(answer[0], static_cast<char>(WireStatus::Tokens)) << answer.substr(1);
+  const auto span_count = static_cast<std::uint32_t>(spans.size());
+  support::Answer answer;
+  on_small_stack([&] { support::call_entry(wire, span_count, answer); });
+  ASSERT_FALSE(answer.bytes.empty());
+  ASSERT_TRUE(answer.is_tokens()) << answer.payload();
   std::string error;
-  const std::optional<TokenStream> output =
-      decode_wire(reinterpret_cast<const std::uint8_t*>(answer.data()) + 1, answer.size() - 1,
-                  static_cast<std::uint32_t>(spans.size()), error);
+  const std::optional<TokenStream> output = support::answer_tokens(answer, span_count, error);
   ASSERT_TRUE(output) << error;
   const Derived outcome = derive_tokens(lexed.tokens);
   ASSERT_EQ(outcome.kind, Kind::Expanded);
@@ -482,18 +413,7 @@ TEST(Limits, NoStateBetweenCalls) {
   // A buffer the entry must reject, between the others.
   inputs.push_back(Input{std::string("\x03\x00\x02\x00\x00\x00", 6), 3, true});
 
-  auto call = [](const Input& input) {
-    std::string answer;
-    tellwise_derive(
-        reinterpret_cast<const std::uint8_t*>(input.wire.data()), input.wire.size(),
-        input.span_count,
-        [](void* context, const std::uint8_t* data, std::size_t length) {
-          static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data),
-                                                     length);
-        },
-        &answer);
-    return answer;
-  };
+  auto call = [](const Input& input) { return support::call_entry(input).bytes; };
 
   std::vector<std::string> alone;
   for (const Input& input : inputs) alone.push_back(call(input));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lexed.h"
 #include "syntax/text/lexer.h"
 #include "syntax/text/printer.h"
 #include "syntax/text/span_table.h"
@@ -28,11 +29,7 @@ Lexed lex_ok(std::string_view source) {
   return out;
 }
 
-// The printed form of lexed source, to compare with printed ranges without
-// depending on the printer's spacing.
-std::string printed(std::string_view source) {
-  return print(lex_ok(source).tokens);
-}
+using lexed::printed;
 
 std::string text(const TokenStream& tokens, Range r) {
   TokenStream out;
@@ -355,6 +352,51 @@ TEST(ParserTest, WhereClauseSeparators) {
 
 // --- Enums ---------------------------------------------------------------
 
+// Which `<` opens brackets in a discriminant, as rustc's parser decides: a
+// comma inside brackets does not end the variant; a comparison is no bracket.
+TEST(ParserTest, DiscriminantExpressions) {
+  const char* const discriminants[] = {
+      "<Foo<u8, u16> as Tr>::C",
+      "<Foo<u8, u16>>::C",
+      "<u8 as Tr2<u8, u16>>::C",
+      "1 + <Foo<u8, u16> as Tr>::C",
+      "-<Foo<u8, u16> as Tr>::C",
+      "!<Foo<u8, u16>>::C",
+      "7 as Alias<u8, u16>",
+      "7 as Alias<u8, u16> + 1",
+      "7 as <T as Tr<A, B>>::Out",
+      "(1 as u8) as Alias<u8, u16>",
+      "a < b",
+      "1 < 2",
+      "a << 2",
+      "a <<= 2",
+      "a <= b",
+      "a < <T as Tr<A, B>>::C",
+      "a << <T as Tr<A, B>>::C",
+      "a > <T as Tr<A, B>>::C",
+      "x::<A, B>::C < 2",
+      "f::<A, B>(1, 2) < g(3, 4)",
+      "x? < y",
+      "{ if x < y { 1 } else { 2 } }",
+      "if x < y { 1 } else { <T as Tr<A, B>>::C }",
+      "match x { _ => 1 } < 2",
+      "[1, 2][0] < 3",
+      "<<T as Tr<A, B>>::Inner as Tr2<C, D>>::C",
+      "<fn(u8) -> u8 as Tr<A, B>>::C",
+      "7 as fn() -> Alias<u8, u16>",
+  };
+  for (const char* discriminant : discriminants) {
+    for (const char* after : {"", ", B"}) {
+      const std::string source = std::string("enum E { A = ") + discriminant + after + " }";
+      SCOPED_TRACE(source);
+      Lexed in = lex_ok(source);
+      ItemInput item = parse_ok(in.tokens);
+      ASSERT_EQ(item.variants.size(), *after ? 2u : 1u);
+      EXPECT_EQ(text(in.tokens, item.variants[0].discriminant), printed(discriminant));
+    }
+  }
+}
+
 TEST(ParserTest, Variants) {
   Lexed in = lex_ok(
       "enum E {\n"
@@ -447,6 +489,8 @@ TEST(ParserTest, Errors) {
       {"enum E", "unexpected end of input, expected `{`", "0:0"},
       {"enum E { A B }", "expected `,`", "1:12"},
       {"enum E { A = }", "unexpected end of input, expected expression", "1:8"},
+      {"enum E { A = 7 as Alias<u8, B }", "unexpected end of input, expected `>`",
+       "1:8"},
       {"enum E { 1 }", "expected identifier", "1:10"},
       {"union U;", "expected `{`", "1:8"},
       {"#[] struct S;", "unexpected end of input, expected identifier", "1:2"},

@@ -16,7 +16,7 @@ TEST(Prelude, SixItemsTokenByToken) {
       lexed::render(prelude),
       "trait DisplayToTellwise { fn __tellwise_display ( & self ) -~ > Self ; "
       "} "
-      "impl < T : :~ : core :~ : fmt :~ : Display > DisplayToTellwise for & T "
+      "impl < T : :~ : core :~ : fmt :~ : Display + ? :~ : core :~ : marker :~ : Sized > DisplayToTellwise for & T "
       "{ fn __tellwise_display ( & self ) -~ > Self { self } } "
       "extern crate std ; "
       "trait PathToTellwise "

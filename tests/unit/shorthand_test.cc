@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "lexed.h"
 #include "syntax/literal.h"
-#include "text_fixture.h"
 
 namespace tellwise {
 namespace {
 
-using testing::dump;
+using lexed::dump;
 
 constexpr SpanId kLiteralSpan = 7;
 constexpr SpanId kOldSpan = 3;
@@ -29,7 +29,9 @@ TEST(ExpandShorthand, RewritesReferencesOrGivesUpWholly) {
   struct Case {
     const char* before;
     const char* after;      // nullptr: the record stays as it was
-    const char* arguments;  // template text, every token at the literal's span
+    // Template text, every token located at the literal's span and resolved
+    // at the call site.
+    const char* arguments;
   };
   const Case cases[] = {
       {"error {x}", "error {}", ", x.__tellwise_display()"},
@@ -45,7 +47,7 @@ TEST(ExpandShorthand, RewritesReferencesOrGivesUpWholly) {
       {"{x.y}", "{.y}", ", x"},
       {"{café}", "{é}", ", caf"},
       {"{01} {12}", "{} {}", ", _01.__tellwise_display(), _12.__tellwise_display()"},
-      {"{self} {_}", "{} {}", ", self.__tellwise_display(), _.__tellwise_display()"},
+      {"{self:?} {_}", "{:?} {}", ", self, _.__tellwise_display()"},
       {"{x} {x}", "{} {}", ", x.__tellwise_display(), x.__tellwise_display()"},
       {"{a} {0:?} {b_1}", "{} {:?} {}",
        ", a.__tellwise_display(), _0, b_1.__tellwise_display()"},
@@ -64,7 +66,7 @@ TEST(ExpandShorthand, RewritesReferencesOrGivesUpWholly) {
     SCOPED_TRACE(c.before);
     Display record = record_for(c.before);
     const Display original = record_for(c.before);
-    expand_shorthand(record);
+    ASSERT_FALSE(expand_shorthand(record));
     if (c.after == nullptr) {
       EXPECT_EQ(record.format_literal.value, original.format_literal.value);
       EXPECT_EQ(record.format_literal.written, original.format_literal.written);
@@ -79,13 +81,31 @@ TEST(ExpandShorthand, RewritesReferencesOrGivesUpWholly) {
     EXPECT_EQ(record.format_literal.span, kLiteralSpan);
     TokenStream expected;
     expected.quote(c.arguments, kLiteralSpan);
+    expected.resolve_at(0, kCallSite);
     EXPECT_EQ(dump(record.arguments), dump(expected));
   }
 }
 
+TEST(ExpandShorthand, PlainSelfReferenceIsAnErrorAtTheText) {
+  // Through Display, `{self}` would call the implementation being made.
+  for (const char* text : {"{self}", "me: {self}", "{x} {self} {}"}) {
+    SCOPED_TRACE(text);
+    Display record = record_for(text);
+    const std::optional<Error> error = expand_shorthand(record);
+    ASSERT_TRUE(error);
+    ASSERT_EQ(error->messages.size(), 1u);
+    EXPECT_EQ(error->messages[0].text, kSelfReference);
+    EXPECT_EQ(error->messages[0].start, kLiteralSpan);
+    EXPECT_EQ(error->messages[0].end, kLiteralSpan);
+  }
+  // Given up before it is reached, the text stays as it was.
+  Display record = record_for("{} {self}");
+  EXPECT_FALSE(expand_shorthand(record));
+}
+
 TEST(ExpandShorthand, NewLiteralEscapesWhatTheTextHolds) {
   Display record = record_for("quote \" backslash \\ {x}\nline");
-  expand_shorthand(record);
+  ASSERT_FALSE(expand_shorthand(record));
   EXPECT_EQ(string_literal_value(record.format_literal.written),
             std::optional<std::string>("quote \" backslash \\ {}\nline"));
 }
@@ -95,7 +115,7 @@ TEST(ExpandShorthand, ManyReferencesStayLinear) {
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "{x}{0:?}";
   Display record = record_for(text);
-  expand_shorthand(record);
+  ASSERT_FALSE(expand_shorthand(record));
   EXPECT_EQ(record.format_literal.value.size(), 100000u * 6);
   // `, x . __tellwise_display ( )` is 6 records, `, _0` is 2.
   EXPECT_EQ(record.arguments.size(), 100000u * 8);

@@ -21,6 +21,7 @@ void expect_same(const TokenStream& a, const TokenStream& b) {
     SCOPED_TRACE(i);
     EXPECT_EQ(a[i].kind, b[i].kind);
     EXPECT_EQ(a[i].span, b[i].span);
+    EXPECT_EQ(a[i].resolved, b[i].resolved);
     EXPECT_EQ(a[i].text, b[i].text);
     EXPECT_EQ(a[i].partner, b[i].partner);
     if (a[i].kind == TokenKind::Punct) {
@@ -63,6 +64,39 @@ TEST(Wire, RoundTripsEveryRecordKindAndDelimiter) {
   tokens.close();
   tokens.literal("\"caf\xc3\xa9\"", 10);
   expect_round_trip(tokens, 70001);
+}
+
+// A token located at one span and resolved at another carries both ids; a
+// group's resolution is on its Close record too.
+TEST(Wire, CarriesTheResolutionOfEveryKindThatHasASpan) {
+  TokenStream tokens;
+  tokens.ident("x", 2);
+  tokens.punct(',', Spacing::Alone, 3);
+  tokens.literal("\"t\"", 4);
+  tokens.open(Delimiter::Brace, 5);
+  tokens.ident("y", 6);
+  tokens.close();
+  tokens.resolve_at(0, kCallSite);
+  // A group located and resolved at one span, around a token that is not.
+  tokens.open(Delimiter::Parenthesis, 7);
+  tokens.ident("z", 7);
+  tokens.resolve_at(tokens.size() - 1, kCallSite);
+  tokens.close();
+  EXPECT_EQ(tokens[4].resolved, kCallSite);
+  EXPECT_EQ(tokens[5].resolved, kCallSite);
+  EXPECT_EQ(tokens[6].resolved, kNone);
+  EXPECT_EQ(tokens[7].resolved, kCallSite);
+  EXPECT_EQ(tokens[8].resolved, kNone);
+  expect_round_trip(tokens, 8);
+
+  TokenStream one;
+  one.ident("ab", 5);
+  one.resolve_at(0, 1);
+  std::string bytes;
+  encode_wire(one, bytes);
+  EXPECT_EQ(bytes, std::string("\x80\x05\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00"
+                               "ab",
+                               15));
 }
 
 TEST(Wire, AcceptsEveryPunctuationCharacter) {
@@ -120,6 +154,12 @@ TEST(Wire, RejectsMalformedBuffers) {
   const std::string ident_x("\x00\x02\x00\x00\x00\x01\x00\x00\x00x", 10);
   const std::vector<Case> cases = {
       {"unknown kind", std::string("\x05", 1), "unknown record kind"},
+      {"resolved close", std::string("\x84", 1), "unknown record kind"},
+      {"resolved unknown kind", std::string("\x85", 1), "unknown record kind"},
+      {"resolution missing", std::string("\x81\x01\x00\x00\x00#\x00", 7), "truncated"},
+      {"resolution out of range",
+       std::string("\x81\x01\x00\x00\x00\x03\x00\x00\x00#\x00", 11),
+       "span id out of range"},
       {"kind past the last", std::string("\xff", 1), "unknown record kind"},
       {"ident without span", std::string("\x00\x02\x00", 3), "truncated"},
       {"ident without length", std::string("\x00\x02\x00\x00\x00", 5), "truncated"},

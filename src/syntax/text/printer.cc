@@ -54,8 +54,9 @@ class Printer {
         if (closes_block) --depth;
       }
       if (k > 0) {
-        const bool tail = t.kind == TokenKind::Punct || t.kind == TokenKind::Close ||
-                          t.is_ident("else");
+        // An attribute's `#` starts the next item rather than ending this one.
+        const bool tail = (t.kind == TokenKind::Punct && !t.is_punct('#')) ||
+                          t.kind == TokenKind::Close || t.is_ident("else");
         if (closes_block || newline || (newline_unless_tail && !tail)) {
           out_.push_back('\n');
           // Capped, or deeply nested blocks would print in quadratic size.
@@ -185,6 +186,8 @@ class Printer {
         // `//` and `/*` would start a comment.
         return p.punct == '/' && (t.punct == '/' || t.punct == '*');
       }
+      // `?::` (a `?Sized` bound by its path) lexes back the same.
+      if (p.is_punct('?') && t.is_punct(':')) return false;
       if (p.spacing == Spacing::Alone && t_punct) return true;
       if (p.punct == '\'') return true;
     }
@@ -231,6 +234,8 @@ class Printer {
           return t.is_open(Delimiter::Brace);
         case '<':
           return false;
+        case '?':  // `?Sized`
+          return !is_word(t);
         case '&':
         case '*':
         case '-':

@@ -1,25 +1,15 @@
-// Test helpers over lexed text: a compact rendering of a token stream and a
-// token-by-token comparison.
-#pragma once
+#include "lexed.h"
 
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include <utility>
 
-#include "syntax/text/lexer.h"
-#include "syntax/text/span_table.h"
-#include "syntax/token.h"
+#include "syntax/parser.h"
+#include "syntax/text/printer.h"
 #include "syntax/wire.h"
 
 namespace tellwise {
 namespace lexed {
 
-// Tokens separated by spaces: identifiers and literals as written, a joint
-// punctuation followed by `~`, groups as their delimiters (`«»` invisible).
-// With `with_spans`, a token (or group) whose span is not the call site is
-// followed by `@span`, and a group whose records do not name each other by
-// `!unbalanced`.
-inline std::string render(const TokenStream& ts, bool with_spans = false) {
+std::string render(const TokenStream& ts, bool with_spans) {
   static constexpr const char* kOpen[] = {"(", "{", "[", "«"};
   static constexpr const char* kClose[] = {")", "}", "]", "»"};
   std::string out;
@@ -48,12 +38,14 @@ inline std::string render(const TokenStream& ts, bool with_spans = false) {
     if (with_spans && t.kind != TokenKind::Close && t.span != kCallSite) {
       out += '@' + std::to_string(t.span);
     }
+    if (with_spans && t.kind != TokenKind::Close && t.resolved != kNone) {
+      out += '^' + std::to_string(t.resolved);
+    }
   }
   return out;
 }
 
-// Whether every Open and Close names its partner correctly.
-inline bool balanced(const TokenStream& ts) {
+bool balanced(const TokenStream& ts) {
   for (std::size_t i = 0; i < ts.size(); ++i) {
     const Token& t = ts[i];
     if (t.kind != TokenKind::Open && t.kind != TokenKind::Close) continue;
@@ -63,8 +55,7 @@ inline bool balanced(const TokenStream& ts) {
   return true;
 }
 
-// Same tokens, texts, delimiters and spacing (spans aside).
-inline bool same_tokens(const TokenStream& a, const TokenStream& b) {
+bool same_tokens(const TokenStream& a, const TokenStream& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const Token& x = a[i];
@@ -81,26 +72,36 @@ inline bool same_tokens(const TokenStream& a, const TokenStream& b) {
   return true;
 }
 
-struct Lexed {
-  SpanTable spans;
-  LexResult result;
-};
-
-inline Lexed lex_text(std::string_view text) {
+Lexed lex_text(std::string_view text) {
   Lexed l;
   l.result = lex(text, l.spans);
   return l;
 }
 
-// A source text as the bridge hands it to the C entry: its wire encoding and
-// the size of its span table. `lexed` says whether the text lexed at all.
-struct WireInput {
-  std::string wire;
-  std::uint32_t span_count = 0;
-  bool lexed = false;
-};
+std::string printed(std::string_view text) {
+  const Lexed l = lex_text(text);
+  if (l.result.error) {
+    return "<does not lex: " + l.result.error->message + ": " + std::string(text) + ">";
+  }
+  return print(l.result.tokens);
+}
 
-inline WireInput wire_input(std::string_view source) {
+ParsedText::ParsedText(std::string_view source) {
+  LexResult lexed = lex(source, spans);
+  if (lexed.error) {
+    problem = "does not lex: " + lexed.error->message;
+    return;
+  }
+  tokens = std::move(lexed.tokens);
+  Result<ItemInput> parsed = parse_item(tokens);
+  if (!parsed.ok()) {
+    problem = "does not parse: " + parsed.error().messages[0].text;
+    return;
+  }
+  item = std::move(parsed.value());
+}
+
+WireInput wire_input(std::string_view source) {
   const Lexed l = lex_text(source);
   WireInput input;
   encode_wire(l.result.tokens, input.wire);

@@ -1,0 +1,105 @@
+#include "syntax/expr_scan.h"
+
+#include <string_view>
+
+#include "syntax/type_scan.h"
+
+namespace tellwise {
+
+namespace {
+
+// Where the scan stands between two trees, outside angle brackets.
+enum class ExprPlace : std::uint8_t {
+  Operand,       // an operand starts here: `<` opens a qualified path
+  AfterOperand,  // an operand ended: `<` is an operator
+  PathSep,       // just after `::`: `<` opens generic arguments
+  CastType,      // in the type after `as`: `<` opens generic arguments
+};
+
+// Keywords after which an operand starts (`if a < b {..}`, `return <T>::C`).
+bool starts_operand(std::string_view word) {
+  constexpr std::string_view kWords[] = {
+      "if",   "match", "while", "for",    "in",   "return", "break", "else",  "let",
+      "loop", "unsafe", "move", "box",    "yield", "const", "static", "mut", "ref",
+      "async",
+  };
+  for (std::string_view w : kWords) {
+    if (word == w) return true;
+  }
+  return false;
+}
+
+// Consumes the tree at the front, outside angle brackets and other than a
+// `::` or an opening `<`, and says where the scan stands after it.
+ExprPlace step_over(Cursor& c, ExprPlace place) {
+  const Token& t = c.tokens()[c.bump()];
+  const bool in_type = place == ExprPlace::CastType;
+  switch (t.kind) {
+    case TokenKind::Ident:
+      if (t.text == "as" || in_type) return ExprPlace::CastType;
+      return starts_operand(t.text) ? ExprPlace::Operand : ExprPlace::AfterOperand;
+    case TokenKind::Literal:
+      return ExprPlace::AfterOperand;
+    case TokenKind::Open:  // a tuple, array or `fn(..)` type, or an operand
+      return in_type ? ExprPlace::CastType : ExprPlace::AfterOperand;
+    case TokenKind::Punct:
+      break;
+    case TokenKind::Close:  // not handed out by the cursor
+      return place;
+  }
+  if (in_type) {
+    // `&'a mut T`, `*const T`, `fn() -> T` stay in the type.
+    if (t.is_punct('&') || t.is_punct('*') || t.is_punct('\'')) return place;
+    if (t.is_punct('-') && t.spacing == Spacing::Joint && c.peek_punct('>')) {
+      c.bump();
+      return place;
+    }
+  }
+  if (t.is_punct('?')) return ExprPlace::AfterOperand;  // `x? < y`
+  // `<<`, `<=` and `<<=` are one operator, whatever follows them.
+  if (t.is_punct('<') && t.spacing == Spacing::Joint &&
+      (c.peek_punct('<') || c.peek_punct('='))) {
+    const Token& second = c.tokens()[c.bump()];
+    if (second.is_punct('<') && second.spacing == Spacing::Joint && c.peek_punct('=')) {
+      c.bump();
+    }
+  }
+  return ExprPlace::Operand;
+}
+
+}  // namespace
+
+ParseStatus scan_expression(Cursor& c) {
+  const std::uint32_t begin = c.index();
+  AngleDepth angles;
+  ExprPlace place = ExprPlace::Operand;
+  // Where the scan stands when the outermost brackets close: after a path
+  // in an expression, or still in the type of a cast.
+  ExprPlace after_brackets = ExprPlace::AfterOperand;
+  while (const Token* t = c.peek()) {
+    if (angles.depth() > 0) {  // a type: every `<` opens, `>` closes
+      angles.step(c.tokens()[c.bump()]);
+      if (angles.depth() == 0) place = after_brackets;
+      continue;
+    }
+    if (t->is_punct(',')) break;
+    if (c.peek_path_sep()) {
+      angles.step(c.tokens()[c.bump()], false);
+      angles.step(c.tokens()[c.bump()], false);
+      if (place != ExprPlace::CastType) place = ExprPlace::PathSep;
+      continue;
+    }
+    if (t->is_punct('<') && place != ExprPlace::AfterOperand) {
+      after_brackets =
+          place == ExprPlace::CastType ? ExprPlace::CastType : ExprPlace::AfterOperand;
+      angles.step(c.tokens()[c.bump()]);
+      continue;
+    }
+    place = step_over(c, place);
+  }
+  if (angles.depth() > 0) return c.expected("`>`");
+  if (c.since(begin).empty()) return c.expected("expression");
+  return std::nullopt;
+}
+
+}  // namespace tellwise

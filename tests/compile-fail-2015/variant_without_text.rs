@@ -1,0 +1,10 @@
+// Edition 2015: the error's path resolves at the derive, not in the user's
+// crate root.
+#[derive(tellwise::Display)]
+pub enum Request {
+    /// timed out
+    Timeout,
+    Refused { host: String },
+}
+
+fn main() {}

@@ -1,6 +1,0 @@
-#[derive(tellwise::Display)]
-#[doc(hidden)]
-/// hidden text
-pub struct Hidden;
-
-fn main() {}

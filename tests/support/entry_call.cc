@@ -1,0 +1,60 @@
+#include "entry_call.h"
+
+#include "lib.h"
+#include "syntax/wire.h"
+
+namespace tellwise {
+namespace support {
+
+namespace {
+
+void collect(void* context, const std::uint8_t* data, std::size_t length) {
+  Answer& answer = *static_cast<Answer*>(context);
+  ++answer.calls;
+  answer.bytes.append(reinterpret_cast<const char*>(data), length);
+}
+
+}  // namespace
+
+bool Answer::is_tokens() const {
+  return !bytes.empty() && bytes[0] == static_cast<char>(WireStatus::Tokens);
+}
+
+bool Answer::is_panic() const {
+  return !bytes.empty() && bytes[0] == static_cast<char>(WireStatus::Panic);
+}
+
+std::string_view Answer::payload() const {
+  return bytes.empty() ? std::string_view() : std::string_view(bytes).substr(1);
+}
+
+void call_entry(std::string_view wire, std::uint32_t span_count, Answer& answer) {
+  answer.bytes.clear();
+  answer.calls = 0;
+  tellwise_derive(reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size(), span_count,
+                  collect, &answer);
+}
+
+Answer call_entry(std::string_view wire, std::uint32_t span_count) {
+  Answer answer;
+  call_entry(wire, span_count, answer);
+  return answer;
+}
+
+Answer call_entry(const lexed::WireInput& input) {
+  return call_entry(input.wire, input.span_count);
+}
+
+std::optional<TokenStream> answer_tokens(const Answer& answer, std::uint32_t span_count,
+                                         std::string& error) {
+  if (!answer.is_tokens()) {
+    error = "not a tokens answer: " + answer.bytes;
+    return std::nullopt;
+  }
+  const std::string_view body = answer.payload();
+  return decode_wire(reinterpret_cast<const std::uint8_t*>(body.data()), body.size(),
+                     span_count, error);
+}
+
+}  // namespace support
+}  // namespace tellwise
