@@ -74,7 +74,11 @@ void answer_panic(std::string_view message, tellwise_sink sink, void* context) {
 }
 
 bool spans_below(const tellwise::TokenStream& tokens, std::uint32_t span_count) {
-  for (const tellwise::Token& t : tokens.tokens) {
+  // By index into the records: -Og keeps the vector's iterators calls.
+  const tellwise::Token* const records = tokens.tokens.data();
+  const std::size_t count = tokens.tokens.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const tellwise::Token& t = records[i];
     if (t.span >= span_count) return false;
     if (t.resolved != tellwise::kNone && t.resolved >= span_count) return false;
   }

@@ -25,11 +25,13 @@ bool plain_ident(const std::string& text) {
   return true;
 }
 
-// Located and resolved at the call site, as parsed text is.
-bool at_call_site(const Token& t) { return t.span == kCallSite && t.resolved == kNone; }
+// Located and resolved at the call site, as parsed text is. (A macro, not
+// a function: -Og keeps even this one a call, on every token.)
+#define TELLWISE_AT_CALL_SITE(t) ((t).span == kCallSite && (t).resolved == kNone)
 
 bool is_punct(const Token& t, char c, Spacing spacing) {
-  return t.kind == TokenKind::Punct && t.punct == c && t.spacing == spacing && at_call_site(t);
+  return t.kind == TokenKind::Punct && t.punct == c && t.spacing == spacing &&
+         TELLWISE_AT_CALL_SITE(t);
 }
 
 // A leaf record that reads back alone. A joint punctuation does only as
@@ -37,7 +39,7 @@ bool is_punct(const Token& t, char c, Spacing spacing) {
 // compiler would join and quote() would not), or as the `'` of a lifetime.
 bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   const Token& t = tokens[i];
-  if (!at_call_site(t)) return false;
+  if (!TELLWISE_AT_CALL_SITE(t)) return false;
   if (t.kind == TokenKind::Ident) return plain_ident(t.text);
   if (t.kind != TokenKind::Punct) return false;
   if (!char_is(t.punct, kPunctChar)) return false;
@@ -51,7 +53,8 @@ bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
     case '=':
       return is_punct(next, '>', Spacing::Alone);
     case '\'':
-      return next.kind == TokenKind::Ident && at_call_site(next) && plain_ident(next.text);
+      return next.kind == TokenKind::Ident && TELLWISE_AT_CALL_SITE(next) &&
+             plain_ident(next.text);
     default:
       return false;
   }
@@ -80,13 +83,16 @@ std::vector<std::uint8_t> textable_records(const TokenStream& stream) {
     const Token& t = tokens[i];
     std::uint8_t ok = 0;
     if (t.kind == TokenKind::Open) {
-      open[depth++] = at_call_site(t) && t.delimiter != Delimiter::None;
+      open[depth++] = TELLWISE_AT_CALL_SITE(t) && t.delimiter != Delimiter::None;
       continue;
     }
     if (t.kind == TokenKind::Close) {
       if (depth == 0) continue;
       ok = open[--depth];
       textable[t.partner] = ok;
+      textable[i] = ok;
+    } else if (t.kind == TokenKind::Ident) {  // the common case, without a call
+      ok = TELLWISE_AT_CALL_SITE(t) && plain_ident(t.text);
       textable[i] = ok;
     } else {
       ok = textable_leaf(tokens, size, i);
@@ -150,5 +156,7 @@ bool is_call_site_text(std::string_view text) {
   }
   return open.empty();
 }
+
+#undef TELLWISE_AT_CALL_SITE
 
 }  // namespace tellwise

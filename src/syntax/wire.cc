@@ -282,12 +282,13 @@ void encode_wire(const TokenStream& tokens, std::string& out) {
 void encode_answer(const TokenStream& tokens, std::string& out) {
   const std::vector<std::uint8_t> textable_list = textable_records(tokens);
   const std::uint8_t* const textable = textable_list.data();
-  // Written in place into room for the worst case: a token as text never
-  // takes more than its record and six bytes (a Text record's head).
+  // Written in place into room for the worst case: a record takes at most
+  // 13 bytes and its text, and as text a token never takes more than its
+  // record and six bytes (a Text record's head).
   const Token* const records = tokens.tokens.data();
   const std::size_t count = tokens.tokens.size();
   std::size_t room = 0;
-  for (std::size_t i = 0; i < count; ++i) room += record_size(records[i]) + 6;
+  for (std::size_t i = 0; i < count; ++i) room += 19 + records[i].text.size();
   const std::size_t start = out.size();
   out.resize(start + room);
   char* const begin = &out[0];
