@@ -207,7 +207,7 @@ fn main() {
 
     let mut sources = Vec::new();
     scan(&src, &mut sources);
-    sources.sort();
+    insertion_sort(&mut sources, |a, b| a < b);
 
     // Checked first: a build that cannot give a loadable macro stops before
     // any work.
@@ -349,7 +349,7 @@ fn plan_units(src: &Path, sources: &[PathBuf], obj_dir: &Path, jobs: usize, tool
         .iter()
         .map(|s| (fs::metadata(src.join(s)).map_or(0, |m| m.len()), s))
         .collect();
-    sized.sort_by(|a, b| b.0.cmp(&a.0).then(a.1.cmp(b.1)));
+    insertion_sort(&mut sized, |a, b| a.0 > b.0 || (a.0 == b.0 && a.1 < b.1));
     let mut groups: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); count];
     for (size, source) in sized {
         let lightest = (0..count).min_by_key(|&i| groups[i].0).unwrap_or(0);
@@ -358,7 +358,7 @@ fn plan_units(src: &Path, sources: &[PathBuf], obj_dir: &Path, jobs: usize, tool
     }
     let mut units = Vec::new();
     for (i, (_, mut group)) in groups.into_iter().enumerate() {
-        group.sort();
+        insertion_sort(&mut group, |a, b| a < b);
         let input = obj_dir.join(format!("unity{}.cc", i));
         let text: String = group.iter().map(|s| format!("#include \"{}\"\n", slashed(s))).collect();
         if let Err(e) = fs::write(&input, text) {
@@ -431,8 +431,28 @@ fn name(cxx: &[OsString]) -> String {
 
 // The path as an #include spells it.
 fn slashed(path: &Path) -> String {
-    let parts: Vec<String> = path.iter().map(|p| p.to_string_lossy().into_owned()).collect();
-    parts.join("/")
+    let mut text = String::new();
+    for part in path.iter() {
+        if !text.is_empty() {
+            text.push('/');
+        }
+        text.push_str(&part.to_string_lossy());
+    }
+    text
+}
+
+// Sorts a few dozen paths. The standard library's sorts are generic code
+// that this script would compile once per element type: with `join`, a
+// fifth of its compile time, which every clean build pays before anything
+// else starts. An insertion sort is a few instructions.
+fn insertion_sort<T>(items: &mut [T], less: impl Fn(&T, &T) -> bool) {
+    for i in 1..items.len() {
+        let mut j = i;
+        while j > 0 && less(&items[j], &items[j - 1]) {
+            items.swap(j, j - 1);
+            j -= 1;
+        }
+    }
 }
 
 fn archive_objects(tools: &Toolchain, archive: &Path, objects: &[&PathBuf]) {

@@ -73,7 +73,11 @@ void answer_panic(std::string_view message, tellwise_sink sink, void* context) {
 }
 
 bool spans_below(const tellwise::TokenStream& tokens, std::uint32_t span_count) {
-  for (const tellwise::Token& t : tokens) {
+  // By index into the records: -Og keeps the vector's iterators calls.
+  const tellwise::Token* const records = tokens.data();
+  const std::size_t count = tokens.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const tellwise::Token& t = records[i];
     if (t.span.id() >= span_count) return false;
     if (t.resolved != tellwise::kNoSpan && t.resolved.id() >= span_count) return false;
   }
@@ -103,7 +107,7 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
       return;
     }
     std::string answer(1, static_cast<char>(WireStatus::Tokens));
-    encode_wire(output, answer);
+    encode_answer(output, answer);
     sink(context, reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());
   } catch (const Panic& panic) {
     answer_panic(panic.message, sink, context);

@@ -350,6 +350,7 @@ const PUNCT: u8 = 1;
 const LITERAL: u8 = 2;
 const OPEN: u8 = 3;
 const CLOSE: u8 = 4;
+const TEXT: u8 = 8;
 // On a record's kind: its span id is followed by the id of the span at which
 // its names resolve.
 const RESOLVED: u8 = 0x80;
@@ -374,8 +375,10 @@ extern "C" {
     attributes(ignore_extra_doc_attributes, prefix_enum_doc_attributes, tellwise)
 )]
 pub fn derive_error(input: TokenStream) -> TokenStream {
-    let mut spans = vec![Span::call_site(), Span::mixed_site()];
-    let mut wire = Vec::new();
+    let mut spans = Vec::with_capacity(256);
+    spans.push(Span::call_site());
+    spans.push(Span::mixed_site());
+    let mut wire = Vec::with_capacity(4096);
     flatten(input, &mut wire, &mut spans);
     let span_count = match u32::try_from(spans.len()) {
         Ok(count) => count,
@@ -444,65 +447,66 @@ fn flatten(input: TokenStream, wire: &mut Vec<u8>, spans: &mut Vec<Span>) {
                 continue;
             }
         };
+        // Each record's fixed part goes in with one call: the bridge runs
+        // unoptimised in debug builds, where every call costs.
         match tree {
             TokenTree::Group(group) => {
-                wire.push(OPEN);
-                wire.push(match group.delimiter() {
+                let delimiter = match group.delimiter() {
                     Delimiter::Parenthesis => 0,
                     Delimiter::Brace => 1,
                     Delimiter::Bracket => 2,
                     Delimiter::None => 3,
-                });
-                put_span(group.span(), wire, spans);
+                };
+                let [s0, s1, s2, s3] = span_id(group.span(), spans);
+                wire.extend_from_slice(&[OPEN, delimiter, s0, s1, s2, s3]);
                 stack.push(group.stream().into_iter());
             }
             TokenTree::Ident(ident) => {
-                wire.push(IDENT);
-                put_span(ident.span(), wire, spans);
-                put_text(&ident.to_string(), wire);
+                let span = span_id(ident.span(), spans);
+                put_text(IDENT, span, &ident.to_string(), wire);
             }
             TokenTree::Punct(punct) => {
-                wire.push(PUNCT);
-                put_span(punct.span(), wire, spans);
+                let [s0, s1, s2, s3] = span_id(punct.span(), spans);
                 let c = punct.as_char();
                 if !c.is_ascii() {
                     internal_error("non-ASCII punctuation in the input");
                 }
-                wire.push(c as u8);
-                wire.push(match punct.spacing() {
+                let spacing = match punct.spacing() {
                     Spacing::Alone => 0,
                     Spacing::Joint => 1,
-                });
+                };
+                wire.extend_from_slice(&[PUNCT, s0, s1, s2, s3, c as u8, spacing]);
             }
             TokenTree::Literal(literal) => {
-                wire.push(LITERAL);
-                put_span(literal.span(), wire, spans);
-                put_text(&literal.to_string(), wire);
+                let span = span_id(literal.span(), spans);
+                put_text(LITERAL, span, &literal.to_string(), wire);
             }
         }
     }
 }
 
-fn put_u32(value: u32, wire: &mut Vec<u8>) {
-    wire.extend_from_slice(&value.to_le_bytes());
-}
-
-fn put_span(span: Span, wire: &mut Vec<u8>, spans: &mut Vec<Span>) {
+// The id of a new entry of the span table, little-endian.
+fn span_id(span: Span, spans: &mut Vec<Span>) -> [u8; 4] {
     // Ids past u32::MAX are caught by the span count check of the caller.
-    put_u32(spans.len() as u32, wire);
+    let id = spans.len() as u32;
     spans.push(span);
+    id.to_le_bytes()
 }
 
-fn put_text(text: &str, wire: &mut Vec<u8>) {
-    match u32::try_from(text.len()) {
-        Ok(length) => put_u32(length, wire),
+// An identifier or literal record: kind, span id, length, text.
+fn put_text(kind: u8, [s0, s1, s2, s3]: [u8; 4], text: &str, wire: &mut Vec<u8>) {
+    let [l0, l1, l2, l3] = match u32::try_from(text.len()) {
+        Ok(length) => length.to_le_bytes(),
         Err(_) => panic!("tellwise: a token of the input is too long"),
-    }
+    };
+    wire.extend_from_slice(&[kind, s0, s1, s2, s3, l0, l1, l2, l3]);
     wire.extend_from_slice(text.as_bytes());
 }
 
 // Reads the core's answer. The core checks its output before answering, so a
-// failure here is a fault of the core, reported as a panic.
+// failure here is a fault of the core, reported as a panic. The bridge runs
+// unoptimised in debug builds, where every call costs: reading goes by slice
+// patterns, which need none.
 struct Reader<'a> {
     data: &'a [u8],
     spans: &'a [Span],
@@ -510,29 +514,31 @@ struct Reader<'a> {
 
 impl<'a> Reader<'a> {
     fn byte(&mut self) -> u8 {
-        match self.data.split_first() {
-            Some((&byte, rest)) => {
+        match self.data {
+            [byte, rest @ ..] => {
                 self.data = rest;
-                byte
+                *byte
             }
-            None => internal_error("truncated answer from the core"),
+            [] => internal_error("truncated answer from the core"),
         }
     }
 
     fn u32(&mut self) -> u32 {
-        let mut bytes = [0u8; 4];
-        for byte in &mut bytes {
-            *byte = self.byte();
+        match self.data {
+            [a, b, c, d, rest @ ..] => {
+                self.data = rest;
+                *a as u32 | (*b as u32) << 8 | (*c as u32) << 16 | (*d as u32) << 24
+            }
+            _ => internal_error("truncated answer from the core"),
         }
-        u32::from_le_bytes(bytes)
     }
 
     fn span_id(&mut self) -> Span {
         let id = self.u32() as usize;
-        match self.spans.get(id) {
-            Some(&span) => span,
-            None => internal_error("unknown span id in the answer from the core"),
+        if id >= self.spans.len() {
+            internal_error("unknown span id in the answer from the core");
         }
+        self.spans[id]
     }
 
     // A record's span: located at its first id, and resolved at the second
@@ -560,24 +566,60 @@ impl<'a> Reader<'a> {
     }
 }
 
+// The contents of a group being rebuilt: the trees made one by one since the
+// last run of text, and the streams before them.
+#[derive(Default)]
+struct Contents {
+    trees: Vec<TokenTree>,
+    streams: Vec<TokenStream>,
+}
+
+impl Contents {
+    // A run of call-site tokens written as text: parsed in one call, and
+    // the parsed tokens carry `Span::call_site()`.
+    fn push_text(&mut self, text: &str) {
+        let stream = match text.parse::<TokenStream>() {
+            Ok(stream) => stream,
+            Err(_) => internal_error("invalid text in the answer from the core"),
+        };
+        if !self.trees.is_empty() {
+            self.streams.push(std::mem::take(&mut self.trees).into_iter().collect());
+        }
+        self.streams.push(stream);
+    }
+
+    fn finish(mut self) -> TokenStream {
+        if self.streams.is_empty() {
+            return self.trees.into_iter().collect();
+        }
+        if !self.trees.is_empty() {
+            self.streams.push(self.trees.into_iter().collect());
+        }
+        self.streams.into_iter().collect()
+    }
+}
+
 fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
     let mut reader = Reader { data, spans };
-    // The trees of the group being filled, and for each enclosing group its
-    // delimiter, span and the trees that precede it.
-    let mut trees: Vec<TokenTree> = Vec::new();
-    let mut open: Vec<(Delimiter, Span, Vec<TokenTree>)> = Vec::new();
+    // The group being filled, and for each enclosing group its delimiter,
+    // span and what precedes it.
+    let mut contents = Contents::default();
+    let mut open: Vec<(Delimiter, Span, Contents)> = Vec::new();
     while !reader.data.is_empty() {
         let kind = reader.byte();
-        let resolved = kind & RESOLVED != 0 && kind != RESOLVED | CLOSE;
+        // A Close has no span and Text only the call site's.
+        let resolved = kind & RESOLVED != 0 && kind != RESOLVED | CLOSE && kind != RESOLVED | TEXT;
         match if resolved { kind & !RESOLVED } else { kind } {
             IDENT => {
                 let span = reader.span(resolved);
                 let text = reader.text();
-                let ident = match text.strip_prefix("r#") {
-                    Some(raw) => Ident::new_raw(raw, span),
-                    None => Ident::new(text, span),
+                let bytes = text.as_bytes();
+                let ident = if bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#' {
+                    Ident::new_raw(&text[2..], span)
+                } else {
+                    Ident::new(text, span)
                 };
-                trees.push(ident.into());
+                contents.trees.push(TokenTree::Ident(ident));
             }
             PUNCT => {
                 let span = reader.span(resolved);
@@ -588,7 +630,7 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
                 };
                 let mut punct = Punct::new(c, spacing);
                 punct.set_span(span);
-                trees.push(punct.into());
+                contents.trees.push(TokenTree::Punct(punct));
             }
             LITERAL => {
                 let span = reader.span(resolved);
@@ -598,7 +640,11 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
                     Err(_) => internal_error("invalid literal in the answer from the core"),
                 };
                 literal.set_span(span);
-                trees.push(literal.into());
+                contents.trees.push(TokenTree::Literal(literal));
+            }
+            TEXT => {
+                let text = reader.text();
+                contents.push_text(text);
             }
             OPEN => {
                 let delimiter = match reader.byte() {
@@ -609,17 +655,17 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
                     _ => internal_error("unknown delimiter in the answer from the core"),
                 };
                 let span = reader.span(resolved);
-                open.push((delimiter, span, std::mem::take(&mut trees)));
+                open.push((delimiter, span, std::mem::take(&mut contents)));
             }
             CLOSE => {
                 let (delimiter, span, outer) = match open.pop() {
                     Some(frame) => frame,
                     None => internal_error("unbalanced groups in the answer from the core"),
                 };
-                let inner = std::mem::replace(&mut trees, outer);
-                let mut group = Group::new(delimiter, inner.into_iter().collect());
+                let inner = std::mem::replace(&mut contents, outer);
+                let mut group = Group::new(delimiter, inner.finish());
                 group.set_span(span);
-                trees.push(group.into());
+                contents.trees.push(TokenTree::Group(group));
             }
             _ => internal_error("unknown record in the answer from the core"),
         }
@@ -627,7 +673,7 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
     if !open.is_empty() {
         internal_error("unbalanced groups in the answer from the core");
     }
-    trees.into_iter().collect()
+    contents.finish()
 }
 
 fn internal_error(what: &str) -> ! {

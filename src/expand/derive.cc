@@ -30,12 +30,15 @@ Result<TokenStream> derive(const ItemInput& input) {
 
   // The anonymous const keeps the helper traits private to this expansion;
   // naming a deprecated type or field in it is the user's own choice, not a
-  // use to warn about.
+  // use to warn about. Built in place and sized once (the wrapper and the
+  // helper traits take under 200 records): moving records costs calls per
+  // token in a build optimised for build time.
   TokenStream out;
+  out.reserve(256 + impl.value().size());
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications, deprecated)] const _: () = {");
-  out.append(specialization());
+  append_specialization(out);
   out.append(std::move(impl.value()));
   out.quote("};");
   return out;

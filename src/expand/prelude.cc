@@ -5,10 +5,15 @@
 namespace tellwise {
 
 TokenStream specialization() {
+  TokenStream out;
+  append_specialization(out);
+  return out;
+}
+
+void append_specialization(TokenStream& out) {
   // `{binding}.__tellwise_display()` resolves at `&F` to the path impls
   // (Path and PathBuf print through `display()`) before it reaches `&&F`,
   // where every `F: Display` prints as itself.
-  TokenStream out;
   out.quote(
       "trait DisplayToTellwise { fn __tellwise_display(&self) -> Self; }"
       "impl<T: ::core::fmt::Display + ?::core::marker::Sized> DisplayToTellwise for &T {"
@@ -28,7 +33,6 @@ TokenStream specialization() {
       "    self.display()"
       "  }"
       "}");
-  return out;
 }
 
 TokenStream join_paths(const std::vector<std::string_view>& name_segments) {

@@ -9,6 +9,8 @@
 namespace tellwise {
 
 TokenStream specialization();
+// The same, appended to `out` in place.
+void append_specialization(TokenStream& out);
 
 // `::a::b::c`: each `::` a joint `:` (call site) and an alone `:` (mixed
 // site), each segment an identifier with the call-site span.

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "syntax/token.h"
@@ -39,20 +38,25 @@ struct Error {
   }
 };
 
+// A value or an error; error() is meaningful only when !ok(). Held as an
+// optional and an Error rather than a std::variant: every unit of the core
+// instantiates Result for several types, and <variant>'s machinery made
+// about a tenth of the core's compile time, paid by every clean build.
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::move(value)) {}  // NOLINT: implicit on purpose
-  Result(Error error) : v_(std::move(error)) {}  // NOLINT: implicit on purpose
+  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
+  Result(Error error) : error_(std::move(error)) {}  // NOLINT: implicit on purpose
 
-  bool ok() const { return v_.index() == 0; }
-  T& value() { return std::get<0>(v_); }
-  const T& value() const { return std::get<0>(v_); }
-  Error& error() { return std::get<1>(v_); }
-  const Error& error() const { return std::get<1>(v_); }
+  bool ok() const { return value_.has_value(); }
+  T& value() { return value_.value(); }
+  const T& value() const { return value_.value(); }
+  Error& error() { return error_; }
+  const Error& error() const { return error_; }
 
  private:
-  std::variant<T, Error> v_;
+  std::optional<T> value_;
+  Error error_;
 };
 
 // A step that makes no value: success (`return {};`), or its first error.

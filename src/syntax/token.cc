@@ -2,40 +2,40 @@
 
 #include <algorithm>
 
+#include "syntax/char_class.h"
+
 namespace tellwise {
 
+// Each builder makes its record in place: moving a Token moves its string,
+// a call into the C++ runtime per token.
 void TokenStream::ident(std::string_view text, SpanId span) {
-  Token t;
+  Token& t = tokens_.emplace_back();
   t.kind = TokenKind::Ident;
   t.span = span;
-  t.text = std::string(text);
-  tokens_.push_back(std::move(t));
+  t.text.assign(text.data(), text.size());
 }
 
 void TokenStream::punct(char c, Spacing spacing, SpanId span) {
-  Token t;
+  Token& t = tokens_.emplace_back();
   t.kind = TokenKind::Punct;
   t.punct = c;
   t.spacing = spacing;
   t.span = span;
-  tokens_.push_back(std::move(t));
 }
 
 void TokenStream::literal(std::string_view written, SpanId span) {
-  Token t;
+  Token& t = tokens_.emplace_back();
   t.kind = TokenKind::Literal;
   t.span = span;
-  t.text = std::string(written);
-  tokens_.push_back(std::move(t));
+  t.text.assign(written.data(), written.size());
 }
 
 void TokenStream::open(Delimiter delimiter, SpanId span) {
-  Token t;
+  open_stack_.push_back(static_cast<std::uint32_t>(tokens_.size()));
+  Token& t = tokens_.emplace_back();
   t.kind = TokenKind::Open;
   t.delimiter = delimiter;
   t.span = span;
-  open_stack_.push_back(static_cast<std::uint32_t>(tokens_.size()));
-  tokens_.push_back(std::move(t));
 }
 
 void TokenStream::close() {
@@ -43,14 +43,13 @@ void TokenStream::close() {
   if (open_stack_.empty()) return;  // without the check: stay balanced
   const std::uint32_t open_index = open_stack_.back();
   open_stack_.pop_back();
-  Token t;
+  tokens_[open_index].partner = TokenIndex(tokens_.size());
+  Token& t = tokens_.emplace_back();
   t.kind = TokenKind::Close;
   t.delimiter = tokens_[open_index].delimiter;
   t.span = tokens_[open_index].span;
   t.resolved = tokens_[open_index].resolved;
   t.partner = TokenIndex(open_index);
-  tokens_[open_index].partner = TokenIndex(tokens_.size());
-  tokens_.push_back(std::move(t));
 }
 
 void TokenStream::resolve_at(std::size_t begin, SpanId resolution) {
@@ -64,20 +63,34 @@ void TokenStream::numbered_ident(std::size_t n, SpanId span) {
 }
 
 void TokenStream::quote(std::string_view text, SpanId span) {
+  // Plain indexing into the characters: the core is built with -Og for build
+  // time, where even string_view's accessors stay calls, and every expansion
+  // reads its templates here.
+  const char* const p = text.data();
+  const std::size_t n = text.size();
+  // Room for about one token per four characters of the template, grown
+  // geometrically so that many small quotes stay linear.
+  const std::size_t needed = tokens_.size() + n / 4;
+  if (needed > tokens_.capacity()) {
+    tokens_.reserve(needed > 2 * tokens_.capacity() ? needed : 2 * tokens_.capacity());
+  }
   std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
+  while (i < n) {
+    const char c = p[i];
     if (c == ' ' || c == '\n' || c == '\t') {
       ++i;
-    } else if (is_ascii_ident_start(c)) {
+    } else if (char_is(c, kWordStart)) {
       std::size_t j = i + 1;
-      while (j < text.size() && is_ascii_ident_continue(text[j])) ++j;
-      ident(text.substr(i, j - i), span);
+      while (j < n && char_is(p[j], kWordContinue)) ++j;
+      Token& t = tokens_.emplace_back();
+      t.kind = TokenKind::Ident;
+      t.span = span;
+      t.text.assign(p + i, j - i);
       i = j;
     } else if (c == '"') {
       std::size_t j = i + 1;
-      while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
-      literal(text.substr(i, j + 1 - i), span);
+      while (j < n && p[j] != '"') j += p[j] == '\\' ? 2 : 1;
+      literal(std::string_view(p + i, std::min(j + 1, n) - i), span);
       i = j + 1;
     } else if (c == '(' || c == '[' || c == '{') {
       open(c == '(' ? Delimiter::Parenthesis
@@ -88,11 +101,11 @@ void TokenStream::quote(std::string_view text, SpanId span) {
       close();
       ++i;
     } else {
-      const char after = i + 1 < text.size() ? text[i + 1] : '\0';
+      const char after = i + 1 < n ? p[i + 1] : '\0';
       const bool joint = (c == ':' && after == ':') ||
                          (c == '-' && after == '>') ||
                          (c == '=' && after == '>') ||
-                         (c == '\'' && is_ascii_ident_start(after));
+                         (c == '\'' && char_is(after, kWordStart));
       punct(c, joint ? Spacing::Joint : Spacing::Alone, span);
       ++i;
       if (joint && c != '\'') {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/char_class.h"
 #include "syntax/invariant.h"
 
 namespace tellwise {
@@ -65,13 +66,10 @@ struct Range {
   bool empty() const { return begin >= end; }
 };
 
-// An ASCII identifier: a letter or `_`, then letters, digits and `_`.
-constexpr bool is_ascii_ident_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-constexpr bool is_ascii_ident_continue(char c) {
-  return is_ascii_ident_start(c) || (c >= '0' && c <= '9');
-}
+// An ASCII identifier: a letter or `_`, then letters, digits and `_` (the
+// character table holds the definition).
+inline bool is_ascii_ident_start(char c) { return char_is(c, kWordStart); }
+inline bool is_ascii_ident_continue(char c) { return char_is(c, kWordContinue); }
 
 enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Open, Close };
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
@@ -143,6 +141,9 @@ class TokenStream {
   bool empty() const { return tokens_.empty(); }
   const Token& operator[](std::size_t i) const { return tokens_[i]; }
   const Token& back() const { return tokens_.back(); }
+  // The records in order, for loops that index them directly: in the -Og
+  // build of the bridge even the vector's accessors stay calls.
+  const Token* data() const { return tokens_.data(); }
   const_iterator begin() const { return tokens_.begin(); }
   const_iterator end() const { return tokens_.end(); }
 

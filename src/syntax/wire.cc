@@ -1,13 +1,24 @@
 #include "syntax/wire.h"
 
+#include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "syntax/call_site_text.h"
 
 namespace tellwise {
 
 namespace {
 
-enum class Record : std::uint8_t { Ident = 0, Punct = 1, Literal = 2, Open = 3, Close = 4 };
+enum class Record : std::uint8_t {
+  Ident = 0,
+  Punct = 1,
+  Literal = 2,
+  Open = 3,
+  Close = 4,
+  Text = 8,
+};
 // Set on the kind byte of a record whose span is followed by a resolution.
 constexpr std::uint8_t kResolved = 0x80;
 
@@ -49,16 +60,30 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-void put_u32(std::uint32_t value, std::string& out) {
-  out.push_back(static_cast<char>(value & 0xff));
-  out.push_back(static_cast<char>((value >> 8) & 0xff));
-  out.push_back(static_cast<char>((value >> 16) & 0xff));
-  out.push_back(static_cast<char>((value >> 24) & 0xff));
+// Writes `value` little-endian at `out` and returns the byte after it.
+char* put_u32(std::uint32_t value, char* out) {
+  out[0] = static_cast<char>(value & 0xff);
+  out[1] = static_cast<char>((value >> 8) & 0xff);
+  out[2] = static_cast<char>((value >> 16) & 0xff);
+  out[3] = static_cast<char>((value >> 24) & 0xff);
+  return out + 4;
 }
 
-void put_text(std::string_view text, std::string& out) {
-  put_u32(static_cast<std::uint32_t>(text.size()), out);
-  out.append(text.data(), text.size());
+// The encoded size of one record.
+std::size_t record_size(const Token& t) {
+  const std::size_t resolution = t.resolved == kNoSpan ? 0 : 4;
+  switch (t.kind) {
+    case TokenKind::Ident:
+    case TokenKind::Literal:
+      return 9 + resolution + t.text.size();
+    case TokenKind::Punct:
+      return 7 + resolution;
+    case TokenKind::Open:
+      return 6 + resolution;
+    case TokenKind::Close:
+      break;
+  }
+  return 1;
 }
 
 std::string at(std::size_t offset, std::string_view what) {
@@ -121,9 +146,11 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
     std::uint8_t kind = 0;
     in.byte(kind);
     resolution = kNoSpan;
-    // A Close has no span, so a resolved Close stays an unknown kind.
+    // A Close has no span and Text only the call site's, so a resolved
+    // Close or Text stays an unknown kind.
     resolved = (kind & kResolved) != 0 &&
-               kind != (kResolved | static_cast<std::uint8_t>(Record::Close));
+               kind != (kResolved | static_cast<std::uint8_t>(Record::Close)) &&
+               kind != (kResolved | static_cast<std::uint8_t>(Record::Text));
     if (resolved) kind &= static_cast<std::uint8_t>(~kResolved);
     const std::size_t before = out.size();
     SpanId span;
@@ -172,6 +199,14 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
         ++depth;
         break;
       }
+      case Record::Text:
+        if (!read_text(start, text)) return malformed(std::move(error));
+        if (span_count == 0 || !is_call_site_text(text)) {
+          error = at(start, "malformed call-site text");
+          return malformed(std::move(error));
+        }
+        out.quote(text, kCallSite);
+        break;
       case Record::Close:
         if (depth == 0) {
           error = at(start, "group closed but never opened");
@@ -193,40 +228,95 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
   return out;
 }
 
-void encode_wire(const TokenStream& tokens, std::string& out) {
-  for (const Token& t : tokens) {
-    const std::uint8_t flag = t.resolved == kNoSpan ? 0 : kResolved;
-    // The kind byte, then (after an Open's delimiter) the span record.
-    auto put_kind = [&](Record kind) {
-      out.push_back(static_cast<char>(static_cast<std::uint8_t>(kind) | flag));
-    };
-    auto put_span = [&] {
-      put_u32(t.span.id(), out);
-      if (flag != 0) put_u32(t.resolved.id(), out);
-    };
-    switch (t.kind) {
-      case TokenKind::Ident:
-      case TokenKind::Literal:
-        put_kind(t.kind == TokenKind::Ident ? Record::Ident : Record::Literal);
-        put_span();
-        put_text(t.text, out);
-        break;
-      case TokenKind::Punct:
-        put_kind(Record::Punct);
-        put_span();
-        out.push_back(t.punct);
-        out.push_back(t.spacing == Spacing::Joint ? 1 : 0);
-        break;
-      case TokenKind::Open:
-        put_kind(Record::Open);
-        out.push_back(static_cast<char>(t.delimiter));
-        put_span();
-        break;
-      case TokenKind::Close:
-        out.push_back(static_cast<char>(Record::Close));
-        break;
+namespace {
+
+// Writes the record of `t` at `p` (record_size(t) bytes) and returns the byte
+// after it.
+char* put_record(const Token& t, char* p) {
+  const std::uint8_t flag = t.resolved == kNoSpan ? 0 : kResolved;
+  // The kind byte, and the span with its resolution.
+  auto put_kind = [&](Record kind) {
+    *p++ = static_cast<char>(static_cast<std::uint8_t>(kind) | flag);
+  };
+  auto put_span = [&] {
+    p = put_u32(t.span.id(), p);
+    if (flag != 0) p = put_u32(t.resolved.id(), p);
+  };
+  switch (t.kind) {
+    case TokenKind::Ident:
+    case TokenKind::Literal: {
+      put_kind(t.kind == TokenKind::Ident ? Record::Ident : Record::Literal);
+      put_span();
+      const std::size_t length = t.text.size();
+      p = put_u32(static_cast<std::uint32_t>(length), p);
+      std::memcpy(p, t.text.data(), length);
+      return p + length;
     }
+    case TokenKind::Punct:
+      put_kind(Record::Punct);
+      put_span();
+      *p++ = t.punct;
+      *p++ = t.spacing == Spacing::Joint ? 1 : 0;
+      return p;
+    case TokenKind::Open:
+      put_kind(Record::Open);
+      *p++ = static_cast<char>(t.delimiter);
+      put_span();
+      return p;
+    case TokenKind::Close:
+      break;
   }
+  *p++ = static_cast<char>(Record::Close);
+  return p;
+}
+
+}  // namespace
+
+void encode_wire(const TokenStream& tokens, std::string& out) {
+  // Sized first and then written in place: growing the buffer byte by byte
+  // showed in profiles of the derive.
+  std::size_t size = 0;
+  for (const Token& t : tokens) size += record_size(t);
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  char* p = &out[start];
+  for (const Token& t : tokens) p = put_record(t, p);
+}
+
+void encode_answer(const TokenStream& tokens, std::string& out) {
+  const std::vector<std::uint8_t> textable_list = textable_records(tokens);
+  const std::uint8_t* const textable = textable_list.data();
+  // Written in place into room for the worst case: a record takes at most
+  // 13 bytes and its text, and as text a token never takes more than its
+  // record and six bytes (a Text record's head).
+  const Token* const records = tokens.data();
+  const std::size_t count = tokens.size();
+  std::size_t room = 0;
+  for (std::size_t i = 0; i < count; ++i) room += 19 + records[i].text.size();
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  char* const begin = &out[0];
+  char* p = begin + start;
+  std::size_t i = 0;
+  while (i < count) {
+    if (!textable[i]) {
+      p = put_record(records[i], p);
+      ++i;
+      continue;
+    }
+    // The run of textable trees from `i`, up to the end of the group.
+    std::size_t end = i;
+    while (end < count && textable[end] && records[end].kind != TokenKind::Close) {
+      end = records[end].kind == TokenKind::Open ? records[end].partner + 1 : end + 1;
+    }
+    *p++ = static_cast<char>(Record::Text);
+    char* const length = p;
+    char* const text = p + 4;
+    p = write_text(tokens, i, end, text);
+    put_u32(static_cast<std::uint32_t>(p - text), length);
+    i = end;
+  }
+  out.resize(static_cast<std::size_t>(p - begin));
 }
 
 }  // namespace tellwise

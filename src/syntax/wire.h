@@ -6,6 +6,8 @@
 //   2 Literal  span:u32 length:u32 text (as written)
 //   3 Open     delimiter:u8 (0 parenthesis, 1 brace, 2 bracket, 3 none) span:u32
 //   4 Close
+//   8 Text     length:u32 text (tokens with the call-site span, written as
+//              source text: see syntax/call_site_text.h)
 // A kind byte with its high bit set (0x80 | kind) marks a token located at
 // its span and resolved at a second span id, which follows the first:
 // `span:u32 resolved:u32` (the bridge makes it with `Span::resolved_at`).
@@ -30,7 +32,11 @@ enum class WireStatus : std::uint8_t { Tokens = 0, Panic = 1 };
 Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
                                 std::uint32_t span_count);
 
-// Appends the encoding of `tokens` to `out`.
+// Appends the encoding of `tokens` to `out`, one record per token.
 void encode_wire(const TokenStream& tokens, std::string& out);
+
+// The same for an answer to the bridge: runs of call-site tokens that read
+// back exactly from text go as Text records. Decodes to the same stream.
+void encode_answer(const TokenStream& tokens, std::string& out);
 
 }  // namespace tellwise

@@ -141,7 +141,8 @@ TEST(CEntry, AnswersTokensThatMatchTheDerive) {
   const std::optional<TokenStream> tokens = answered_tokens(answer, span_count);
   ASSERT_TRUE(tokens);
   EXPECT_FALSE(tokens->empty());
-  EXPECT_EQ(answer.substr(1), encode(derive_error(lexed.tokens)));
+  // Compared as tokens: the answer writes runs of call-site tokens as text.
+  EXPECT_EQ(encode(*tokens), encode(derive_error(lexed.tokens)));
 }
 
 TEST(CEntry, AnswersTheCompileErrorOfAFailedExpansion) {

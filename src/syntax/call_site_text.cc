@@ -1,0 +1,162 @@
+#include "syntax/call_site_text.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "syntax/char_class.h"
+
+namespace tellwise {
+
+namespace {
+
+bool word_start(char c) { return char_is(c, kWordStart); }
+bool word_continue(char c) { return char_is(c, kWordContinue); }
+
+// Here and below, plain pointers into the records and characters: the core
+// is built with -Og for build time, where even the accessors of vector and
+// string stay calls, and this runs over every token of every answer.
+bool plain_ident(const std::string& text) {
+  const char* const p = text.data();
+  const std::size_t size = text.size();
+  if (size == 0 || !char_is(p[0], kWordStart)) return false;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (!char_is(p[i], kWordContinue)) return false;
+  }
+  return true;
+}
+
+// Located and resolved at the call site, as parsed text is. (A macro, not
+// a function: -Og keeps even this one a call, on every token.)
+#define TELLWISE_AT_CALL_SITE(t) ((t).span == kCallSite && (t).resolved == kNoSpan)
+
+bool is_punct(const Token& t, char c, Spacing spacing) {
+  return t.kind == TokenKind::Punct && t.punct == c && t.spacing == spacing &&
+         TELLWISE_AT_CALL_SITE(t);
+}
+
+// A leaf record that reads back alone. A joint punctuation does only as
+// the first of `::`, `->` or `=>` (the pairs quote() joins; other pairs the
+// compiler would join and quote() would not), or as the `'` of a lifetime.
+bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
+  const Token& t = tokens[i];
+  if (!TELLWISE_AT_CALL_SITE(t)) return false;
+  if (t.kind == TokenKind::Ident) return plain_ident(t.text);
+  if (t.kind != TokenKind::Punct) return false;
+  if (!char_is(t.punct, kPunctChar)) return false;
+  if (t.spacing == Spacing::Alone) return t.punct != '\'';  // a lone ' does not lex
+  if (i + 1 >= size) return false;
+  const Token& next = tokens[i + 1];
+  switch (t.punct) {
+    case ':':
+      return is_punct(next, ':', Spacing::Alone);
+    case '-':
+    case '=':
+      return is_punct(next, '>', Spacing::Alone);
+    case '\'':
+      return next.kind == TokenKind::Ident && TELLWISE_AT_CALL_SITE(next) &&
+             plain_ident(next.text);
+    default:
+      return false;
+  }
+}
+
+char open_char(Delimiter d) {
+  return d == Delimiter::Parenthesis ? '(' : d == Delimiter::Brace ? '{' : '[';
+}
+char close_char(Delimiter d) {
+  return d == Delimiter::Parenthesis ? ')' : d == Delimiter::Brace ? '}' : ']';
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> textable_records(const TokenStream& stream) {
+  const Token* const tokens = stream.data();
+  const std::size_t size = stream.size();
+  std::vector<std::uint8_t> result(size, 0);
+  std::uint8_t* const textable = result.data();
+  // For each open group, whether everything in it so far is textable; kept
+  // on an explicit stack (streams nest deep), at most one entry per record.
+  std::vector<std::uint8_t> stack(size, 0);
+  std::uint8_t* const open = stack.data();
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const Token& t = tokens[i];
+    std::uint8_t ok = 0;
+    if (t.kind == TokenKind::Open) {
+      open[depth++] = TELLWISE_AT_CALL_SITE(t) && t.delimiter != Delimiter::None;
+      continue;
+    }
+    if (t.kind == TokenKind::Close) {
+      if (depth == 0) continue;
+      ok = open[--depth];
+      textable[t.partner] = ok;
+      textable[i] = ok;
+    } else if (t.kind == TokenKind::Ident) {  // the common case, without a call
+      ok = TELLWISE_AT_CALL_SITE(t) && plain_ident(t.text);
+      textable[i] = ok;
+    } else {
+      ok = textable_leaf(tokens, size, i);
+      textable[i] = ok;
+    }
+    if (!ok && depth > 0) open[depth - 1] = 0;
+  }
+  return result;
+}
+
+char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, char* p) {
+  const Token* const tokens = stream.data();
+  *p++ = ' ';  // never `#!` at the start, which reads as a shebang line
+  for (std::size_t i = begin; i < end; ++i) {
+    const Token& t = tokens[i];
+    switch (t.kind) {
+      case TokenKind::Ident: {
+        const std::size_t length = t.text.size();
+        std::memcpy(p, t.text.data(), length);
+        p += length;
+        *p++ = ' ';
+        break;
+      }
+      case TokenKind::Punct:
+        *p++ = t.punct;
+        if (t.spacing == Spacing::Alone) *p++ = ' ';
+        break;
+      case TokenKind::Open:
+        *p++ = open_char(t.delimiter);
+        *p++ = ' ';
+        break;
+      case TokenKind::Close:
+        *p++ = close_char(t.delimiter);
+        *p++ = ' ';
+        break;
+      case TokenKind::Literal:
+        break;  // never textable
+    }
+  }
+  return p;
+}
+
+bool is_call_site_text(std::string_view text) {
+  std::string open;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ') continue;
+    if (word_continue(c)) {
+      // A word starts with a letter or `_`: quote() reads digits as
+      // punctuation.
+      if (!word_start(c) && (i == 0 || !word_continue(text[i - 1]))) return false;
+    } else if (c == '(' || c == '[' || c == '{') {
+      open.push_back(c);
+    } else if (c == ')' || c == ']' || c == '}') {
+      const char want = c == ')' ? '(' : c == ']' ? '[' : '{';
+      if (open.empty() || open.back() != want) return false;
+      open.pop_back();
+    } else if (!char_is(c, kPunctChar)) {
+      return false;
+    }
+  }
+  return open.empty();
+}
+
+#undef TELLWISE_AT_CALL_SITE
+
+}  // namespace tellwise

@@ -1,0 +1,34 @@
+// Runs of call-site tokens written as Rust source text.
+//
+// The bridge builds every token of an answer with calls across the
+// compiler's bridge; a run of tokens that all carry the call-site span can
+// go over as text instead and be parsed in one call, since parsed tokens
+// carry the call-site span. Only tokens whose text both the compiler's lexer
+// and TokenStream::quote read back exactly as they were (spacing included)
+// are written this way; everything else stays a record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/token.h"
+
+namespace tellwise {
+
+// For each record of `tokens`, whether it can be written as text: a leaf
+// token by itself, an Open record when its whole group can.
+std::vector<std::uint8_t> textable_records(const TokenStream& tokens);
+
+// Writes the text of the records [begin, end), whole trees that are all
+// textable, at `p` and returns the byte after it: at most two bytes per
+// record (an identifier's text and one), and a space before them.
+char* write_text(const TokenStream& tokens, std::size_t begin, std::size_t end, char* p);
+
+// Whether `text` is what write_text writes: identifiers, punctuation and
+// balanced brackets separated by spaces.
+bool is_call_site_text(std::string_view text);
+
+}  // namespace tellwise
