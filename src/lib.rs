@@ -412,17 +412,11 @@ fn fail(message: &str) -> TokenStream {
     if !cfg!(panic = "abort") {
         panic!("{}", message);
     }
-    let span = Span::call_site();
-    let path_sep = || [Punct::new(':', Spacing::Joint), Punct::new(':', Spacing::Alone)];
-    let mut tokens: Vec<TokenTree> = Vec::new();
-    tokens.extend(path_sep().map(TokenTree::from));
-    tokens.push(Ident::new("core", span).into());
-    tokens.extend(path_sep().map(TokenTree::from));
-    tokens.push(Ident::new("compile_error", span).into());
-    tokens.push(Punct::new('!', Spacing::Alone).into());
-    let message = TokenTree::from(Literal::string(message));
-    tokens.push(Group::new(Delimiter::Brace, message.into()).into());
-    tokens.into_iter().collect()
+    // Parsed tokens carry the call site's span, as the rest of the output.
+    match format!("::core::compile_error! {{ {} }}", Literal::string(message)).parse() {
+        Ok(tokens) => tokens,
+        Err(_) => internal_error("cannot report a panic as a compile error"),
+    }
 }
 
 extern "C" fn collect(context: *mut c_void, data: *const u8, length: usize) {

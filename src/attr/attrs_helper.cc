@@ -88,12 +88,12 @@ const char* const kSelfReference =
     "`{self}` would print the value with this same Display implementation "
     "and recurse forever; name its fields instead, such as `{0}` or `{name}`";
 
-AttrsHelper::AttrsHelper(const ItemInput& item) : item_(item), tokens_(*item.tokens) {
+AttrsHelper::AttrsHelper(const ItemInput& item) : item_(item) {
   for (const Attribute& attr : item.attrs) {
-    if (path_is_ident(tokens_, attr, "ignore_extra_doc_attributes")) {
+    if (path_is_ident(*item.tokens, attr, "ignore_extra_doc_attributes")) {
       ignore_extra_doc_attributes = true;
     }
-    if (path_is_ident(tokens_, attr, "prefix_enum_doc_attributes")) {
+    if (path_is_ident(*item.tokens, attr, "prefix_enum_doc_attributes")) {
       prefix_enum_doc_attributes = true;
     }
   }
@@ -101,7 +101,7 @@ AttrsHelper::AttrsHelper(const ItemInput& item) : item_(item), tokens_(*item.tok
 
 Result<std::optional<Display>> AttrsHelper::display(
     const std::vector<Attribute>& attrs) const {
-  const TokenStream& tokens = tokens_;
+  const TokenStream& tokens = *item_.tokens;
   for (const Attribute& attr : attrs) {
     if (path_is_ident(tokens, attr, "tellwise")) {
       return shorthand_record(tellwise_literal(tokens, attr));

@@ -39,7 +39,6 @@ class AttrsHelper {
 
  private:
   const ItemInput& item_;
-  const TokenStream& tokens_;
 };
 
 }  // namespace tellwise

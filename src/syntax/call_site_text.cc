@@ -9,9 +9,6 @@ namespace tellwise {
 
 namespace {
 
-bool word_start(char c) { return char_is(c, kWordStart); }
-bool word_continue(char c) { return char_is(c, kWordContinue); }
-
 // Here and below, plain pointers into the records and characters: the core
 // is built with -Og for build time, where even the accessors of vector and
 // string stay calls, and this runs over every token of every answer.
@@ -140,10 +137,12 @@ bool is_call_site_text(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == ' ') continue;
-    if (word_continue(c)) {
+    if (is_ascii_ident_continue(c)) {
       // A word starts with a letter or `_`: quote() reads digits as
       // punctuation.
-      if (!word_start(c) && (i == 0 || !word_continue(text[i - 1]))) return false;
+      if (!is_ascii_ident_start(c) && (i == 0 || !is_ascii_ident_continue(text[i - 1]))) {
+        return false;
+      }
     } else if (c == '(' || c == '[' || c == '{') {
       open.push_back(c);
     } else if (c == ')' || c == ']' || c == '}') {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "syntax/call_site_text.h"
+#include "syntax/char_class.h"
 
 namespace tellwise {
 
@@ -22,8 +23,6 @@ enum class Record : std::uint8_t {
 // Set on the kind byte of a record whose span is followed by a resolution.
 constexpr std::uint8_t kResolved = 0x80;
 
-// The punctuation characters a Rust token stream can hold.
-constexpr std::string_view kPunctuation = "=<>!~+-*/%^&|@.,;:#$?'";
 
 // A bounds-checked cursor over the input buffer.
 class Reader {
@@ -173,7 +172,7 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
           error = at(start, "truncated record");
           return malformed(std::move(error));
         }
-        if (c == 0 || kPunctuation.find(static_cast<char>(c)) == std::string_view::npos) {
+        if (!char_is(static_cast<char>(c), kPunctChar)) {
           error = at(start, "unknown punctuation character");
           return malformed(std::move(error));
         }
