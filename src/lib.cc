@@ -23,24 +23,17 @@ TokenStream derive_error(const TokenStream& input) {
 TokenStream render_compile_error(const Error& error) {
   TokenStream out;
   for (const ErrorMessage& message : error.messages) {
-    const std::size_t begin = out.size();
-    // The path and `!` are located at the start span and the argument group
-    // at the end span, so the compiler underlines the whole range.
-    out.punct(':', Spacing::Joint, message.start);
-    out.punct(':', Spacing::Alone, message.start);
-    out.ident("core", message.start);
-    out.punct(':', Spacing::Joint, message.start);
-    out.punct(':', Spacing::Alone, message.start);
+    // `compile_error! { "..." }`, the name and `!` located at the start span
+    // and the argument group at the end span, so the compiler underlines the
+    // whole range; every token as the user's own, so that the error shows
+    // no trace of the derive's expansion. The bare name works in every
+    // edition and under `#![no_implicit_prelude]`, where `::core` written
+    // with the input's spans would name the crate root in edition 2015.
     out.ident("compile_error", message.start);
     out.punct('!', Spacing::Alone, message.start);
     out.open(Delimiter::Brace, message.end);
     out.literal(make_string_literal(message.text), message.end);
     out.close();
-    // The path resolves as the rest of the output does: the input's own
-    // spans would resolve `::core` in the user's edition, where in 2015 it
-    // names the user's crate root. The group resolves there too, so that
-    // the compiler can join the start and the end into one range.
-    out.resolve_at(begin, kCallSite);
   }
   return out;
 }

@@ -13,7 +13,7 @@ namespace tellwise {
 
 TokenStream derive_error(const TokenStream& input);
 
-// `::core::compile_error! { "message" }` for each message of the error.
+// `compile_error! { "message" }` for each message of the error.
 TokenStream render_compile_error(const Error& error);
 
 }  // namespace tellwise

@@ -62,18 +62,16 @@ std::optional<std::vector<CompileErrorCall>> compile_error_calls(const TokenStre
   std::vector<CompileErrorCall> calls;
   std::size_t i = 0;
   while (i < ts.size()) {
-    // `:: core :: compile_error ! { "message" }`
-    if (i + 10 > ts.size() || !ts[i].is_punct(':') || !ts[i + 1].is_punct(':') ||
-        !ts[i + 2].is_ident("core") || !ts[i + 3].is_punct(':') ||
-        !ts[i + 4].is_punct(':') || !ts[i + 5].is_ident("compile_error") ||
-        !ts[i + 6].is_punct('!') || !ts[i + 7].is_open(Delimiter::Brace) ||
-        ts[i + 8].kind != TokenKind::Literal || ts[i + 7].partner != i + 9) {
+    // `compile_error ! { "message" }`
+    if (i + 5 > ts.size() || !ts[i].is_ident("compile_error") || !ts[i + 1].is_punct('!') ||
+        !ts[i + 2].is_open(Delimiter::Brace) || ts[i + 3].kind != TokenKind::Literal ||
+        ts[i + 2].partner != i + 4) {
       return std::nullopt;
     }
-    std::optional<std::string> message = string_literal_value(ts[i + 8].text);
+    std::optional<std::string> message = string_literal_value(ts[i + 3].text);
     if (!message) return std::nullopt;
-    calls.push_back(CompileErrorCall{std::move(*message), ts[i].span, ts[i + 7].span});
-    i += 10;
+    calls.push_back(CompileErrorCall{std::move(*message), ts[i].span, ts[i + 2].span});
+    i += 5;
   }
   if (calls.empty()) return std::nullopt;
   return calls;

@@ -1,7 +1,10 @@
 #include "attr/attrs_helper.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "attr/doc_text.h"
 #include "fmt/shorthand.h"
@@ -21,44 +24,71 @@ constexpr const char* kMissingEnumDoc =
     "Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please "
     "remove the attribute or add a doc comment to the enum itself.";
 
-// The text's references become arguments, each located at the text: `, x`
-// with a format spec, else `, x.__tellwise_display()`, since without a spec
-// the field prints through the helper traits, so paths print as well as
-// Display types. A text the shorthand leaves alone keeps its record as read.
-Result<std::optional<Display>> shorthand_record(FormatLiteral literal) {
-  const SpanId span = literal.span;
+// Where each doc attribute's text starts in the joined text, with the span
+// of its literal: a reference is reported at the line that holds it.
+struct TextLine {
+  std::size_t offset;
+  SpanId span;
+};
+
+SpanId line_of(const std::vector<TextLine>& lines, std::size_t offset) {
+  SpanId span = lines.front().span;
+  for (const TextLine& line : lines) {
+    if (line.offset > offset) break;
+    span = line.span;
+  }
+  return span;
+}
+
+std::string unknown_trait_message(std::string_view text, const Reference& reference) {
+  const std::string written(text.substr(reference.offset, reference.length));
+  const std::string& name = reference.name;  // a position's digits as written
+  return "`" + written + "` asks for the format trait `" + std::string(reference.end.name) +
+         "`, which does not exist; write `{" + name + "}` for Display, `{" + name +
+         ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, `e`, `E`, `p`";
+}
+
+// The text's references, each with the line that holds it, for the
+// arguments to be made where the fields are bound. A text the shorthand
+// leaves alone keeps its record as read. Mistakes that the text alone
+// shows are reported here, every one of them: `{self}` printed through
+// Display, and format traits that do not exist (the compiler would point
+// at the wrong character of a rewritten text).
+Result<std::optional<Display>> shorthand_record(FormatLiteral literal,
+                                                const std::vector<TextLine>& lines) {
   Shorthand scan = expand_shorthand(literal.value);
   switch (scan.outcome) {
     case ShorthandOutcome::Rewritten:
-      break;
     case ShorthandOutcome::SelfReference:
-      return Error::at(span, kSelfReference);
+      break;
     case ShorthandOutcome::NotAReference:
     case ShorthandOutcome::CutOff:
-      return std::optional<Display>(Display{std::move(literal), TokenStream{}});
+      return std::optional<Display>(Display{std::move(literal), TokenStream{}, {}});
   }
 
-  TokenStream arguments;
+  Error mistakes;
   for (const Reference& reference : scan.references) {
-    arguments.punct(',', Spacing::Alone, span);
-    // A position names the field binding `_0`, `_1`, ...
-    arguments.ident(reference.kind == Reference::Kind::Position
-                        ? "_" + reference.name
-                        : reference.name,
-                    span);
-    if (!reference.has_format_spec) {
-      arguments.punct('.', Spacing::Alone, span);
-      arguments.ident("__tellwise_display", span);
-      arguments.open(Delimiter::Parenthesis, span);
-      arguments.close();
+    const SpanId line = line_of(lines, reference.offset);
+    if (reference.kind == Reference::Kind::Name && reference.name == "self" &&
+        reference.end.trait == SpecTrait::Display) {
+      mistakes.messages.push_back(ErrorMessage{kSelfReference, line, line});
+    } else if (reference.end.trait == SpecTrait::Unknown) {
+      mistakes.messages.push_back(
+          ErrorMessage{unknown_trait_message(literal.value, reference), line, line});
     }
   }
-  // Located at the text, every name resolves where the field bindings do
-  // (the derive's call site), wherever the text and the fields came from.
-  arguments.resolve_at(0, kCallSite);
+  if (!mistakes.messages.empty()) return mistakes;
+
+  Display record;
+  record.references.reserve(scan.references.size());
+  for (Reference& reference : scan.references) {
+    const SpanId line = line_of(lines, reference.offset);
+    record.references.push_back(TextReference{std::move(reference), line});
+  }
   literal.written = make_string_literal(scan.text);
   literal.value = std::move(scan.text);
-  return std::optional<Display>(Display{std::move(literal), std::move(arguments)});
+  record.format_literal = std::move(literal);
+  return std::optional<Display>(std::move(record));
 }
 
 // The `tellwise` attribute's literal, taken as written.
@@ -104,7 +134,9 @@ Result<std::optional<Display>> AttrsHelper::display(
   const TokenStream& tokens = *item_.tokens;
   for (const Attribute& attr : attrs) {
     if (path_is_ident(tokens, attr, "tellwise")) {
-      return shorthand_record(tellwise_literal(tokens, attr));
+      FormatLiteral literal = tellwise_literal(tokens, attr);
+      const std::vector<TextLine> lines{{0, literal.span}};
+      return shorthand_record(std::move(literal), lines);
     }
   }
 
@@ -114,6 +146,7 @@ Result<std::optional<Display>> AttrsHelper::display(
   // text and is passed over as if it were another attribute.
   std::optional<SpanId> span;
   std::string text;
+  std::vector<TextLine> lines;
   bool gathered = false;
   for (const Attribute& attr : attrs) {
     if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
@@ -126,13 +159,15 @@ Result<std::optional<Display>> AttrsHelper::display(
       break;
     }
     if (gathered) text.push_back(' ');
+    lines.push_back(TextLine{text.size(), literal.span});
     text.append(paragraph);
     gathered = true;
   }
   if (!span) return std::optional<Display>();
 
+  if (lines.empty()) lines.push_back(TextLine{0, *span});
   std::string written = make_string_literal(text);
-  return shorthand_record(FormatLiteral{std::move(text), std::move(written), *span});
+  return shorthand_record(FormatLiteral{std::move(text), std::move(written), *span}, lines);
 }
 
 Result<std::optional<Display>> AttrsHelper::enum_record() const {

@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "fmt/shorthand.h"
 #include "syntax/token.h"
 
 namespace tellwise {
@@ -16,11 +18,21 @@ struct FormatLiteral {
   SpanId span = kCallSite;
 };
 
+// A reference of a text and the place that holds it: the doc attribute of
+// its line (a `/** */` block as a whole), or the `tellwise` literal.
+struct TextReference {
+  Reference reference;
+  SpanId line = kCallSite;
+};
+
 // The text of one type or variant: a format literal and its arguments, each
-// argument piece starting with a `,`.
+// argument piece starting with a `,`. The reader leaves the references of a
+// rewritten text in `references`; the arguments are made from them where
+// the fields they name are bound (attr/arguments.h).
 struct Display {
   FormatLiteral format_literal;
   TokenStream arguments;
+  std::vector<TextReference> references;
 };
 
 // One enum variant's text, with the enum's own text when the enum carries

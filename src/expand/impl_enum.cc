@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "attr/arguments.h"
 #include "attr/attrs_helper.h"
 #include "attr/display.h"
 #include "expand/display_impl.h"
@@ -61,11 +62,30 @@ Result<TokenStream> impl_enum(const ItemInput& input,
     return Error::spanned(tokens, input.range, "Missing doc comments");
   }
 
-  body.quote("#[allow(unused_variables, unused_assignments)] match self {");
   for (std::size_t i = 0; i < variants.size(); ++i) {
     if (!records[i]) {
       return Error::spanned(tokens, variants[i].tokens, "missing doc comment");
     }
+  }
+  // Each arm binds its own fields, so the enum's text is bound anew in
+  // every arm; every reference to no field, in any arm, is reported.
+  Error mistakes;
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    const BindingSite site{input, &variants[i]};
+    VariantDisplay& record = *records[i];
+    for (Display* display : {record.enum_record ? &*record.enum_record : nullptr, &record.variant}) {
+      if (display == nullptr) continue;
+      Result<void> bound = make_arguments(*display, site);
+      if (bound.ok()) continue;
+      for (ErrorMessage& message : bound.error().messages) {
+        mistakes.messages.push_back(std::move(message));
+      }
+    }
+  }
+  if (!mistakes.messages.empty()) return mistakes;
+
+  body.quote("#[allow(unused_variables, unused_assignments)] match self {");
+  for (std::size_t i = 0; i < variants.size(); ++i) {
     append_arm(input, variants[i], *records[i], body);
   }
   body.close();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "attr/arguments.h"
 #include "attr/attrs_helper.h"
 #include "attr/display.h"
 #include "expand/display_impl.h"
@@ -16,6 +17,9 @@ Result<TokenStream> impl_struct(const ItemInput& input, const Fields& fields) {
   Result<std::optional<Display>> record = helper.display(input.attrs);
   if (!record.ok()) return std::move(record.error());
   if (!record.value()) return TokenStream{};
+  Display& display = *record.value();
+  Result<void> bound = make_arguments(display, BindingSite{input});
+  if (!bound.ok()) return std::move(bound.error());
 
   TokenStream body;
   body.quote("#[allow(unused_variables, unused_assignments)] let");
@@ -26,7 +30,7 @@ Result<TokenStream> impl_struct(const ItemInput& input, const Fields& fields) {
     append_fields_pattern(input, fields, body);
   }
   body.quote("= self;");
-  render_display(*record.value(), body);
+  render_display(display, body);
   return display_impl(input, header, std::move(body));
 }
 

@@ -7,9 +7,9 @@
 
 namespace tellwise {
 
-// Appends `{ a, b }` (the fields' own name tokens, located where they were
-// written and resolved at the call site) or `(_0, _1)`; nothing for a unit
-// struct or variant. Groups and new names carry the call-site span.
+// Appends `{ a, b }` (the fields' own name tokens) or `(_0, _1)` (each
+// located at its field's type); nothing for a unit struct or variant.
+// Groups carry the call-site span.
 // `fields` are the item's or one of its variants'.
 void append_fields_pattern(const ItemInput& item, const Fields& fields,
                            TokenStream& out);

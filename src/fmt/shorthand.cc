@@ -28,15 +28,36 @@ std::string_view take_int(std::string_view& remaining) {
   return digits;
 }
 
-Shorthand gave_up(ShorthandOutcome outcome) {
-  Shorthand scan;
-  scan.outcome = outcome;
-  return scan;
+// `{self}`, `{self:>8}`, ...: the value printed through the very Display
+// implementation being made, which would recurse without end.
+bool prints_self(const Reference& reference) {
+  return reference.kind == Reference::Kind::Name && reference.name == "self" &&
+         reference.end.trait == SpecTrait::Display;
+}
+
+bool any_prints_self(const std::vector<Reference>& references) {
+  for (const Reference& reference : references) {
+    if (prints_self(reference)) return true;
+  }
+  return false;
+}
+
+// The scan stops at `outcome`; a self reference met before wins over it,
+// with every reference read so far.
+Shorthand gave_up(Shorthand& scan, ShorthandOutcome outcome) {
+  Shorthand result;
+  result.outcome = outcome;
+  if (any_prints_self(scan.references)) {
+    result.outcome = ShorthandOutcome::SelfReference;
+    result.references = std::move(scan.references);
+  }
+  return result;
 }
 
 }  // namespace
 
-Shorthand expand_shorthand(std::string_view remaining) {
+Shorthand expand_shorthand(std::string_view text) {
+  std::string_view remaining = text;
   Shorthand scan;
   scan.text.reserve(remaining.size());
 
@@ -54,26 +75,28 @@ Shorthand expand_shorthand(std::string_view remaining) {
       remaining.remove_prefix(1);
       continue;
     }
-    if (remaining.empty()) return gave_up(ShorthandOutcome::CutOff);
+    if (remaining.empty()) return gave_up(scan, ShorthandOutcome::CutOff);
     Reference reference;
+    reference.offset = static_cast<std::size_t>(remaining.data() - text.data()) - 1;
     if (is_reference_digit(remaining.front())) {
       reference.kind = Reference::Kind::Position;
       reference.name = std::string(take_int(remaining));
     } else if (is_ascii_ident_start(remaining.front())) {
       reference.name = std::string(take_ident(remaining));
     } else {
-      return gave_up(ShorthandOutcome::NotAReference);
+      return gave_up(scan, ShorthandOutcome::NotAReference);
     }
-    if (remaining.empty()) return gave_up(ShorthandOutcome::CutOff);
+    if (remaining.empty()) return gave_up(scan, ShorthandOutcome::CutOff);
     reference.has_format_spec = remaining.front() != '}';
-    if (reference.kind == Reference::Kind::Name && reference.name == "self" &&
-        !reference.has_format_spec) {
-      return gave_up(ShorthandOutcome::SelfReference);
-    }
+    reference.end = read_placeholder_end(remaining);
+    const std::size_t name_end =
+        static_cast<std::size_t>(remaining.data() - text.data());
+    reference.length = name_end - reference.offset + reference.end.length;
     // The name stays out of the text: what follows it (`}`, or a format spec
     // and its `}`) is copied by the next pass.
     scan.references.push_back(std::move(reference));
   }
+  if (any_prints_self(scan.references)) scan.outcome = ShorthandOutcome::SelfReference;
   return scan;
 }
 

@@ -3,9 +3,12 @@
 // each reference named, in the order of the text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "fmt/format_spec.h"
 
 namespace tellwise {
 
@@ -20,6 +23,12 @@ struct Reference {
   // Something stands between the name and the `}` (`:?`, `:>8`, `.y`); the
   // rewritten text keeps it.
   bool has_format_spec = false;
+  // Where the placeholder's `{` stands in the text, and how far it reaches:
+  // to its `}` when that could be read, else to the end of the name.
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  // What follows the name, read as the formatting macros read it.
+  PlaceholderEnd end;
 };
 
 // How a scan ended. Any outcome but Rewritten means the text is to be left
@@ -30,7 +39,8 @@ enum class ShorthandOutcome {
   NotAReference,
   // The text ends inside a placeholder (`{`, `{x`).
   CutOff,
-  // A plain `{self}`, met before any reason to give up.
+  // `{self}` printed through Display (`{self}`, `{self:>8}`, ...), met
+  // before any reason to give up; the references up to it are reported.
   SelfReference,
 };
 

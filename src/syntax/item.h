@@ -101,6 +101,9 @@ struct Fields {
   FieldsKind kind = FieldsKind::Unit;
   TokenIndex group = kNone;       // Open record of `{...}` or `(...)`
   std::vector<TokenIndex> names;  // Named: each field's identifier token
+  // Tuple: the first token of each field's type, which stands for the
+  // field where it has no name.
+  std::vector<TokenIndex> type_starts;
   std::size_t count = 0;             // number of fields
 };
 

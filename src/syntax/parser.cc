@@ -48,6 +48,8 @@ ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
       if (name == kNone) return inner.expected("identifier");
       out.names.push_back(name);
       if (inner.eat_punct(':') == kNone) return inner.expected("`:`");
+    } else if (!inner.at_end()) {
+      out.type_starts.push_back(inner.index());
     }
     if (ParseStatus e = scan_type(inner); !e.ok()) return e;
     ++out.count;

@@ -22,54 +22,33 @@
 namespace tellwise {
 namespace {
 
-// Checks that `tokens` from `at` on are one `::core::compile_error! { "..." }`
-// with the given spans and message value.
+// Checks that `tokens` from `at` on are one `compile_error! { "..." }` with
+// the given spans and message value, every token the user's own: no
+// resolution elsewhere, so that the error shows no trace of the expansion.
 void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId start,
                           SpanId end, std::string_view message) {
-  ASSERT_GE(tokens.size(), at + 10);
-  struct Expected {
-    TokenKind kind;
-    const char* text;  // identifier text, or the punctuation character
-    Spacing spacing;
-  };
-  const Expected path[] = {
-      {TokenKind::Punct, ":", Spacing::Joint},  {TokenKind::Punct, ":", Spacing::Alone},
-      {TokenKind::Ident, "core", Spacing::Alone}, {TokenKind::Punct, ":", Spacing::Joint},
-      {TokenKind::Punct, ":", Spacing::Alone},  {TokenKind::Ident, "compile_error", Spacing::Alone},
-      {TokenKind::Punct, "!", Spacing::Alone},
-  };
-  for (std::size_t i = 0; i < 7; ++i) {
-    SCOPED_TRACE(at + i);
-    const Token& t = tokens[at + i];
-    EXPECT_EQ(t.kind, path[i].kind);
-    EXPECT_EQ(t.span, start);
-    // Located at the start, the path resolves at the call site in any
-    // edition of the user's crate.
-    EXPECT_EQ(t.resolved, start == kCallSite ? kNoSpan : kCallSite);
-    if (path[i].kind == TokenKind::Punct) {
-      EXPECT_EQ(t.punct, path[i].text[0]);
-      EXPECT_EQ(t.spacing, path[i].spacing);
-    } else {
-      EXPECT_EQ(t.text, path[i].text);
-    }
-  }
-  const Token& open = tokens[at + 7];
-  const Token& literal = tokens[at + 8];
-  const Token& close = tokens[at + 9];
+  ASSERT_GE(tokens.size(), at + 5);
+  const Token& name = tokens[at];
+  const Token& bang = tokens[at + 1];
+  EXPECT_TRUE(name.is_ident("compile_error"));
+  EXPECT_TRUE(bang.is_punct('!'));
+  EXPECT_EQ(bang.spacing, Spacing::Alone);
+  const Token& open = tokens[at + 2];
+  const Token& literal = tokens[at + 3];
+  const Token& close = tokens[at + 4];
   EXPECT_TRUE(open.is_open(Delimiter::Brace));
-  EXPECT_EQ(open.span, end);
-  EXPECT_EQ(open.resolved, end == kCallSite ? kNoSpan : kCallSite);
-  EXPECT_EQ(open.partner, at + 9);
+  EXPECT_EQ(open.partner, at + 4);
   EXPECT_EQ(literal.kind, TokenKind::Literal);
-  EXPECT_EQ(literal.span, end);
   EXPECT_EQ(string_literal_value(literal.text), std::string(message));
   EXPECT_EQ(close.kind, TokenKind::Close);
-  EXPECT_EQ(close.span, end);
+  for (const Token* t : {&name, &bang}) EXPECT_EQ(t->span, start);
+  for (const Token* t : {&open, &literal, &close}) EXPECT_EQ(t->span, end);
+  for (std::size_t i = at; i < at + 5; ++i) EXPECT_EQ(tokens[i].resolved, kNoSpan);
 }
 
 TEST(RenderCompileError, RendersTheInvocationTokenByToken) {
   const TokenStream out = render_compile_error(Error{{{"expected a type", SpanId{5}, SpanId{9}}}});
-  ASSERT_EQ(out.size(), 10u);
+  ASSERT_EQ(out.size(), 5u);
   expect_compile_error(out, 0, SpanId{5}, SpanId{9}, "expected a type");
 }
 
@@ -90,10 +69,10 @@ TEST(RenderCompileError, KeepsTheValueOfAwkwardMessages) {
 TEST(RenderCompileError, RendersSeveralMessagesInOrder) {
   const Error error{{{"first", SpanId{2}, SpanId{3}}, {"second", SpanId{4}, SpanId{4}}, {"third", SpanId{0}, SpanId{0}}}};
   const TokenStream out = render_compile_error(error);
-  ASSERT_EQ(out.size(), 30u);
+  ASSERT_EQ(out.size(), 15u);
   expect_compile_error(out, 0, SpanId{2}, SpanId{3}, "first");
-  expect_compile_error(out, 10, SpanId{4}, SpanId{4}, "second");
-  expect_compile_error(out, 20, SpanId{0}, SpanId{0}, "third");
+  expect_compile_error(out, 5, SpanId{4}, SpanId{4}, "second");
+  expect_compile_error(out, 10, SpanId{0}, SpanId{0}, "third");
 }
 
 TEST(DeriveError, ParseFailureGivesOnlyTheCompileError) {
@@ -103,7 +82,7 @@ TEST(DeriveError, ParseFailureGivesOnlyTheCompileError) {
     const LexResult lexed = lex(source, spans);
     ASSERT_FALSE(lexed.error);
     const TokenStream out = derive_error(lexed.tokens);
-    ASSERT_EQ(out.size(), 10u);
+    ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[5].text, "compile_error");
   }
 }

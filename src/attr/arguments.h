@@ -1,0 +1,30 @@
+// The arguments of a write call, made from its text's references where the
+// fields they name are bound: in the struct's `fmt`, or in one arm of the
+// enum's `match`.
+#pragma once
+
+#include "attr/display.h"
+#include "syntax/error.h"
+#include "syntax/item.h"
+
+namespace tellwise {
+
+// Where a text is printed: the item, and the variant whose arm binds the
+// fields (none for a struct).
+struct BindingSite {
+  const ItemInput& item;
+  const Variant* variant = nullptr;
+};
+
+// Fills `record.arguments` from `record.references`: `, x` with a format
+// spec, else `, x.__tellwise_display()` (without a spec the field prints
+// through the helper traits, so paths print as well as Display types).
+// Every argument is located at the line of its reference and resolves
+// where its field's binding does, so that the two meet wherever the text
+// and the fields were written (a macro's body, its caller) and a field
+// named `async` in edition 2015 stays a name. A reference to no field of
+// the site is an error at its line, naming the reference and the site and
+// saying what could be named; every such reference is reported.
+Result<void> make_arguments(Display& record, const BindingSite& site);
+
+}  // namespace tellwise

@@ -1,0 +1,117 @@
+#include "fmt/format_spec.h"
+
+#include "syntax/token.h"
+
+namespace tellwise {
+
+namespace {
+
+bool is_spec_align(char c) { return c == '<' || c == '^' || c == '>'; }
+bool is_spec_digit(char c) { return c >= '0' && c <= '9'; }
+// White space the macros skip after an argument; ASCII is enough here, any
+// other character leaves the placeholder unread.
+bool is_spec_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The byte length of the UTF-8 character that starts `text`.
+std::size_t spec_char_length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return n <= text.size() ? n : text.size();
+}
+
+class SpecReader {
+ public:
+  explicit SpecReader(std::string_view text) : text_(text) {}
+
+  std::size_t pos() const { return pos_; }
+  bool at(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+  bool eat(char c) {
+    if (!at(c)) return false;
+    ++pos_;
+    return true;
+  }
+  // An ASCII word, as for a named count or a trait; empty when none.
+  std::string_view word() {
+    const std::size_t begin = pos_;
+    if (pos_ < text_.size() && is_ascii_ident_start(text_[pos_])) {
+      while (pos_ < text_.size() && is_ascii_ident_continue(text_[pos_])) ++pos_;
+    }
+    return text_.substr(begin, pos_ - begin);
+  }
+  // `12`, `12$`, `name$`, or nothing (a word without `$` is put back).
+  void count() {
+    if (pos_ < text_.size() && is_spec_digit(text_[pos_])) {
+      while (pos_ < text_.size() && is_spec_digit(text_[pos_])) ++pos_;
+      eat('$');
+      return;
+    }
+    const std::size_t begin = pos_;
+    if (!word().empty() && eat('$')) return;
+    pos_ = begin;
+  }
+  void fill_and_align() {
+    if (pos_ >= text_.size()) return;
+    const std::size_t fill = spec_char_length(text_.substr(pos_));
+    if (pos_ + fill < text_.size() && is_spec_align(text_[pos_ + fill])) {
+      pos_ += fill + 1;
+    } else if (is_spec_align(text_[pos_])) {
+      ++pos_;
+    }
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+PlaceholderEnd read_placeholder_end(std::string_view rest) {
+  PlaceholderEnd end;
+  SpecReader r(rest);
+  while (r.pos() < rest.size() && is_spec_space(rest[r.pos()])) r.eat(rest[r.pos()]);
+  if (r.eat('}')) {
+    end.trait = SpecTrait::Display;
+    end.length = r.pos();
+    return end;
+  }
+  if (!r.eat(':')) return end;
+
+  // [[fill]align][sign]['#']['0'][width]['.' precision]type
+  r.fill_and_align();
+  if (!r.eat('+')) r.eat('-');
+  r.eat('#');
+  // `0$` is a width taken from the first argument; any other `0` pads.
+  const bool width_from_first = r.eat('0') && r.eat('$');
+  if (!width_from_first) r.count();
+  if (r.eat('.') && !r.eat('*')) r.count();
+
+  const std::size_t name_offset = r.pos();
+  std::string_view name;
+  if (r.eat('x') || r.eat('X')) {
+    r.eat('?');
+    name = rest.substr(name_offset, r.pos() - name_offset);
+  } else if (r.eat('?')) {
+    name = "?";
+  } else {
+    name = r.word();
+  }
+  if (!r.eat('}')) return end;  // left to the macros to reject
+
+  end.length = r.pos();
+  static constexpr std::string_view kKnown[] = {"?", "x", "X", "x?", "X?",
+                                                "o", "b", "e", "E", "p"};
+  if (name.empty()) {
+    end.trait = SpecTrait::Display;
+    return end;
+  }
+  end.trait = SpecTrait::Unknown;
+  for (std::string_view known : kKnown) {
+    if (name == known) end.trait = SpecTrait::Known;
+  }
+  end.name = name;
+  end.name_offset = name_offset;
+  return end;
+}
+
+}  // namespace tellwise
