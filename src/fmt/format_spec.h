@@ -17,7 +17,7 @@ enum class SpecTrait {
 
 struct PlaceholderEnd {
   SpecTrait trait = SpecTrait::Unread;
-  // Unknown: the trait name as written, at `name_offset` of the text given.
+  // Known and Unknown: the trait as written, at `name_offset` of the text.
   std::string_view name;
   std::size_t name_offset = 0;
   // Display, Known and Unknown: the length of the text given up to and

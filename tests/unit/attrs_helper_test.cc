@@ -1,9 +1,12 @@
 #include "attr/attrs_helper.h"
 
+#include "attr/arguments.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "expand_fixture.h"
 #include "lexed.h"
@@ -177,20 +180,39 @@ SpanId literal_span(const Parsed& p, std::size_t index) {
   return p.tokens[at].span;
 }
 
+// The references of a record, space-separated: a name as written, a
+// position as `#` and its digits, then `@` and the index of the attribute
+// whose literal holds it.
+std::string references(const Parsed& p, const Display& display) {
+  std::string out;
+  for (const TextReference& text : display.references) {
+    if (!out.empty()) out.push_back(' ');
+    if (text.reference.kind == Reference::Kind::Position) out.push_back('#');
+    out += text.reference.name + "@";
+    for (std::size_t i = 0; i < p.item->attrs.size(); ++i) {
+      const Attribute& attr = p.item->attrs[i];
+      if (attr.form != AttrForm::Path && literal_span(p, i) == text.line) {
+        out += std::to_string(i);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
   struct Case {
     const char* source;
     std::size_t literal_attr;  // whose literal gives the span
     const char* written;
-    const char* arguments;  // template text at that span
+    const char* references;  // each at the attribute of its line
   };
   const Case cases[] = {
-      {"/// error {x}\n/// at {0:?}\nstruct S;", 0, "\"error {} at {:?}\"",
-       ", x.__tellwise_display(), _0"},
+      {"/// error {x}\n/// at {0:?}\nstruct S;", 0, "\"error {} at {:?}\"", "x@0 #0@1"},
+      {"/** a {x}\n * b {y} */\n/// c {z}\nstruct S;", 0, "\"a {}\\nb {} c {}\"", "x@0 y@0 z@1"},
       {"#[derive(Debug)]\n///\n/// later\n#[ignore_extra_doc_attributes]\nstruct S;", 1,
        "\"\"", ""},
-      {"/// doc\n#[tellwise(\"{x}\")]\nstruct S;", 1, "\"{}\"",
-       ", x.__tellwise_display()"},
+      {"/// doc\n#[tellwise(\"{x}\")]\nstruct S;", 1, "\"{}\"", "x@1"},
       // Given up: the literal stays exactly as written.
       {"#[tellwise(r\"{} \\n\")]\nstruct S;", 0, "r\"{} \\n\"", ""},
   };
@@ -209,42 +231,34 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
     EXPECT_EQ(display.format_literal.written, c.written);
     EXPECT_EQ(string_literal_value(display.format_literal.written),
               std::optional<std::string>(display.format_literal.value));
-    TokenStream expected;
-    expected.quote(c.arguments, span);
-    expected.resolve_at(0, kCallSite);
-    EXPECT_EQ(dump(display.arguments), dump(expected));
+    EXPECT_EQ(references(p, display), c.references);
+    EXPECT_TRUE(display.arguments.empty());
   }
 }
 
 // The record of a `#[tellwise]` attribute whose text is written as a raw
 // string, so that a rewrite (a new plain literal) and a give-up (the literal
 // as written) differ.
-TEST(AttrsHelper, ShorthandReferencesBecomeArgumentsAtTheText) {
+TEST(AttrsHelper, ShorthandReferencesAreKeptForTheArguments) {
   struct Case {
     const char* before;
     const char* after;  // nullptr: the literal stays as written
-    // Template text, every token located at the literal's span and resolved
-    // at the call site.
-    const char* arguments;
+    const char* references;
   };
   const Case cases[] = {
-      {"error {x}", "error {}", ", x.__tellwise_display()"},
-      {"bad index {0} of {1}", "bad index {} of {}",
-       ", _0.__tellwise_display(), _1.__tellwise_display()"},
+      {"error {x}", "error {}", "x@0"},
+      {"bad index {0} of {1}", "bad index {} of {}", "#0@0 #1@0"},
       {"expected {expected:?}, found {found:?}", "expected {:?}, found {:?}",
-       ", expected, found"},
-      {"[{0:>8}]", "[{:>8}]", ", _0"},
+       "expected@0 found@0"},
+      {"[{0:>8}]", "[{:>8}]", "#0@0"},
       {"{{x}}", "{{x}}", ""},
       {"no references", "no references", ""},
       {"", "", ""},
-      {"{x.y}", "{.y}", ", x"},
-      {"{01} {12}", "{} {}", ", _01.__tellwise_display(), _12.__tellwise_display()"},
-      {"{self:?} {_}", "{:?} {}", ", self, _.__tellwise_display()"},
-      {"{a} {0:?} {b_1}", "{} {:?} {}",
-       ", a.__tellwise_display(), _0, b_1.__tellwise_display()"},
-      {"{x:{y}}", "{:{}}", ", x, y.__tellwise_display()"},
-      {"quote \" backslash \\ {x}\nline", "quote \" backslash \\ {}\nline",
-       ", x.__tellwise_display()"},
+      {"{x.y}", "{.y}", "x@0"},
+      {"{01} {12}", "{} {}", "#01@0 #12@0"},
+      {"{self:?} {_}", "{:?} {}", "self@0 _@0"},
+      {"{x:{y}}", "{:{}}", "x@0 y@0"},
+      {"quote \" backslash \\ {x}\nline", "quote \" backslash \\ {}\nline", "x@0"},
       {"{x} and {}", nullptr, ""},
       {"ends with {x", nullptr, ""},
       {"{} {self}", nullptr, ""},
@@ -269,27 +283,45 @@ TEST(AttrsHelper, ShorthandReferencesBecomeArgumentsAtTheText) {
                 std::optional<std::string>(c.after));
       EXPECT_EQ(display.format_literal.written.front(), '"');  // made anew
     }
-    TokenStream expected;
-    expected.quote(c.arguments, span);
-    expected.resolve_at(0, kCallSite);
-    EXPECT_EQ(dump(display.arguments), dump(expected));
+    EXPECT_EQ(references(p, display), c.references);
   }
 }
 
-TEST(AttrsHelper, PlainSelfReferenceIsAnErrorAtTheText) {
-  for (const char* attrs : {"#[tellwise(\"{self}\")]", "/// me: {self}",
-                            "/// {x}\n/// {self} {}"}) {
-    SCOPED_TRACE(attrs);
-    const Parsed p(std::string(attrs) + "\nstruct S;");
+// Mistakes the text alone shows are errors at the line that holds each of
+// them, all of them: `{self}` printed through Display recurses, and a
+// format trait that does not exist would be reported by the compiler at the
+// wrong character of the rewritten text.
+TEST(AttrsHelper, TextMistakesAreErrorsAtTheirLines) {
+  const std::string self = kSelfReference;
+  const std::string q =
+      "`{x:Q}` asks for the format trait `Q`, which does not exist; write `{x}` for Display, "
+      "`{x:?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, `e`, `E`, `p`";
+  struct Case {
+    const char* attrs;
+    std::vector<std::pair<std::string, std::size_t>> errors;  // message, attribute
+  };
+  const Case cases[] = {
+      {"#[tellwise(\"{self}\")]", {{self, 0}}},
+      {"/// me: {self}", {{self, 0}}},
+      {"/// {x}\n/// {self} {}", {{self, 1}}},
+      {"/// a {self:}\n/// b {self:>8} {self:<w$}", {{self, 0}, {self, 1}, {self, 1}}},
+      {"/// {x:Q}\n/// {0} {self}", {{q, 0}, {self, 1}}},
+      {"#[tellwise(\"value {x:Q}\")]", {{q, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attrs);
+    const Parsed p(std::string(c.attrs) + "\nstruct S;");
     ASSERT_TRUE(p.item);
     const AttrsHelper helper(*p.item);
     Result<std::optional<Display>> record = helper.display(p.item->attrs);
     ASSERT_FALSE(record.ok());
     const Error& error = record.error();
-    ASSERT_EQ(error.messages.size(), 1u);
-    EXPECT_EQ(error.messages[0].text, kSelfReference);
-    EXPECT_EQ(error.messages[0].start, literal_span(p, 0));
-    EXPECT_EQ(error.messages[0].end, literal_span(p, 0));
+    ASSERT_EQ(error.messages.size(), c.errors.size());
+    for (std::size_t i = 0; i < c.errors.size(); ++i) {
+      EXPECT_EQ(error.messages[i].text, c.errors[i].first);
+      EXPECT_EQ(error.messages[i].start, literal_span(p, c.errors[i].second));
+      EXPECT_EQ(error.messages[i].end, literal_span(p, c.errors[i].second));
+    }
   }
 }
 
@@ -429,22 +461,27 @@ TEST(AttrsHelper, VariantTextFollowsTheFlagsOfTheEnum) {
   }
 }
 
-TEST(AttrsHelper, EveryVariantGetsItsOwnEqualEnumRecord) {
+// The enum's text is read once and bound in every arm to that arm's own
+// fields: its arguments are located at the text and resolve at the field.
+TEST(AttrsHelper, EveryArmBindsTheEnumRecordToItsOwnFields) {
   const Parsed p("#[prefix_enum_doc_attributes]\n/// failed {0}\nenum E {\n/// a\nA(u8),\n"
-                 "/// b\nB(u8) }");
+                 "/// b\nB(u16) }");
   ASSERT_TRUE(p.item);
-  TokenStream rendered[2];
+  const std::string span = std::to_string(literal_span(p, 1).id());
   for (std::size_t i = 0; i < 2; ++i) {
     Result<std::optional<VariantDisplay>> read = variant_record(p, i);
     ASSERT_TRUE(read.ok() && read.value() && read.value()->enum_record);
-    render_display(*read.value()->enum_record, rendered[i]);
+    Display record = *read.value()->enum_record;
+    const Variant& variant = p.item->variants[i];
+    ASSERT_TRUE(make_arguments(record, BindingSite{*p.item, &variant}).ok());
+    TokenStream rendered;
+    render_display(record, rendered);
+    const std::string field = std::to_string(p.tokens[variant.fields.type_starts[0]].span.id());
+    const std::string at = "@" + span + "^" + field;
+    EXPECT_EQ(dump(rendered), ":~ : core :~ : write ! ( formatter@1 , \"failed {}\"@" + span +
+                                  " ," + at + " _0" + at + " ." + at + " __tellwise_display" +
+                                  at + " (" + at + " ) )");
   }
-  const std::string span = std::to_string(literal_span(p, 1).id());
-  const std::string at = "@" + span + "^0";
-  EXPECT_EQ(dump(rendered[0]), ":~ : core :~ : write ! ( formatter@1 , \"failed {}\"@" + span +
-                                   " ," + at + " _0" + at + " ." + at + " __tellwise_display" +
-                                   at + " (" + at + " ) )");
-  EXPECT_EQ(dump(rendered[1]), dump(rendered[0]));
 }
 
 TEST(AttrsHelper, LargeDocTextIsReadInLinearTime) {
@@ -452,9 +489,9 @@ TEST(AttrsHelper, LargeDocTextIsReadInLinearTime) {
   struct Case {
     std::string docs;
     std::size_t text_size;
-    std::size_t argument_tokens;
+    std::size_t reference_count;
   };
-  Case cases[] = {{"/**", 200000 * 35 + 199999, 0}, {"", 20000 * 7 + 19999, 20000 * 6}};
+  Case cases[] = {{"/**", 200000 * 35 + 199999, 0}, {"", 20000 * 7 + 19999, 20000}};
   for (int i = 0; i < 200000; ++i) cases[0].docs += "\n *  forty-odd characters of padded text  ";
   cases[0].docs += "\n */\n";
   for (int i = 0; i < 20000; ++i) cases[1].docs += "/// line {x}\n";
@@ -465,7 +502,7 @@ TEST(AttrsHelper, LargeDocTextIsReadInLinearTime) {
     Result<std::optional<Display>> record = helper.display(p.item->attrs);
     ASSERT_TRUE(record.ok() && record.value());
     EXPECT_EQ(record.value()->format_literal.value.size(), c.text_size);
-    EXPECT_EQ(record.value()->arguments.size(), c.argument_tokens);
+    EXPECT_EQ(record.value()->references.size(), c.reference_count);
   }
 }
 

@@ -83,7 +83,7 @@ TEST(DeriveError, ParseFailureGivesOnlyTheCompileError) {
     ASSERT_FALSE(lexed.error);
     const TokenStream out = derive_error(lexed.tokens);
     ASSERT_EQ(out.size(), 5u);
-    EXPECT_EQ(out[5].text, "compile_error");
+    EXPECT_EQ(out[0].text, "compile_error");
   }
 }
 

@@ -119,7 +119,7 @@ TEST(Expander, ReportsEachItemInOrder) {
       ExpanderOptions{});
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(report.out.find("// B\n"), 0u);
-  EXPECT_NE(report.out.find("\n// P\n\n// U\n::core::compile_error! { \"Unions are not "
+  EXPECT_NE(report.out.find("\n// P\n\n// U\ncompile_error! { \"Unions are not "
                             "supported\" }\n"),
             std::string::npos)
       << report.out;

@@ -239,22 +239,23 @@ TEST(ImplEnum, SpansOfNamesAndTheFormatterParameter) {
             (std::vector<SpanId>{kCallSite, kCallSite}));
 }
 
-// Bindings and the text's references to them resolve in one context, the
-// call site, while each stays located where it was written: so a type made
-// by a macro whose caller wrote the text still names its fields.
-TEST(ImplEnum, BindingsAndReferencesResolveAtTheCallSite) {
+// Each binding is its field's own token (a tuple binding located at its
+// field's type), and each reference is located at its text and resolves at
+// its field: so the two meet in the field's context and edition, wherever
+// the text and the fields were written.
+TEST(ImplEnum, ReferencesResolveAtTheirFields) {
   const ParsedItem parsed(
       "enum E { /// {name} {name:?}\n Named { name: u8 }, /// {0}\n Tuple(u8) }");
   const TokenStream out = expanded(parsed);
   const SpanId field = parsed.span_of("name");
+  const SpanId tuple_field = parsed.span_of("u8", 1);
   const SpanId named_text = parsed.span_of("\" {name} {name:?}\"");
   const SpanId tuple_text = parsed.span_of("\" {0}\"");
   // The pattern's binding, then the two references.
   EXPECT_EQ(ident_spans(out, "name"), (std::vector<SpanId>{field, named_text, named_text}));
-  EXPECT_EQ(ident_resolutions(out, "name"),
-            (std::vector<SpanId>{kCallSite, kCallSite, kCallSite}));
-  EXPECT_EQ(ident_spans(out, "_0"), (std::vector<SpanId>{kCallSite, tuple_text}));
-  EXPECT_EQ(ident_resolutions(out, "_0"), (std::vector<SpanId>{kNoSpan, kCallSite}));
+  EXPECT_EQ(ident_resolutions(out, "name"), (std::vector<SpanId>{kNoSpan, field, field}));
+  EXPECT_EQ(ident_spans(out, "_0"), (std::vector<SpanId>{tuple_field, tuple_text}));
+  EXPECT_EQ(ident_resolutions(out, "_0"), (std::vector<SpanId>{kNoSpan, tuple_field}));
   // Names that are not bindings keep their own spans whole.
   EXPECT_EQ(ident_resolutions(out, "Named"), std::vector<SpanId>{kNoSpan});
   EXPECT_EQ(ident_resolutions(out, "E"), std::vector<SpanId>{kNoSpan});

@@ -131,12 +131,12 @@ TEST(ImplStruct, SpansOfNamesAndTheFormatterParameter) {
   EXPECT_EQ(ident_spans(out, "Self"), std::vector<SpanId>{kCallSite});
 }
 
-TEST(ImplStruct, TupleBindingsAreCallSite) {
-  const ParsedItem parsed("/// {1}\nstruct P(u8, u8);");
+TEST(ImplStruct, TupleBindingsStandAtTheirFieldsTypes) {
+  const ParsedItem parsed("/// {1}\nstruct P(u8, pub Vec<u8>);");
   const TokenStream out = expand_struct(parsed);
-  EXPECT_EQ(ident_spans(out, "_0"), std::vector<SpanId>{kCallSite});
+  EXPECT_EQ(ident_spans(out, "_0"), std::vector<SpanId>{parsed.span_of("u8")});
   ASSERT_EQ(ident_spans(out, "_1").size(), 2u);
-  EXPECT_EQ(ident_spans(out, "_1")[0], kCallSite);
+  EXPECT_EQ(ident_spans(out, "_1")[0], parsed.span_of("Vec"));
 }
 
 TEST(ImplStruct, ManyFieldsExpand) {

@@ -363,18 +363,19 @@ TEST(Limits, ManyShorthandReferencesInOneText) {
     std::string text;
     std::size_t arguments;
     std::size_t display_calls;
+    const char* item;
   };
   const Case cases[] = {
-      {"named", repeat("{a} ", kMany), kMany, kMany},
-      {"positional with spec", repeat("{0:>8}", kMany), kMany, 0},
-      {"escaped braces", repeat("{{a}}", kMany), 0, 0},
-      {"given up at the end", repeat("{a}", kMany) + "{}", 0, 0},
+      {"named", repeat("{a} ", kMany), kMany, kMany, "struct S { a: u8 }"},
+      {"positional with spec", repeat("{0:>8}", kMany), kMany, 0, "struct S(u8);"},
+      {"escaped braces", repeat("{{a}}", kMany), 0, 0, "struct S { a: u8 }"},
+      {"given up at the end", repeat("{a}", kMany) + "{}", 0, 0, "struct S { a: u8 }"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Derived outcome = derive_text("/// " + c.text + "\nstruct S { a: u8 }");
+    const Derived outcome = derive_text("/// " + c.text + "\n" + c.item);
     ASSERT_EQ(outcome.kind, Kind::Expanded);
-    // The pattern binds `a` once; each argument is `, a` or `, _0`.
+    // The pattern binds `a` or `_0` once; each argument is `, a` or `, _0`.
     EXPECT_EQ(count_ident(outcome.tokens, "a") + count_ident(outcome.tokens, "_0"),
               c.arguments + 1);
     EXPECT_EQ(count_ident(outcome.tokens, "__tellwise_display"), c.display_calls + 5);

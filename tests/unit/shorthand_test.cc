@@ -63,10 +63,15 @@ TEST(ExpandShorthand, TakesNamesOutOfTheTextOrGivesUpWholly) {
       {"ends with {0", Outcome::CutOff, "", ""},
       {"{{{", Outcome::CutOff, "", ""},
       {"{self", Outcome::CutOff, "", ""},
-      // Through Display, `{self}` would call the implementation being made.
-      {"{self}", Outcome::SelfReference, "", ""},
-      {"me: {self}", Outcome::SelfReference, "", ""},
-      {"{x} {self} {}", Outcome::SelfReference, "", ""},
+      // Through Display, `{self}` would call the implementation being made,
+      // in any form that prints with Display; the references read up to
+      // the point of giving up are kept for the report.
+      {"{self}", Outcome::SelfReference, "{}", "self"},
+      {"me: {self}", Outcome::SelfReference, "me: {}", "self"},
+      {"{self:} {self:>8} {self:<w$} {self }", Outcome::SelfReference, "{:} {:>8} {:<w$} { }",
+       "self: self: self: self:"},
+      {"{x} {self} {}", Outcome::SelfReference, "", "x self"},
+      {"{self:?} {self:x} {self:e}", Outcome::Rewritten, "{:?} {:x} {:e}", "self: self: self:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -74,6 +79,49 @@ TEST(ExpandShorthand, TakesNamesOutOfTheTextOrGivesUpWholly) {
     EXPECT_EQ(scan.outcome, c.outcome);
     EXPECT_EQ(scan.text, c.after);
     EXPECT_EQ(references(scan), c.references);
+  }
+}
+
+// What follows a name, read as the formatting macros read it: the trait it
+// prints with, and the placeholder's length up to its `}`.
+TEST(ReadPlaceholderEnd, FindsTheTraitAndTheEnd) {
+  struct Case {
+    const char* rest;
+    SpecTrait trait;
+    std::size_t length;
+    const char* name;  // the trait as written
+  };
+  const Case cases[] = {
+      {"}", SpecTrait::Display, 1, ""},
+      {"  } tail", SpecTrait::Display, 3, ""},
+      {":}", SpecTrait::Display, 2, ""},
+      {":>8}", SpecTrait::Display, 4, ""},
+      {":x<5} x", SpecTrait::Display, 5, ""},
+      {":}^5}", SpecTrait::Display, 5, ""},
+      {":é<5}", SpecTrait::Display, 6, ""},
+      {":+#010.3}", SpecTrait::Display, 9, ""},
+      {":0$}", SpecTrait::Display, 4, ""},
+      {":>width$.prec$}", SpecTrait::Display, 15, ""},
+      {":.*}", SpecTrait::Display, 4, ""},
+      {":?}", SpecTrait::Known, 3, "?"},
+      {":#x?}", SpecTrait::Known, 5, "x?"},
+      {":08b}", SpecTrait::Known, 5, "b"},
+      {":<x}", SpecTrait::Known, 4, "x"},
+      {":e}", SpecTrait::Known, 3, "e"},
+      {":Q}", SpecTrait::Unknown, 3, "Q"},
+      {":>8width}", SpecTrait::Unknown, 9, "width"},
+      {":d}", SpecTrait::Unknown, 3, "d"},
+      {":?#}", SpecTrait::Unread, 0, ""},
+      {":x", SpecTrait::Unread, 0, ""},
+      {".y}", SpecTrait::Unread, 0, ""},
+      {"", SpecTrait::Unread, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rest);
+    const PlaceholderEnd end = read_placeholder_end(c.rest);
+    EXPECT_EQ(end.trait, c.trait);
+    EXPECT_EQ(end.length, c.length);
+    EXPECT_EQ(end.name, c.name);
   }
 }
 
