@@ -44,12 +44,28 @@ Result<TokenStream> impl_enum(const ItemInput& input,
   std::vector<std::optional<VariantDisplay>> records;
   records.reserve(variants.size());
   bool any_record = false;
+  // A mistake in one variant's text does not hide those of the next ones;
+  // a later panic does not hide an earlier mistake either.
+  Error mistakes;
   for (const Variant& variant : variants) {
-    Result<std::optional<VariantDisplay>> record = helper.variant_display(variant, enum_record);
-    if (!record.ok()) return std::move(record.error());
-    any_record = any_record || record.value().has_value();
-    records.push_back(std::move(record.value()));
+    std::optional<Result<std::optional<VariantDisplay>>> record;
+    try {
+      record.emplace(helper.variant_display(variant, enum_record));
+    } catch (const Panic&) {
+      if (mistakes.messages.empty()) throw;
+      break;
+    }
+    if (!record->ok()) {
+      for (ErrorMessage& message : record->error().messages) {
+        mistakes.messages.push_back(std::move(message));
+      }
+      records.emplace_back();
+      continue;
+    }
+    any_record = any_record || record->value().has_value();
+    records.push_back(std::move(record->value()));
   }
+  if (!mistakes.messages.empty()) return mistakes;
 
   TokenStream body;
   if (variants.empty()) {
@@ -69,7 +85,6 @@ Result<TokenStream> impl_enum(const ItemInput& input,
   }
   // Each arm binds its own fields, so the enum's text is bound anew in
   // every arm; every reference to no field, in any arm, is reported.
-  Error mistakes;
   for (std::size_t i = 0; i < variants.size(); ++i) {
     const BindingSite site{input, &variants[i]};
     VariantDisplay& record = *records[i];
