@@ -128,9 +128,9 @@
 //! text, like a `{` followed by a space or ending the text, makes tellwise
 //! leave the whole text to `write!` unchanged, where such a placeholder has
 //! no argument to print. A name that is no field, or a field whose name is
-//! a keyword (`r#type`), is a compile error at the doc comment. A field
-//! declared with another raw identifier, such as `r#name`, is named
-//! `{name}`.
+//! a keyword (`r#type`), is a compile error at the line of the text that
+//! holds it (see "When it does not compile"). A field declared with another
+//! raw identifier, such as `r#name`, is named `{name}`.
 //!
 //! ## Paths and strings
 //!
@@ -250,26 +250,74 @@
 //! assert_eq!(Quota::Exceeded(512).to_string(), "quota of 512 bytes exceeded");
 //! ```
 //!
-//! # Errors and how to fix them
+//! # When it does not compile
 //!
-//! Mistakes in the type are compile errors, at the place named, or a failure
-//! of the derive that the compiler reports with `error: proc-macro derive
-//! panicked` at the `derive` attribute and the message below as its `help`.
-//! When the derive is built with `panic = "abort"` (`RUSTFLAGS="-C
-//! panic=abort"` applies to it as well), such a failure is a compile error
-//! with the same message at the `derive` attribute instead, since a panic
-//! would abort the compiler.
+//! Mistakes in a text or a type are compile errors at the place named: the
+//! doc comment line that holds the mistake (a `/** */` block as a whole),
+//! the `#[tellwise("...")]` text, the variant or the item. The derive's own
+//! messages come first below, then the failures of the derive, then the
+//! compiler's errors that a text most often leads to.
+//!
+//! ## The derive's errors
 //!
 //! | Message | Cause | Fix |
 //! |---|---|---|
+//! | `` `{nmae}` names no field of struct `S`; did you mean `{name}`? `` | The text names no field of the struct or of the matched variant, and one field is a near miss. | Write the field's name. |
+//! | `` `{user}` names no field of struct `S`; its fields are `{id}` and `{name}` `` (or `which has no fields`) | The text names no field, and none is close. | Name one of the fields listed. |
+//! | `` `{2}` names no field of struct `Pair`, which has 2 fields, `{0}` and `{1}` `` | A position past the last unnamed field; positions count from 0. | Use a position the message lists. |
+//! | `` `{0}` names no field of struct `S`: its fields have names, so write `{id}` or `{name}` `` | A position on a struct or variant whose fields have names. | Name the field. |
+//! | `` `{code}` names no field of struct `Code`: its fields have no names, so write their positions, `{0}` `` | A name on a tuple struct or variant. | Write the field's position. |
+//! | `` `{01}` names no field of struct `S`; write `{1}`, without the leading zeros `` | A position written with leading zeros. | Drop the zeros. |
+//! | `` `{user}` names no field of variant `E::B`, whose fields are `{id}`; `user` is a field of `E::A` `` | In an enum, a variant's text (or the enum's own text, checked in every arm) names a field that this variant lacks. | Name a field of this variant, or move the text to the variant that has it. |
+//! | `` `{type}` cannot name the field `r#type` of struct `S`: ... `` | The field's name is a keyword, which a format string cannot name. (A raw name that is no keyword, such as `r#name`, is named `{name}`.) | Rename the field, or write the implementation by hand. |
+//! | `` `{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}` `` | The text prints the value itself through `Display`: `{self}`, `{self:}`, `{self:>8}` and every other spec without a trait. | Name the fields to print; `{self:?}` prints the value with `Debug`. |
+//! | `` `{x:Q}` asks for the format trait `Q`, which does not exist; ... `` | A format spec ends in a trait name that the formatting macros do not know. | Use `{x}`, `{x:?}` or one of `x`, `X`, `o`, `b`, `e`, `E`, `p`. |
 //! | `Unions are not supported` (at the whole union) | The derive is on a union. | Implement `Display` by hand. |
 //! | `Missing doc comments` (at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. | Document every variant. |
 //! | `missing doc comment` (at the variant) | Some variants have a text, this one has none. | Document the variant. |
-//! | `#[tellwise("foo")] must contain string arguments: Error("...")` (derive panicked) | The first `#[tellwise]` is not one string literal; the inner message says what was found: `expected attribute arguments in parentheses: #[tellwise(...)]` for `#[tellwise]`, `expected parentheses: #[tellwise(...)]` for `#[tellwise = "..."]`, `unexpected end of input, expected string literal` for `#[tellwise()]`, `expected string literal` for anything else, `unexpected token` for more than one token. | Write `#[tellwise("text")]`. |
-//! | `not implemented` (derive panicked) | A doc attribute that is read has no string value: `#[doc]`, or `#[doc = ...]` with something else than a string literal. List forms such as `#[doc(hidden)]`, `#[doc(alias = "...")]` and `#[doc(cfg(...))]` carry no text and are passed over: they are no text of their own, and they end no paragraph. | Write `#[doc = "..."]`, or give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
-//! | `Paragraph breaks in multi-line doc comments are disabled by default by tellwise. Please consider using block doc comments (/** */) or adding the #[ignore_extra_doc_attributes] attribute to your type next to the derive` (derive panicked) | An empty doc line. | Remove it, use one `/** */` block, or add `#[ignore_extra_doc_attributes]` to the type. |
-//! | `Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the attribute or add a doc comment to the enum itself.` (derive panicked) | The enum asks for its text as a prefix but has none. | Document the enum, or remove the attribute. |
-//! | `` `{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}` `` (at the text) | The text names the value itself without a format spec, which would print it with the implementation being derived. | Name the fields to print; `{self:?}` prints the value with `Debug`. |
+//!
+//! Every reference to no field is reported, each at its own line, in every
+//! text of the type. Only texts that tellwise rewrites are checked: a text
+//! with a `{}` or `{:?}` placeholder goes to `write!` as it is (below).
+//!
+//! ```rust,compile_fail
+//! /// hello,
+//! /// {nmae}
+//! #[derive(tellwise::Display)]
+//! struct Greeting {
+//!     name: String,
+//! }
+//! ```
+//!
+//! ```rust,compile_fail
+//! /// {0} and {1}
+//! #[derive(tellwise::Display)]
+//! struct Single(u8);
+//! ```
+//!
+//! ```rust,compile_fail
+//! #[derive(tellwise::Display)]
+//! enum Login {
+//!     /// {user} logged in
+//!     Success { user: String },
+//!     /// {user} failed
+//!     Failure { attempts: u32 },
+//! }
+//! ```
+//!
+//! ```rust,compile_fail
+//! /// me: {self:>8}
+//! #[derive(tellwise::Display)]
+//! struct Recursive;
+//! ```
+//!
+//! ```rust,compile_fail
+//! /// value {x:Q}
+//! #[derive(tellwise::Display)]
+//! struct Strange {
+//!     x: u8,
+//! }
+//! ```
 //!
 //! ```rust,compile_fail
 //! #[derive(tellwise::Display)]
@@ -287,6 +335,23 @@
 //! }
 //! ```
 //!
+//! ## Failures of the derive
+//!
+//! The attribute reader rejects some texts outright: the compiler reports
+//! `error: proc-macro derive panicked` at the `derive` attribute with the
+//! message below as its `help`. When the derive is built with `panic =
+//! "abort"` (`RUSTFLAGS="-C panic=abort"` applies to it as well), such a
+//! failure is a compile error with the same message at the `derive`
+//! attribute instead, since a panic would abort the compiler.
+//!
+//! | Message | Cause | Fix |
+//! |---|---|---|
+//! | `#[tellwise("foo")] must contain string arguments: Error("...")` | The first `#[tellwise]` is not one string literal; the inner message says what was found: `expected attribute arguments in parentheses: #[tellwise(...)]` for `#[tellwise]`, `expected parentheses: #[tellwise(...)]` for `#[tellwise = "..."]`, `unexpected end of input, expected string literal` for `#[tellwise()]`, `expected string literal` for anything else, `unexpected token` for more than one token. | Write `#[tellwise("text")]`. |
+//! | `not implemented` | A doc attribute that is read has no string value: `#[doc]`, or `#[doc = ...]` with something else than a string literal. List forms such as `#[doc(hidden)]`, `#[doc(alias = "...")]` and `#[doc(cfg(...))]` carry no text and are passed over: they are no text of their own, and they end no paragraph. | Write `#[doc = "..."]`, or give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
+//! | `Paragraph breaks in multi-line doc comments are disabled by default by tellwise. Please consider using block doc comments (/** */) or adding the #[ignore_extra_doc_attributes] attribute to your type next to the derive` | An empty doc line. | Remove it, use one `/** */` block, or add `#[ignore_extra_doc_attributes]` to the type. |
+//! | `Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the attribute or add a doc comment to the enum itself.` | The enum asks for its text as a prefix but has none. | Document the enum, or remove the attribute. |
+//! | `tellwise: internal error: ...` | A fault of tellwise itself. | Please report it, with the type that caused it. |
+//!
 //! ```rust,compile_fail
 //! /// first paragraph
 //! ///
@@ -301,22 +366,35 @@
 //! struct Unquoted;
 //! ```
 //!
-//! ```rust,compile_fail
-//! /// me: {self}
-//! #[derive(tellwise::Display)]
-//! struct Recursive;
-//! ```
+//! ## The compiler's errors about a text
 //!
-//! A field whose type has no `Display` and is named without a format spec is
-//! a compile error at the doc comment, in terms of the helper trait
-//! `DisplayToTellwise`: name it with a spec (`{field:?}`) or give it a type
-//! that prints.
+//! What tellwise does not rewrite, and what a rewritten text asks of the
+//! fields' types, the compiler checks in the generated `write!` call; it
+//! reports at the line of the text, or inside a `#[tellwise("...")]` text
+//! that was left as written.
+//!
+//! | Compiler's message | Cause | Fix |
+//! |---|---|---|
+//! | `` invalid format string: expected `}` but string was terminated ``, `` invalid format string: unmatched `}` found ``, `` invalid format string: expected `}`, found ... `` | A `{` without its `}`, a lone `}`, or a name followed by other text (`{name and more}`). | Close the placeholder; write `{{` and `}}` for braces. |
+//! | `1 positional argument in format string, but no arguments were given` | A `{}` or `{:?}`: a placeholder must name a field, so the whole text went to `write!` unchanged. | Name the field: `{name}`, `{0:?}`. |
+//! | `` cannot find value `width` in this scope `` | A count named in a spec (`{x:>width$}`) that is no field. | Name a field that holds the count. |
+//! | `invalid reference to positional argument 1 (there is 1 argument)` | A count by position (`{x:>1$}`): positions of counts number the references of the text, not the fields. | Name the count's field instead: `{x:>width$}`. |
+//! | A field that cannot be printed, such as `` the method `__tellwise_display` exists for reference `&Vec<u8>`, but its trait bounds were not satisfied `` | A field named without a format spec must implement `Display` (or be a `Path` or `PathBuf`). | Name it with a spec that its type has (`{field:?}`), or give it a type that prints. |
+//! | `` `T` doesn't implement `Debug` `` (or another trait) | A spec asks for a trait the field's type lacks; a type parameter with bounds of its own gets no `Display` bound from tellwise (see "Generic types"). | Add the trait to the type, or the bound to the parameter. |
 //!
 //! ```rust,compile_fail,E0599
 //! /// values: {values}
 //! #[derive(tellwise::Display)]
 //! struct Values {
 //!     values: Vec<u8>,
+//! }
+//! ```
+//!
+//! ```rust,compile_fail
+//! /// unclosed {name
+//! #[derive(tellwise::Display)]
+//! struct Unclosed {
+//!     name: String,
 //! }
 //! ```
 //!
