@@ -48,12 +48,31 @@ std::string unknown_trait_message(std::string_view text, const Reference& refere
          ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, `e`, `E`, `p`";
 }
 
+// `{self.name}` or `{x.y}`: a name followed by a field access, which the
+// formatting macros reject after the rewrite; empty when the reference is
+// followed by anything else.
+std::string field_access_message(std::string_view text, const Reference& reference) {
+  std::string_view after = text.substr(reference.offset + 1 + reference.name.size());
+  if (after.size() < 2 || after[0] != '.' || !is_ascii_ident_start(after[1])) return {};
+  std::size_t n = 2;
+  while (n < after.size() && is_ascii_ident_continue(after[n])) ++n;
+  const std::string field(after.substr(1, n - 1));
+  const std::string written = "`{" + reference.name + "." + field + "}`";
+  if (reference.kind == Reference::Kind::Name && reference.name == "self") {
+    return written + " is no placeholder: a text names the fields directly, as in `{" + field +
+           "}`";
+  }
+  return written + " is no placeholder: a text names the fields directly and cannot reach "
+         "into them; name the field, as in `{" + reference.name +
+         "}`, or write the Display implementation by hand";
+}
+
 // The text's references, each with the line that holds it, for the
 // arguments to be made where the fields are bound. A text the shorthand
 // leaves alone keeps its record as read. Mistakes that the text alone
 // shows are reported here, every one of them: `{self}` printed through
-// Display, and format traits that do not exist (the compiler would point
-// at the wrong character of a rewritten text).
+// Display, format traits that do not exist (the compiler would point at
+// the wrong character of a rewritten text), and field accesses.
 Result<std::optional<Display>> shorthand_record(FormatLiteral literal,
                                                 const std::vector<TextLine>& lines) {
   Shorthand scan = expand_shorthand(literal.value);
@@ -75,6 +94,9 @@ Result<std::optional<Display>> shorthand_record(FormatLiteral literal,
     } else if (reference.end.trait == SpecTrait::Unknown) {
       mistakes.messages.push_back(
           ErrorMessage{unknown_trait_message(literal.value, reference), line, line});
+    } else if (std::string access = field_access_message(literal.value, reference);
+               !access.empty()) {
+      mistakes.messages.push_back(ErrorMessage{std::move(access), line, line});
     }
   }
   if (!mistakes.messages.empty()) return mistakes;

@@ -43,4 +43,10 @@ pub struct LoneClosingBrace {
     name: String,
 }
 
+/// hello {self.name}
+#[derive(tellwise::Display)]
+pub struct FieldAccess {
+    name: String,
+}
+
 fn main() {}

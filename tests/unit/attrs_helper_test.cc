@@ -254,7 +254,6 @@ TEST(AttrsHelper, ShorthandReferencesAreKeptForTheArguments) {
       {"{{x}}", "{{x}}", ""},
       {"no references", "no references", ""},
       {"", "", ""},
-      {"{x.y}", "{.y}", "x@0"},
       {"{01} {12}", "{} {}", "#01@0 #12@0"},
       {"{self:?} {_}", "{:?} {}", "self@0 _@0"},
       {"{x:{y}}", "{:{}}", "x@0 y@0"},
@@ -307,6 +306,11 @@ TEST(AttrsHelper, TextMistakesAreErrorsAtTheirLines) {
       {"/// a {self:}\n/// b {self:>8} {self:<w$}", {{self, 0}, {self, 1}, {self, 1}}},
       {"/// {x:Q}\n/// {0} {self}", {{q, 0}, {self, 1}}},
       {"#[tellwise(\"value {x:Q}\")]", {{q, 0}}},
+      {"/// {self.name} {x.y:?}",
+       {{"`{self.name}` is no placeholder: a text names the fields directly, as in `{name}`", 0},
+        {"`{x.y}` is no placeholder: a text names the fields directly and cannot reach into "
+         "them; name the field, as in `{x}`, or write the Display implementation by hand",
+         0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attrs);
