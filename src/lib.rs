@@ -272,6 +272,7 @@
 //! | `` `{type}` cannot name the field `r#type` of struct `S`: ... `` | The field's name is a keyword, which a format string cannot name. (A raw name that is no keyword, such as `r#name`, is named `{name}`.) | Rename the field, or write the implementation by hand. |
 //! | `` `{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}` `` | The text prints the value itself through `Display`: `{self}`, `{self:}`, `{self:>8}` and every other spec without a trait. | Name the fields to print; `{self:?}` prints the value with `Debug`. |
 //! | `` `{x:Q}` asks for the format trait `Q`, which does not exist; ... `` | A format spec ends in a trait name that the formatting macros do not know. | Use `{x}`, `{x:?}` or one of `x`, `X`, `o`, `b`, `e`, `E`, `p`. |
+//! | `` `{self.name}` is no placeholder: a text names the fields directly, as in `{name}` `` | A field access in a placeholder (`{self.name}`, `{x.y}`). | Name the field itself. |
 //! | `Unions are not supported` (at the whole union) | The derive is on a union. | Implement `Display` by hand. |
 //! | `Missing doc comments` (at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. | Document every variant. |
 //! | `missing doc comment` (at the variant) | Some variants have a text, this one has none. | Document the variant. |
