@@ -29,7 +29,7 @@ fn field<'a>(json: &'a str, at: usize, key: &str) -> Option<(&'a str, usize)> {
         let end = quoted.find('"')?;
         (&quoted[..end], end + 2)
     } else {
-        let end = rest.find(|c: char| c == ',' || c == '}').unwrap_or(rest.len());
+        let end = rest.find([',', '}']).unwrap_or(rest.len());
         (&rest[..end], end)
     };
     Some((value, begin + length))

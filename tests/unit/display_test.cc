@@ -11,7 +11,7 @@ using lexed::dump;
 
 Display record(const char* value, const char* written, SpanId span,
                const char* arguments = "") {
-  Display r{FormatLiteral{value, written, span}, TokenStream{}};
+  Display r{FormatLiteral{value, written, span}, TokenStream{}, {}};
   r.arguments.quote(arguments, span);
   return r;
 }
