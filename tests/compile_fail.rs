@@ -5,16 +5,24 @@
 // 2021); NAME.stderr next to it holds what the compiler says about it: the
 // messages, the `-->` lines with line and column, and the source lines with
 // their carets. Only paths are normalised (this package's folder reads
-// `$DIR`); cargo's own status lines are left out. The comparison is exact.
+// `$DIR`); cargo's own status lines are left out.
+//
+// The folder's RUSTC_VERSION names the compiler that wrote the expectations.
+// On that compiler the comparison is exact. Another release rewords notes
+// and redraws snippets without any change here, so on any other compiler
+// only the diagnostics themselves are compared: level, code, message and the
+// location of the primary span, in order (see crates/diagnostics.rs).
 //
 // After a deliberate change, rewrite the expectations and read their diff:
 //
 //     TELLWISE_BLESS=1 cargo test --test compile_fail
 
+#[path = "crates/diagnostics.rs"]
+mod diagnostics;
 #[path = "crates/scratch.rs"]
 mod scratch;
 
-use scratch::{manifest_dir, toml_path, Scratch};
+use scratch::{manifest_dir, rustc_version, toml_path, Scratch};
 use std::fs;
 use std::path::PathBuf;
 
@@ -47,6 +55,31 @@ fn check_folder(name: &str, edition: &str) {
 
     let bless = std::env::var_os("TELLWISE_BLESS").map_or(false, |v| v == "1");
     let mut failures = Vec::new();
+    let record = folder.join("RUSTC_VERSION");
+    let running = rustc_version();
+    let comparison = if bless {
+        fs::write(&record, format!("{}\n", running)).expect("write the compiler's version");
+        Comparison::Exact
+    } else {
+        match fs::read_to_string(&record) {
+            Ok(blessed_by) if blessed_by.trim_end() == running => Comparison::Exact,
+            Ok(blessed_by) => {
+                let blessed_by = blessed_by.trim_end();
+                let why = format!("the expectations were written by {}, this is {}", blessed_by, running);
+                eprintln!(
+                    "{}: compared loosely (level, code, message and primary location only): {}",
+                    folder.display(),
+                    why
+                );
+                Comparison::Loose(why)
+            }
+            Err(_) => {
+                let hint = "write it with TELLWISE_BLESS=1";
+                failures.push(format!("no {}, the compiler's version; {}", record.display(), hint));
+                Comparison::Exact
+            }
+        }
+    };
     for (name, _) in &cases {
         let output = scratch.cargo("build", &["--message-format", "human", "--bin", name]);
         let stderr = String::from_utf8_lossy(&output.stderr);
@@ -68,20 +101,42 @@ fn check_folder(name: &str, edition: &str) {
                 continue;
             }
         };
-        if actual != expected {
-            failures.push(format!(
-                "{}: the compiler's output differs from {}\n--- expected\n{}--- actual\n{}",
+        let differs = |how: &str| {
+            format!(
+                "{}: the compiler's output differs from {}{}\n--- expected\n{}--- actual\n{}",
                 name,
                 expected_file.display(),
+                how,
                 expected,
                 actual
-            ));
+            )
+        };
+        match &comparison {
+            Comparison::Exact if actual != expected => failures.push(differs("")),
+            Comparison::Loose(why) if !diagnostics::agree(&expected, &actual) => {
+                let views = format!(
+                    ", compared loosely ({})\n--- expected, loosely\n{}--- actual, loosely\n{}",
+                    why,
+                    diagnostics::loose_view(&expected),
+                    diagnostics::loose_view(&actual)
+                );
+                failures.push(differs(&views));
+            }
+            _ => {}
         }
     }
     for stale in stale_expectations(&folder, &cases) {
         failures.push(format!("{}: an expectation without a case", stale.display()));
     }
     assert!(failures.is_empty(), "\n\n{}", failures.join("\n\n"));
+}
+
+// How the outputs are held against the expectations: exactly, or, on
+// another compiler than the one that wrote them, by their diagnostics only
+// (with the reason, for the failure message).
+enum Comparison {
+    Exact,
+    Loose(String),
 }
 
 // The cases by name, in name order.
