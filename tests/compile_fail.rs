@@ -24,7 +24,7 @@ mod scratch;
 
 use scratch::{manifest_dir, rustc_version, toml_path, Scratch};
 use std::fs;
-use std::path::PathBuf;
+use std::path::{Path, PathBuf};
 
 #[test]
 fn compile_fail_cases_report_where_they_fail() {
@@ -55,31 +55,10 @@ fn check_folder(name: &str, edition: &str) {
 
     let bless = std::env::var_os("TELLWISE_BLESS").map_or(false, |v| v == "1");
     let mut failures = Vec::new();
-    let record = folder.join("RUSTC_VERSION");
-    let running = rustc_version();
-    let comparison = if bless {
-        fs::write(&record, format!("{}\n", running)).expect("write the compiler's version");
+    let comparison = comparison(&folder, bless).unwrap_or_else(|missing| {
+        failures.push(missing);
         Comparison::Exact
-    } else {
-        match fs::read_to_string(&record) {
-            Ok(blessed_by) if blessed_by.trim_end() == running => Comparison::Exact,
-            Ok(blessed_by) => {
-                let blessed_by = blessed_by.trim_end();
-                let why = format!("the expectations were written by {}, this is {}", blessed_by, running);
-                eprintln!(
-                    "{}: compared loosely (level, code, message and primary location only): {}",
-                    folder.display(),
-                    why
-                );
-                Comparison::Loose(why)
-            }
-            Err(_) => {
-                let hint = "write it with TELLWISE_BLESS=1";
-                failures.push(format!("no {}, the compiler's version; {}", record.display(), hint));
-                Comparison::Exact
-            }
-        }
-    };
+    });
     for (name, _) in &cases {
         let output = scratch.cargo("build", &["--message-format", "human", "--bin", name]);
         let stderr = String::from_utf8_lossy(&output.stderr);
@@ -96,8 +75,7 @@ fn check_folder(name: &str, edition: &str) {
         let expected = match fs::read_to_string(&expected_file) {
             Ok(expected) => expected,
             Err(_) => {
-                let hint = "write it with TELLWISE_BLESS=1";
-                failures.push(format!("{}: no {}; {}\n{}", name, expected_file.display(), hint, actual));
+                failures.push(format!("{}: no {}; {}\n{}", name, expected_file.display(), BLESS_HINT, actual));
                 continue;
             }
         };
@@ -131,6 +109,8 @@ fn check_folder(name: &str, edition: &str) {
     assert!(failures.is_empty(), "\n\n{}", failures.join("\n\n"));
 }
 
+const BLESS_HINT: &str = "write it with TELLWISE_BLESS=1";
+
 // How the outputs are held against the expectations: exactly, or, on
 // another compiler than the one that wrote them, by their diagnostics only
 // (with the reason, for the failure message).
@@ -139,8 +119,33 @@ enum Comparison {
     Loose(String),
 }
 
+// The comparison for the compiler at hand and the one named in the folder's
+// RUSTC_VERSION; when blessing, that record is rewritten instead. A missing
+// record is an error, and the outputs are then compared exactly.
+fn comparison(folder: &Path, bless: bool) -> Result<Comparison, String> {
+    let record = folder.join("RUSTC_VERSION");
+    let running = rustc_version();
+    if bless {
+        fs::write(&record, format!("{}\n", running)).expect("write the compiler's version");
+        return Ok(Comparison::Exact);
+    }
+    let blessed_by = fs::read_to_string(&record)
+        .map_err(|_| format!("no {}, the compiler's version; {}", record.display(), BLESS_HINT))?;
+    let blessed_by = blessed_by.trim_end();
+    if blessed_by == running {
+        return Ok(Comparison::Exact);
+    }
+    let why = format!("the expectations were written by {}, this is {}", blessed_by, running);
+    eprintln!(
+        "{}: compared loosely (level, code, message and primary location only): {}",
+        folder.display(),
+        why
+    );
+    Ok(Comparison::Loose(why))
+}
+
 // The cases by name, in name order.
-fn cases(folder: &std::path::Path) -> Vec<(String, PathBuf)> {
+fn cases(folder: &Path) -> Vec<(String, PathBuf)> {
     let mut cases: Vec<(String, PathBuf)> = fs::read_dir(folder)
         .expect("read the compile-fail folder")
         .map(|entry| entry.expect("read a folder entry").path())
@@ -154,7 +159,7 @@ fn cases(folder: &std::path::Path) -> Vec<(String, PathBuf)> {
     cases
 }
 
-fn stale_expectations(folder: &std::path::Path, cases: &[(String, PathBuf)]) -> Vec<PathBuf> {
+fn stale_expectations(folder: &Path, cases: &[(String, PathBuf)]) -> Vec<PathBuf> {
     let mut stale: Vec<PathBuf> = fs::read_dir(folder)
         .expect("read the compile-fail folder")
         .map(|entry| entry.expect("read a folder entry").path())
