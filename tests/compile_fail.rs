@@ -5,18 +5,26 @@
 // 2021); NAME.stderr next to it holds what the compiler says about it: the
 // messages, the `-->` lines with line and column, and the source lines with
 // their carets. Only paths are normalised (this package's folder reads
-// `$DIR`); cargo's own status lines are left out. The comparison is exact.
+// `$DIR`); cargo's own status lines are left out.
+//
+// The folder's RUSTC_VERSION names the compiler that wrote the expectations.
+// On that compiler the comparison is exact. Another release rewords notes
+// and redraws snippets without any change here, so on any other compiler
+// only the diagnostics themselves are compared: level, code, message and the
+// location of the primary span, in order (see crates/diagnostics.rs).
 //
 // After a deliberate change, rewrite the expectations and read their diff:
 //
 //     TELLWISE_BLESS=1 cargo test --test compile_fail
 
+#[path = "crates/diagnostics.rs"]
+mod diagnostics;
 #[path = "crates/scratch.rs"]
 mod scratch;
 
-use scratch::{manifest_dir, toml_path, Scratch};
+use scratch::{manifest_dir, rustc_version, toml_path, Scratch};
 use std::fs;
-use std::path::PathBuf;
+use std::path::{Path, PathBuf};
 
 #[test]
 fn compile_fail_cases_report_where_they_fail() {
@@ -47,6 +55,10 @@ fn check_folder(name: &str, edition: &str) {
 
     let bless = std::env::var_os("TELLWISE_BLESS").map_or(false, |v| v == "1");
     let mut failures = Vec::new();
+    let comparison = comparison(&folder, bless).unwrap_or_else(|missing| {
+        failures.push(missing);
+        Comparison::Exact
+    });
     for (name, _) in &cases {
         let output = scratch.cargo("build", &["--message-format", "human", "--bin", name]);
         let stderr = String::from_utf8_lossy(&output.stderr);
@@ -63,19 +75,32 @@ fn check_folder(name: &str, edition: &str) {
         let expected = match fs::read_to_string(&expected_file) {
             Ok(expected) => expected,
             Err(_) => {
-                let hint = "write it with TELLWISE_BLESS=1";
-                failures.push(format!("{}: no {}; {}\n{}", name, expected_file.display(), hint, actual));
+                failures.push(format!("{}: no {}; {}\n{}", name, expected_file.display(), BLESS_HINT, actual));
                 continue;
             }
         };
-        if actual != expected {
-            failures.push(format!(
-                "{}: the compiler's output differs from {}\n--- expected\n{}--- actual\n{}",
+        let differs = |how: &str| {
+            format!(
+                "{}: the compiler's output differs from {}{}\n--- expected\n{}--- actual\n{}",
                 name,
                 expected_file.display(),
+                how,
                 expected,
                 actual
-            ));
+            )
+        };
+        match &comparison {
+            Comparison::Exact if actual != expected => failures.push(differs("")),
+            Comparison::Loose(why) if !diagnostics::agree(&expected, &actual) => {
+                let views = format!(
+                    ", compared loosely ({})\n--- expected, loosely\n{}--- actual, loosely\n{}",
+                    why,
+                    diagnostics::loose_view(&expected),
+                    diagnostics::loose_view(&actual)
+                );
+                failures.push(differs(&views));
+            }
+            _ => {}
         }
     }
     for stale in stale_expectations(&folder, &cases) {
@@ -84,8 +109,43 @@ fn check_folder(name: &str, edition: &str) {
     assert!(failures.is_empty(), "\n\n{}", failures.join("\n\n"));
 }
 
+const BLESS_HINT: &str = "write it with TELLWISE_BLESS=1";
+
+// How the outputs are held against the expectations: exactly, or, on
+// another compiler than the one that wrote them, by their diagnostics only
+// (with the reason, for the failure message).
+enum Comparison {
+    Exact,
+    Loose(String),
+}
+
+// The comparison for the compiler at hand and the one named in the folder's
+// RUSTC_VERSION; when blessing, that record is rewritten instead. A missing
+// record is an error, and the outputs are then compared exactly.
+fn comparison(folder: &Path, bless: bool) -> Result<Comparison, String> {
+    let record = folder.join("RUSTC_VERSION");
+    let running = rustc_version();
+    if bless {
+        fs::write(&record, format!("{}\n", running)).expect("write the compiler's version");
+        return Ok(Comparison::Exact);
+    }
+    let blessed_by = fs::read_to_string(&record)
+        .map_err(|_| format!("no {}, the compiler's version; {}", record.display(), BLESS_HINT))?;
+    let blessed_by = blessed_by.trim_end();
+    if blessed_by == running {
+        return Ok(Comparison::Exact);
+    }
+    let why = format!("the expectations were written by {}, this is {}", blessed_by, running);
+    eprintln!(
+        "{}: compared loosely (level, code, message and primary location only): {}",
+        folder.display(),
+        why
+    );
+    Ok(Comparison::Loose(why))
+}
+
 // The cases by name, in name order.
-fn cases(folder: &std::path::Path) -> Vec<(String, PathBuf)> {
+fn cases(folder: &Path) -> Vec<(String, PathBuf)> {
     let mut cases: Vec<(String, PathBuf)> = fs::read_dir(folder)
         .expect("read the compile-fail folder")
         .map(|entry| entry.expect("read a folder entry").path())
@@ -99,7 +159,7 @@ fn cases(folder: &std::path::Path) -> Vec<(String, PathBuf)> {
     cases
 }
 
-fn stale_expectations(folder: &std::path::Path, cases: &[(String, PathBuf)]) -> Vec<PathBuf> {
+fn stale_expectations(folder: &Path, cases: &[(String, PathBuf)]) -> Vec<PathBuf> {
     let mut stale: Vec<PathBuf> = fs::read_dir(folder)
         .expect("read the compile-fail folder")
         .map(|entry| entry.expect("read a folder entry").path())

@@ -3,6 +3,7 @@
 // and depends on tellwise by path; all of them share one target dir, so the
 // derive and its C++ core are compiled once for every suite.
 
+use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{Command, Output};
@@ -78,7 +79,7 @@ impl Scratch {
 
     /// The command that `cargo` runs, for a caller to add to.
     pub fn command(&self, subcommand: &str, args: &[&str]) -> Command {
-        let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
+        let cargo = env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
         let mut command = Command::new(cargo);
         command.arg(subcommand);
         self.prepare(&mut command, args);
@@ -114,6 +115,24 @@ impl Scratch {
             String::from_utf8_lossy(&output.stderr)
         );
     }
+}
+
+/// The first line of `rustc --version` of the compiler that the scratch
+/// builds use, as cargo picks it: `RUSTC` if set, else the rustc next to the
+/// cargo that runs the tests, else `rustc` on the PATH.
+#[allow(dead_code)]
+pub fn rustc_version() -> String {
+    let rustc = match env::var_os("RUSTC").filter(|rustc| !rustc.is_empty()) {
+        Some(rustc) => PathBuf::from(rustc),
+        None => env::var_os("CARGO")
+            .map(|cargo| Path::new(&cargo).with_file_name(format!("rustc{}", env::consts::EXE_SUFFIX)))
+            .filter(|rustc| rustc.is_file())
+            .unwrap_or_else(|| PathBuf::from("rustc")),
+    };
+    let output = Command::new(&rustc).arg("--version").output().expect("run rustc --version");
+    assert!(output.status.success(), "{} --version failed", rustc.display());
+    let text = String::from_utf8_lossy(&output.stdout);
+    text.lines().next().unwrap_or_default().to_string()
 }
 
 /// A path as a TOML basic string.
