@@ -355,6 +355,9 @@ const TEXT: u8 = 8;
 // its names resolve.
 const RESOLVED: u8 = 0x80;
 
+// The bits of the core's `options`.
+const OPTION_STD: u32 = 1;
+
 const STATUS_TOKENS: u8 = 0;
 const STATUS_PANIC: u8 = 1;
 
@@ -365,6 +368,7 @@ extern "C" {
         input: *const u8,
         length: usize,
         span_count: u32,
+        options: u32,
         sink: Sink,
         context: *mut c_void,
     );
@@ -393,6 +397,7 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
             wire.as_ptr(),
             wire.len(),
             span_count,
+            if cfg!(feature = "std") { OPTION_STD } else { 0 },
             collect,
             &mut answer as *mut Vec<u8> as *mut c_void,
         );
