@@ -49,8 +49,9 @@ const GNU_LAST_FLAGS: &[&str] = &["-fno-lto"];
 // again after them: the macro library is loaded by the compiler, which has
 // none of the runtimes (gcov, profiling, sanitizers) that instrumented code
 // calls, so the library would not load. GCC and Clang both accept each
-// negation, and the Clang-only ones follow flags only Clang accepts. An
-// empty negation is the flag itself with `-fno-` for `-f`, value and all.
+// negation, except `-fno-profile-instr-generate` and `-fno-coverage-mapping`,
+// which follow flags that only Clang accepts anyway. An empty negation is
+// the flag itself with `-fno-` for `-f`, value and all.
 const GNU_INSTRUMENTATION: &[(&str, &str)] = &[
     ("-fprofile-arcs", "-fno-profile-arcs"),
     ("-ftest-coverage", "-fno-test-coverage"),
