@@ -45,6 +45,26 @@ const GNU_PIC_FLAGS: &[&str] = &["-fPIC"];
 // library linked from it would lack the entry.
 const GNU_LAST_FLAGS: &[&str] = &["-fno-lto"];
 
+// Instrumentation in the user's flags, each with the flag that turns it off
+// again after them: the macro library is loaded by the compiler, which has
+// none of the runtimes (gcov, profiling, sanitizers) that instrumented code
+// calls, so the library would not load. GCC and Clang both accept each
+// negation, except `-fno-profile-instr-generate` and `-fno-coverage-mapping`,
+// which follow flags that only Clang accepts anyway. An empty negation is
+// the flag itself with `-fno-` for `-f`, value and all.
+const GNU_INSTRUMENTATION: &[(&str, &str)] = &[
+    ("-fprofile-arcs", "-fno-profile-arcs"),
+    ("-ftest-coverage", "-fno-test-coverage"),
+    ("-fprofile-generate", "-fno-profile-generate"),
+    ("-fprofile-instr-generate", "-fno-profile-instr-generate"),
+    ("-fcoverage-mapping", "-fno-coverage-mapping"),
+    ("-fsanitize", "-fno-sanitize=all"),
+    ("-fsanitize-coverage", ""),
+];
+// `--coverage` is left out of the user's flags instead: neither compiler
+// lets a later flag turn it off.
+const GNU_UNNEGATABLE: &[&str] = &["--coverage", "-coverage"];
+
 // /O1 is MSVC's cheaper optimisation level, the nearest to -Og; /Gy (in it)
 // is its -ffunction-sections. Sources are UTF-8.
 const MSVC_FLAGS: &[&str] = &["/nologo", "/std:c++17", "/EHsc", "/O1", "/utf-8"];
@@ -126,7 +146,21 @@ impl Toolchain {
             }
         }
         if let Some(user) = tool_var("CXXFLAGS", &target.triple) {
-            flags.extend(user.to_string_lossy().split_whitespace().map(OsString::from));
+            let mut negations: Vec<OsString> = Vec::new();
+            for word in user.to_string_lossy().split_whitespace() {
+                if self.family == Family::Gnu {
+                    if GNU_UNNEGATABLE.contains(&word) {
+                        continue;
+                    }
+                    if let Some(negation) = gnu_negation(word) {
+                        if !negations.contains(&negation) {
+                            negations.push(negation);
+                        }
+                    }
+                }
+                flags.push(word.into());
+            }
+            flags.extend(negations);
         }
         flags.extend(self.last_flags().iter().map(OsString::from));
         flags
@@ -272,20 +306,49 @@ fn scan(src: &Path, sources: &mut Vec<PathBuf>) {
 }
 
 // The first set variable of `VAR_<target>`, `VAR_<target_with_underscores>`,
-// `HOST_VAR` and `VAR`; each one read is watched for changes.
+// `HOST_VAR` and `VAR`, where an empty value counts as unset; each one read
+// is watched for changes.
 fn tool_var(var: &str, target: &str) -> Option<OsString> {
+    lookup(var, target, false).map(|(_, value)| value)
+}
+
+// The same lookup, returning the name found too; with `keep_empty`, an
+// empty value is found like any other.
+fn lookup(var: &str, target: &str, keep_empty: bool) -> Option<(String, OsString)> {
     let names = [
         format!("{}_{}", var, target),
         format!("{}_{}", var, target.replace('-', "_")),
         format!("HOST_{}", var),
         var.to_string(),
     ];
-    for name in &names {
+    for name in names {
         println!("cargo:rerun-if-env-changed={}", name);
-        match env::var_os(name) {
-            Some(value) if !value.is_empty() => return Some(value),
+        match env::var_os(&name) {
+            Some(value) if keep_empty || !value.is_empty() => return Some((name, value)),
             _ => {}
         }
+    }
+    None
+}
+
+// The flag that turns off the instrumentation `word` asks for, if it asks
+// for any: `word` is one of GNU_INSTRUMENTATION's flags, alone or with a
+// value (`-fprofile-generate=DIR`, `-fsanitize=address`).
+fn gnu_negation(word: &str) -> Option<OsString> {
+    for (flag, negation) in GNU_INSTRUMENTATION {
+        let rest = match word.strip_prefix(flag) {
+            Some(rest) => rest,
+            None => continue,
+        };
+        if !rest.is_empty() && !rest.starts_with('=') {
+            continue;
+        }
+        if negation.is_empty() {
+            let mut own = OsString::from("-fno-");
+            own.push(&word[2..]);
+            return Some(own);
+        }
+        return Some(OsString::from(negation));
     }
     None
 }
@@ -476,21 +539,21 @@ fn default_stdlib(target: &Target) -> Option<&'static str> {
     }
 }
 
-// The C++ runtime to link: CXXSTDLIB if set, else the target's usual one.
-// A macro library is loaded by the compiler on its own, so nothing else
-// could supply the runtime: an empty CXXSTDLIB, where the target needs one,
-// stops here rather than leaving a library that fails to load.
+// The C++ runtime to link: CXXSTDLIB (looked up as the other variables) if
+// set, else the target's usual one. A macro library is loaded by the
+// compiler on its own, so nothing else could supply the runtime: an empty
+// CXXSTDLIB, where the target needs one, stops here rather than leaving a
+// library that fails to load.
 fn cxx_stdlib(target: &Target) -> Option<String> {
-    println!("cargo:rerun-if-env-changed=CXXSTDLIB");
     let default = default_stdlib(target);
-    let value = match env::var_os("CXXSTDLIB") {
-        Some(value) => value.to_string_lossy().trim().to_string(),
+    let (name, value) = match lookup("CXXSTDLIB", &target.triple, true) {
+        Some((name, value)) => (name, value.to_string_lossy().trim().to_string()),
         None => return default.map(str::to_string),
     };
     match default {
         Some(usual) if value.is_empty() => fail(&format!(
-            "CXXSTDLIB is empty, but the macro needs a C++ runtime; unset CXXSTDLIB or name one (CXXSTDLIB={})",
-            usual
+            "{} is empty, but the macro needs a C++ runtime; unset it or name one ({}={})",
+            name, name, usual
         )),
         _ if value.is_empty() => None,
         _ => Some(value),

@@ -1,8 +1,8 @@
 // Fuzz target: arbitrary bytes as Rust source text. When they lex, the
 // derive runs on every item the expander finds and on the whole input as
-// one item, both directly and through the C entry, which must agree. The
-// wire codec must round-trip the lexed tokens, and generated tokens must
-// print as text that lexes back to the same tokens.
+// one item, with `std` and without, both directly and through the C entry,
+// which must agree. The wire codec must round-trip the lexed tokens, and
+// generated tokens must print as text that lexes back to the same tokens.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,6 +13,7 @@
 #include "answer_check.h"
 #include "expander.h"
 #include "item_finder.h"
+#include "lib.h"
 #include "outcome.h"
 #include "syntax/text/lexer.h"
 #include "syntax/text/printer.h"
@@ -40,8 +41,9 @@ void check_reprint(const TokenStream& tokens) {
   }
 }
 
-// One derive input, run directly and through the C entry.
-void check_derive(const TokenStream& input, std::uint32_t span_count) {
+// One derive input, run directly and through the C entry, with `std` or
+// without.
+void check_derive(const TokenStream& input, std::uint32_t span_count, bool with_std) {
   std::string wire;
   encode_wire(input, wire);
   const Result<TokenStream> decoded =
@@ -49,10 +51,12 @@ void check_derive(const TokenStream& input, std::uint32_t span_count) {
   if (!decoded.ok()) fail("lexed tokens do not survive the wire codec");
   check_same(input, decoded.value(), "the wire codec changed the tokens");
 
-  const support::Derived direct = support::derive_tokens(input);
+  DeriveOptions options;
+  options.with_std = with_std;
+  const support::Derived direct = support::derive_tokens(input, options);
   const bool direct_panic = direct.kind == support::Kind::Panic;
 
-  const Answer answer = call_entry(wire, span_count);
+  const Answer answer = call_entry(wire, span_count, with_std ? kEntryWithStd : 0);
   bool is_panic = false;
   const TokenStream through_entry = check_answer(answer, span_count, is_panic);
   if (is_panic != direct_panic) fail("the entry and the direct call disagree on a panic");
@@ -76,9 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto span_count = static_cast<std::uint32_t>(spans.size());
   std::vector<FoundItem> items;
   if (!find_items(lexed.tokens, /*all=*/true, items)) {
-    for (const FoundItem& item : items) check_derive(item.input, span_count);
+    for (const FoundItem& item : items) {
+      check_derive(item.input, span_count, true);
+      check_derive(item.input, span_count, false);
+    }
   }
-  check_derive(lexed.tokens, span_count);
+  check_derive(lexed.tokens, span_count, true);
+  check_derive(lexed.tokens, span_count, false);
   // The tool as a user runs it: no internal fault, whatever the text.
   if (run_expander(source, ExpanderOptions{}).status == 3) fail("the expander hit an internal fault");
   return 0;

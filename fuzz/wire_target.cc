@@ -1,12 +1,14 @@
 // Fuzz target: arbitrary bytes handed to the C entry the Rust bridge calls.
 // The first four bytes (little-endian) are the size of the span table, the
 // rest is the buffer. The entry must validate the buffer, answer exactly once
-// with a decodable answer, and answer the same buffer the same way twice.
+// with a decodable answer, and answer the same buffer the same way twice;
+// with `std` and without, it must agree on whether the buffer panics.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "answer_check.h"
+#include "lib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tellwise::fuzz;
@@ -16,11 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24;
   const std::string_view buffer(reinterpret_cast<const char*>(data) + 4, size - 4);
 
-  const Answer first = call_entry(buffer, span_count);
-  bool is_panic = false;
-  check_answer(first, span_count, is_panic);
-  // No state survives a call: the same input gives the same answer.
-  const Answer second = call_entry(buffer, span_count);
-  if (second.bytes != first.bytes) fail("a second call answered differently");
+  bool panics[2] = {false, false};
+  for (int with_std = 0; with_std < 2; ++with_std) {
+    const std::uint32_t options = with_std ? tellwise::kEntryWithStd : 0;
+    const Answer first = call_entry(buffer, span_count, options);
+    check_answer(first, span_count, panics[with_std]);
+    // No state survives a call: the same input gives the same answer.
+    const Answer second = call_entry(buffer, span_count, options);
+    if (second.bytes != first.bytes) fail("a second call answered differently");
+  }
+  if (panics[0] != panics[1]) fail("the answers with and without std disagree on a panic");
   return 0;
 }

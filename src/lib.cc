@@ -12,10 +12,10 @@
 
 namespace tellwise {
 
-TokenStream derive_error(const TokenStream& input) {
+TokenStream derive_error(const TokenStream& input, const DeriveOptions& options) {
   Result<ItemInput> item = parse_item(input);
   if (!item.ok()) return render_compile_error(item.error());
-  Result<TokenStream> output = derive(item.value());
+  Result<TokenStream> output = derive(item.value(), options);
   if (!output.ok()) return render_compile_error(output.error());
   return std::move(output.value());
 }
@@ -80,12 +80,16 @@ bool spans_below(const tellwise::TokenStream& tokens, std::uint32_t span_count) 
 }  // namespace
 
 extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
-                                std::uint32_t span_count, tellwise_sink sink,
-                                void* context) {
+                                std::uint32_t span_count, std::uint32_t options,
+                                tellwise_sink sink, void* context) {
   using namespace tellwise;
   // An unwind into the Rust caller would abort the compiler, so every
   // failure becomes a panic answer here.
   try {
+    if ((options & ~kEntryWithStd) != 0) {
+      answer_panic("tellwise: internal error: unknown options from the bridge", sink, context);
+      return;
+    }
     Result<TokenStream> tokens = decode_wire(input, length, span_count);
     if (!tokens.ok()) {
       answer_panic("tellwise: internal error: malformed token stream from the bridge (" +
@@ -93,7 +97,9 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
                    sink, context);
       return;
     }
-    const TokenStream output = derive_error(tokens.value());
+    DeriveOptions derive_options;
+    derive_options.with_std = (options & kEntryWithStd) != 0;
+    const TokenStream output = derive_error(tokens.value(), derive_options);
     if (!spans_below(output, span_count)) {
       answer_panic("tellwise: internal error: generated tokens refer to an unknown span",
                    sink, context);

@@ -136,7 +136,8 @@
 //!
 //! `std::path::Path` and `std::path::PathBuf` have no `Display` of their own;
 //! named without a format spec they print through `display()`, like any other
-//! field. `String`, `&str` and every other type that implements `Display`
+//! field (with the `std` feature, on by default: see [`no_std`
+//! crates](#no_std-crates)). `String`, `&str` and every other type that implements `Display`
 //! print as themselves.
 //!
 //! ```rust
@@ -412,8 +413,30 @@
 //! `#[automatically_derived]`, and naming a `#[deprecated]` type, variant or
 //! field in it does not warn. Types made by your own `macro_rules!` macros
 //! derive too, wherever their text and their fields are written: in the
-//! macro or by its caller. It declares `extern crate std;` inside that block:
-//! a `no_std` crate can use the derive only on targets that have `std`.
+//! macro or by its caller. With the `std` feature it declares `extern crate
+//! std;` inside that block, for the path helper.
+//!
+//! # `no_std` crates
+//!
+//! The `std` feature, on by default, lets `Path` and `PathBuf` fields print
+//! through `display()`, and so the generated code needs the `std` crate: a
+//! `#![no_std]` crate can then use the derive only on targets that have
+//! `std`. Without the feature the code needs only `core`:
+//!
+//! ```toml
+//! [dependencies]
+//! tellwise = { version = "0.1", default-features = false }
+//! ```
+//!
+//! Everything else works as before. A `Path` field named without a format
+//! spec is then a type without `Display`, like any other: name it with
+//! `{path:?}`, or implement `Display` by hand.
+//!
+//! Cargo turns a feature on for every user of a crate once any one user asks
+//! for it: if any crate in the build depends on tellwise with its default
+//! features, or enables `std`, the code of every crate in the build declares
+//! `extern crate std;`. A build for a target without `std` needs each crate
+//! that depends on tellwise to say `default-features = false`.
 
 // The bridge between the compiler and the C++ core: the input is flattened
 // into the byte records of src/syntax/wire.h, with spans replaced by indices
@@ -434,6 +457,9 @@ const TEXT: u8 = 8;
 // its names resolve.
 const RESOLVED: u8 = 0x80;
 
+// The bits of the core's `options`.
+const OPTION_STD: u32 = 1;
+
 const STATUS_TOKENS: u8 = 0;
 const STATUS_PANIC: u8 = 1;
 
@@ -444,6 +470,7 @@ extern "C" {
         input: *const u8,
         length: usize,
         span_count: u32,
+        options: u32,
         sink: Sink,
         context: *mut c_void,
     );
@@ -472,6 +499,7 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
             wire.as_ptr(),
             wire.len(),
             span_count,
+            if cfg!(feature = "std") { OPTION_STD } else { 0 },
             collect,
             &mut answer as *mut Vec<u8> as *mut c_void,
         );

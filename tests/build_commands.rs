@@ -155,6 +155,107 @@ const CASES: &[Case] = &[
             ("CXXSTDLIB", "c++"),
         ],
     },
+    Case {
+        title: "CXXFLAGS_<target> replaces HOST_CXXFLAGS and CXXFLAGS",
+        target: "x86_64-unknown-linux-gnu",
+        os: "linux",
+        env: "gnu",
+        features: TARGET_FEATURES,
+        vars: &[
+            ("CXXFLAGS_x86_64-unknown-linux-gnu", "-DTARGET"),
+            ("HOST_CXXFLAGS", "-DHOST"),
+            ("CXXFLAGS", "-DPLAIN"),
+        ],
+    },
+    Case {
+        title: "CXXFLAGS_<target_with_underscores> replaces HOST_CXXFLAGS and CXXFLAGS",
+        target: "x86_64-unknown-linux-gnu",
+        os: "linux",
+        env: "gnu",
+        features: TARGET_FEATURES,
+        vars: &[
+            ("CXXFLAGS_x86_64_unknown_linux_gnu", "-DTARGET"),
+            ("HOST_CXXFLAGS", "-DHOST"),
+            ("CXXFLAGS", "-DPLAIN"),
+        ],
+    },
+    Case {
+        title: "HOST_CXXFLAGS replaces CXXFLAGS",
+        target: "x86_64-unknown-linux-gnu",
+        os: "linux",
+        env: "gnu",
+        features: TARGET_FEATURES,
+        vars: &[
+            ("HOST_CXXFLAGS", "-DHOST"),
+            ("CXXFLAGS", "-DPLAIN"),
+        ],
+    },
+    Case {
+        title: "an empty CXXFLAGS_<target> counts as unset",
+        target: "x86_64-unknown-linux-gnu",
+        os: "linux",
+        env: "gnu",
+        features: TARGET_FEATURES,
+        vars: &[
+            ("CXXFLAGS_x86_64-unknown-linux-gnu", ""),
+            ("CXXFLAGS", "-DPLAIN"),
+        ],
+    },
+    Case {
+        title: "instrumentation is turned off after the user's flags",
+        target: "x86_64-unknown-linux-gnu",
+        os: "linux",
+        env: "gnu",
+        features: TARGET_FEATURES,
+        vars: &[
+            ("CXXFLAGS", "-O2 --coverage -fprofile-arcs -ftest-coverage -fprofile-generate=/tmp/profile -fprofile-instr-generate -fcoverage-mapping -fsanitize=address -fsanitize-recover=all -fsanitize=undefined -fsanitize-coverage=trace-pc,trace-cmp"),
+        ],
+    },
+    Case {
+        title: "CXXSTDLIB_<target> comes before HOST_CXXSTDLIB and CXXSTDLIB",
+        target: "x86_64-unknown-linux-gnu",
+        os: "linux",
+        env: "gnu",
+        features: TARGET_FEATURES,
+        vars: &[
+            ("CXXSTDLIB_x86_64-unknown-linux-gnu", "c++"),
+            ("HOST_CXXSTDLIB", "stdc++_host"),
+            ("CXXSTDLIB", "stdc++_plain"),
+        ],
+    },
+    Case {
+        title: "CXXSTDLIB_<target_with_underscores> comes before HOST_CXXSTDLIB",
+        target: "x86_64-unknown-linux-gnu",
+        os: "linux",
+        env: "gnu",
+        features: TARGET_FEATURES,
+        vars: &[
+            ("CXXSTDLIB_x86_64_unknown_linux_gnu", "c++"),
+            ("HOST_CXXSTDLIB", "stdc++_host"),
+        ],
+    },
+    Case {
+        title: "HOST_CXXSTDLIB comes before CXXSTDLIB",
+        target: "x86_64-unknown-linux-gnu",
+        os: "linux",
+        env: "gnu",
+        features: TARGET_FEATURES,
+        vars: &[
+            ("HOST_CXXSTDLIB", "c++"),
+            ("CXXSTDLIB", "stdc++_plain"),
+        ],
+    },
+    Case {
+        title: "an empty CXXSTDLIB_<target> is found, and stops the build",
+        target: "x86_64-unknown-linux-gnu",
+        os: "linux",
+        env: "gnu",
+        features: TARGET_FEATURES,
+        vars: &[
+            ("CXXSTDLIB_x86_64-unknown-linux-gnu", ""),
+            ("CXXSTDLIB", "stdc++"),
+        ],
+    },
 ];
 
 #[test]

@@ -65,7 +65,7 @@ fn build_settings_give_a_loadable_macro_or_one_line() {
         case(
             "empty-cxxstdlib",
             &[("CXXSTDLIB", &os(""))],
-            Expect::Stops("CXXSTDLIB is empty, but the macro needs a C++ runtime; unset CXXSTDLIB or name one (CXXSTDLIB=stdc++)"),
+            Expect::Stops("CXXSTDLIB is empty, but the macro needs a C++ runtime; unset it or name one (CXXSTDLIB=stdc++)"),
         ),
         case(
             "missing-compiler",
@@ -76,7 +76,7 @@ fn build_settings_give_a_loadable_macro_or_one_line() {
 
     let mut failures = Vec::new();
     for case in &cases {
-        if let Err(failure) = build_and_run(case) {
+        if let Err(failure) = run_case(case) {
             failures.push(format!("{}: {}", case.name, failure));
         }
     }
@@ -96,26 +96,63 @@ fn which(tool: &str) -> Option<std::path::PathBuf> {
     std::env::split_paths(&path).map(|dir| dir.join(tool)).find(|candidate| candidate.is_file())
 }
 
-fn build_and_run(case: &Case) -> Result<(), String> {
-    let name = case.name;
+fn run_case(case: &Case) -> Result<(), String> {
+    build_and_run(&package(case.name), case.name, &case.vars, &case.expect)
+}
+
+// The package `name`, whose one binary prints "built with NAME", in a
+// target dir of its own.
+fn package(name: &str) -> Scratch {
     let source = Path::new(env!("CARGO_TARGET_TMPDIR")).join("tellwise-build-env").join(format!("{}.rs", name));
     fs::create_dir_all(source.parent().expect("a folder")).expect("create the source folder");
     fs::write(&source, PROGRAM).expect("write the program");
     let target = format!("[[bin]]\nname = \"{}\"\npath = {}\n", name, toml_path(&source));
-    let scratch = Scratch::isolated("tellwise-build-env", name, "2021", &target);
+    Scratch::isolated("tellwise-build-env", name, "2021", &target)
+}
 
+// Instrumenting flags in CXXFLAGS, with the compilers that accept them: the
+// core is built without the instrumentation, whose runtime the compiler
+// that loads the macro does not have. One package, a target dir per case.
+#[test]
+fn instrumented_cxxflags_give_a_loadable_macro() {
+    const FLAGS: &[(&str, &str)] = &[
+        ("g++", "--coverage"),
+        ("g++", "-fprofile-generate"),
+        ("g++", "-fsanitize=address"),
+        ("g++", "-fsanitize=undefined"),
+        ("clang++", "--coverage"),
+        ("clang++", "-fprofile-generate"),
+        ("clang++", "-fprofile-instr-generate -fcoverage-mapping"),
+        ("clang++", "-fsanitize=address"),
+        ("clang++", "-fsanitize=undefined"),
+        ("clang++", "-fsanitize-coverage=trace-pc-guard"),
+    ];
+    let name = "instrumented";
+    let mut failures = Vec::new();
+    for (index, (cxx, flags)) in FLAGS.iter().enumerate() {
+        let scratch = package(name).in_own_target(&format!("target-{}", index));
+        let vars = [("CXX", OsString::from(cxx)), ("CXXFLAGS", OsString::from(flags))];
+        if let Err(failure) = build_and_run(&scratch, name, &vars, &Expect::Prints) {
+            failures.push(format!("CXX={} CXXFLAGS={:?}: {}", cxx, flags, failure));
+        }
+    }
+    assert!(failures.is_empty(), "\n\n{}", failures.join("\n\n"));
+}
+
+// Builds and runs the package's binary `name` with `vars` set.
+fn build_and_run(scratch: &Scratch, name: &str, vars: &[(&str, OsString)], expect: &Expect) -> Result<(), String> {
     let mut run = scratch.command("run", &[]);
     for var in TOOL_VARIABLES {
         run.env_remove(var);
     }
-    run.envs(case.vars.iter().map(|(k, v)| (k, v)));
+    run.envs(vars.iter().map(|(k, v)| (k, v)));
     let output = run.output().expect("run cargo");
     let stdout = String::from_utf8_lossy(&output.stdout);
     let stderr = String::from_utf8_lossy(&output.stderr);
     // Cargo indents the build script's output.
     let ours: Vec<&str> =
         stderr.lines().map(str::trim_start).filter(|line| line.starts_with("error: tellwise:")).collect();
-    match &case.expect {
+    match expect {
         Expect::Prints if output.status.success() && stdout == format!("built with {}\n", name) => Ok(()),
         Expect::Prints => Err(format!("does not print its text\n--- stdout\n{}--- stderr\n{}", stdout, stderr)),
         Expect::Stops(text) if !output.status.success() && ours.len() == 1 && ours[0].contains(text) => Ok(()),

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expand/options.h"
 #include "syntax/text/lexer.h"
 #include "syntax/text/span_table.h"
 #include "syntax/token.h"
@@ -16,6 +17,7 @@ namespace tellwise {
 
 struct ExpanderOptions {
   bool all = false;  // every struct, enum and union, whatever it derives
+  DeriveOptions derive;  // as the crate's `std` feature chooses
 };
 
 enum class Outcome {

@@ -1,9 +1,10 @@
 // tellwise-expand: prints what `#[derive(tellwise::Display)]` generates for
 // the items of a Rust source file.
 //
-//   tellwise-expand [--all] [FILE | -]
+//   tellwise-expand [--all] [--no-std] [FILE | -]
 //
-// Reads FILE, or standard input when FILE is `-` or missing. Exit status: 0
+// Reads FILE, or standard input when FILE is `-` or missing. `--no-std`
+// derives as the crate does without its `std` feature. Exit status: 0
 // success, 1 a compile error or panic of the derive, 2 input that does not
 // lex or an item that cannot be delimited (or a usage error), 3 an internal
 // fault.
@@ -24,7 +25,7 @@ bool read_all(std::FILE* f, std::string& out) {
   return std::ferror(f) == 0;
 }
 
-constexpr char kUsage[] = "usage: tellwise-expand [--all] [FILE | -]\n";
+constexpr char kUsage[] = "usage: tellwise-expand [--all] [--no-std] [FILE | -]\n";
 
 int run(int argc, char** argv) {
   tellwise::ExpanderOptions options;
@@ -32,6 +33,8 @@ int run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--all") == 0) {
       options.all = true;
+    } else if (std::strcmp(argv[i], "--no-std") == 0) {
+      options.derive.with_std = false;
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       return 0;

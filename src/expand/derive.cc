@@ -24,7 +24,7 @@ Result<TokenStream> implementation(const ItemInput& input) {
 
 }  // namespace
 
-Result<TokenStream> derive(const ItemInput& input) {
+Result<TokenStream> derive(const ItemInput& input, const DeriveOptions& options) {
   Result<TokenStream> impl = implementation(input);
   if (!impl.ok()) return std::move(impl.error());
 
@@ -38,7 +38,7 @@ Result<TokenStream> derive(const ItemInput& input) {
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications, deprecated)] const _: () = {");
-  append_specialization(out);
+  append_specialization(out, options);
   out.append(std::move(impl.value()));
   out.quote("};");
   return out;

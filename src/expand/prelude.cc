@@ -4,13 +4,13 @@
 
 namespace tellwise {
 
-TokenStream specialization() {
+TokenStream specialization(const DeriveOptions& options) {
   TokenStream out;
-  append_specialization(out);
+  append_specialization(out, options);
   return out;
 }
 
-void append_specialization(TokenStream& out) {
+void append_specialization(TokenStream& out, const DeriveOptions& options) {
   // `{binding}.__tellwise_display()` resolves at `&F` to the path impls
   // (Path and PathBuf print through `display()`) before it reaches `&&F`,
   // where every `F: Display` prints as itself.
@@ -18,7 +18,9 @@ void append_specialization(TokenStream& out) {
       "trait DisplayToTellwise { fn __tellwise_display(&self) -> Self; }"
       "impl<T: ::core::fmt::Display + ?::core::marker::Sized> DisplayToTellwise for &T {"
       "  fn __tellwise_display(&self) -> Self { self }"
-      "}"
+      "}");
+  if (!options.with_std) return;
+  out.quote(
       "extern crate std;"
       "trait PathToTellwise {"
       "  fn __tellwise_display(&self) -> std::path::Display<'_>;"

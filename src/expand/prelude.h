@@ -4,13 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "expand/options.h"
 #include "syntax/token.h"
 
 namespace tellwise {
 
-TokenStream specialization();
+// The path helper trait and its impls come only `with_std`.
+TokenStream specialization(const DeriveOptions& options = {});
 // The same, appended to `out` in place.
-void append_specialization(TokenStream& out);
+void append_specialization(TokenStream& out, const DeriveOptions& options = {});
 
 // `::a::b::c`: each `::` a joint `:` (call site) and an alone `:` (mixed
 // site), each segment an identifier with the call-site span.

@@ -26,18 +26,24 @@ impl Scratch {
     /// `toml_path`).
     pub fn new(name: &str, edition: &str, targets: &str) -> Scratch {
         let root = Path::new(env!("CARGO_TARGET_TMPDIR")).join("tellwise-e2e");
-        Scratch::write(root.join(name), root.join("target"), edition, targets)
+        Scratch::write(root.join(name), root.join("target"), edition, "", targets)
     }
 
     /// Like `new`, with a target dir of its own below `group`: for builds
     /// whose environment changes how tellwise itself is built.
     pub fn isolated(group: &str, name: &str, edition: &str, targets: &str) -> Scratch {
-        let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(group).join(name);
-        let target = dir.join("target");
-        Scratch::write(dir, target, edition, targets)
+        Scratch::isolated_with(group, name, edition, "", targets)
     }
 
-    fn write(dir: PathBuf, target: PathBuf, edition: &str, targets: &str) -> Scratch {
+    /// Like `isolated`, with `keys` added to the dependency on tellwise,
+    /// as in `default-features = false`.
+    pub fn isolated_with(group: &str, name: &str, edition: &str, keys: &str, targets: &str) -> Scratch {
+        let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(group).join(name);
+        let target = dir.join("target");
+        Scratch::write(dir, target, edition, keys, targets)
+    }
+
+    fn write(dir: PathBuf, target: PathBuf, edition: &str, keys: &str, targets: &str) -> Scratch {
         let name = dir.file_name().expect("a package name").to_string_lossy().into_owned();
         fs::create_dir_all(&dir).expect("create the scratch package folder");
         let manifest = format!(
@@ -51,13 +57,14 @@ impl Scratch {
              autotests = false\n\
              autobenches = false\n\n\
              [dependencies]\n\
-             tellwise = {{ path = {tellwise} }}\n\n\
+             tellwise = {{ path = {tellwise}{keys} }}\n\n\
              {targets}\n\
              # Not a member of any workspace above the scratch folder.\n\
              [workspace]\n",
             name = name,
             edition = edition,
             tellwise = toml_path(manifest_dir()),
+            keys = if keys.is_empty() { String::new() } else { format!(", {}", keys) },
             targets = targets,
         );
         write_if_changed(&dir.join("Cargo.toml"), &manifest);

@@ -9,10 +9,10 @@
 namespace tellwise {
 namespace support {
 
-Derived derive_tokens(const TokenStream& input) {
+Derived derive_tokens(const TokenStream& input, const DeriveOptions& options) {
   Derived outcome;
   try {
-    outcome.tokens = derive_error(input);
+    outcome.tokens = derive_error(input, options);
   } catch (const Panic& panic) {
     outcome.kind = Kind::Panic;
     outcome.messages.push_back(panic.message);

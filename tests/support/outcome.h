@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expand/options.h"
 #include "syntax/token.h"
 
 namespace tellwise {
@@ -21,7 +22,7 @@ struct Derived {
 
 // `derive_error` on `input`; a panic is caught and classified, any other
 // exception passes through.
-Derived derive_tokens(const TokenStream& input);
+Derived derive_tokens(const TokenStream& input, const DeriveOptions& options = {});
 
 // The one item of `source`, given `#[derive(Display)]`, as the expander
 // finds and derives it.

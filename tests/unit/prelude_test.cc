@@ -33,6 +33,22 @@ TEST(Prelude, SixItemsTokenByToken) {
   EXPECT_TRUE(all_spans_are(prelude, kCallSite));
 }
 
+// Without std the prelude keeps only the Display helper: no `std` crate,
+// no path trait, the rest token for token as with std.
+TEST(Prelude, WithoutStdEndsBeforeTheStdCrate) {
+  DeriveOptions no_std;
+  no_std.with_std = false;
+  const TokenStream prelude = specialization(no_std);
+  const std::string with_std = lexed::render(specialization());
+  const std::size_t std_part = with_std.find(" extern crate std ;");
+  ASSERT_NE(std_part, std::string::npos);
+  EXPECT_EQ(lexed::render(prelude), with_std.substr(0, std_part));
+  for (const Token& t : prelude) {
+    EXPECT_FALSE(t.is_ident("std") || t.is_ident("PathToTellwise")) << t.text;
+  }
+  EXPECT_TRUE(all_spans_are(prelude, kCallSite));
+}
+
 TEST(JoinPaths, EachSeparatorIsJointCallSiteThenAloneMixedSite) {
   struct Case {
     std::vector<std::string_view> names;
