@@ -31,6 +31,13 @@ cmake -S /usr/src/googletest -B "$root/gtest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$
 cmake --build "$root/gtest" -j"$jobs" >/dev/null
 cmake --install "$root/gtest" >/dev/null
 
+# Wine's prefix maps drive Z: to /, a link from inside the worktree back to
+# the whole file system. Cargo skips a folder that holds a Cargo.toml when it
+# scans the tellwise package (for `cargo package` and the build script's
+# first fingerprint), so one here keeps the scan out of the prefix.
+mkdir -p "$root"
+printf '%s\n' "# Not a package: keeps cargo's scan of tellwise out of this folder," \
+  "# whose Wine prefix links back to / (see scripts/windows.sh)." >"$root/Cargo.toml"
 if [ ! -d "$WINEPREFIX" ]; then
   wineboot --init >/dev/null 2>&1
 fi
