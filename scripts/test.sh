@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs every suite: the C++ unit and golden tests, the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the core compiled for
-# Windows, the Rust end-to-end, compile-fail and documentation tests through
-# the real compiler (again with clang++ as the C++ compiler, and the run-pass
-# suite with Debian's Rust 1.63), clippy on the test crates, the derive in
-# rust-analyzer's proc-macro server, a bounded fuzzing run and the expander
-# under valgrind.
+# Windows, the C++ suite, the core as a DLL and the expander built for
+# Windows and run under Wine, the Rust end-to-end, compile-fail and
+# documentation tests through the real compiler (again with clang++ as the
+# C++ compiler, and the run-pass suite with Debian's Rust 1.63), clippy on
+# the test crates, the derive in rust-analyzer's proc-macro server, a
+# bounded fuzzing run and the expander under valgrind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -25,6 +26,9 @@ cmake --build build/sanitize -j"$jobs"
 
 step "the core for Windows: MinGW-w64, and Clang in MSVC mode"
 bash scripts/portability.sh
+
+step "the Windows build under Wine: the C++ suite, the core as a DLL, the expander"
+bash scripts/windows.sh
 
 step "Rust end-to-end, compile-fail and documentation tests"
 cargo test

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "expander.h"
+#include "platform_io.h"
 
 namespace {
 
@@ -27,40 +29,40 @@ bool read_all(std::FILE* f, std::string& out) {
 
 constexpr char kUsage[] = "usage: tellwise-expand [--all] [--no-std] [FILE | -]\n";
 
-int run(int argc, char** argv) {
+int run(const std::vector<std::string>& args) {
   tellwise::ExpanderOptions options;
-  const char* path = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--all") == 0) {
+  const std::string* path = nullptr;
+  for (const std::string& arg : args) {
+    if (arg == "--all") {
       options.all = true;
-    } else if (std::strcmp(argv[i], "--no-std") == 0) {
+    } else if (arg == "--no-std") {
       options.derive.with_std = false;
-    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (path == nullptr && (argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0)) {
-      path = argv[i];
+    } else if (path == nullptr && (arg.empty() || arg[0] != '-' || arg == "-")) {
+      path = &arg;
     } else {
       std::fputs(kUsage, stderr);
       return 2;
     }
   }
   std::string source;
-  if (path == nullptr || std::strcmp(path, "-") == 0) {
+  if (path == nullptr || *path == "-") {
     if (!read_all(stdin, source)) {
       std::fputs("error: cannot read standard input\n", stderr);
       return 2;
     }
   } else {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = tellwise::platform::open_for_reading(*path);
     if (f == nullptr) {
-      std::fprintf(stderr, "error: cannot open %s: %s\n", path, std::strerror(errno));
+      std::fprintf(stderr, "error: cannot open %s: %s\n", path->c_str(), std::strerror(errno));
       return 2;
     }
     const bool ok = read_all(f, source);
     std::fclose(f);
     if (!ok) {
-      std::fprintf(stderr, "error: cannot read %s\n", path);
+      std::fprintf(stderr, "error: cannot read %s\n", path->c_str());
       return 2;
     }
   }
@@ -75,7 +77,8 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   try {
-    return run(argc, argv);
+    tellwise::platform::use_binary_standard_streams();
+    return run(tellwise::platform::arguments(argc, argv));
   } catch (...) {
     std::fputs("internal error\n", stderr);
     return 3;

@@ -225,6 +225,11 @@ TEST(CEntryDeathTest, AnswersAnAllocationFailureWithAPanic) {
   for (int i = 0; i < 3000000; ++i) input += std::string("\x01\x00\x00\x00\x00;\x00", 7);
   EXPECT_EXIT(derive_with_little_memory(input), ::testing::ExitedWithCode(0), "");
 }
+#else
+TEST(CEntryDeathTest, AnswersAnAllocationFailureWithAPanic) {
+  GTEST_SKIP() << "limits the child's address space with setrlimit(RLIMIT_AS), which only "
+                  "Linux has here, and which the sanitizers' shadow memory does not survive";
+}
 #endif
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "expander.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "command.h"
 #include "item_finder.h"
 #include "lexed.h"
 #include "lib.h"
@@ -193,17 +193,17 @@ TEST(Expander, RandomBytesAreBadInput) {
   EXPECT_EQ(report.status, 2);
   EXPECT_EQ(report.err.find("error: "), 0u);
 
-  // The command, reading a file and reading standard input.
+  // The command, reading a file and reading standard input. Its output
+  // goes to a file: sh and cmd.exe name no null device alike.
   const std::string path = ::testing::TempDir() + "tellwise_random.bin";
+  const std::string out = ::testing::TempDir() + "tellwise_random.out";
   std::ofstream(path, std::ios::binary) << bytes;
   for (const std::string& args : {" " + path, " - < " + path, " --all < " + path}) {
-    const std::string command =
-        std::string(TELLWISE_EXPAND_BIN) + args + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << command;
-    EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+    const std::string command = std::string(TELLWISE_EXPAND_BIN) + args + " > " + out + " 2>&1";
+    EXPECT_EQ(support::run_command(command), 2) << command;
   }
   std::remove(path.c_str());
+  std::remove(out.c_str());
 }
 
 }  // namespace
