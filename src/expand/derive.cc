@@ -38,7 +38,7 @@ Result<TokenStream> derive(const ItemInput& input) {
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications, deprecated)] const _: () = {");
-  append_specialization(out);
+  append_specialization(out, (*input.tokens)[input.name].span);
   out.append(std::move(impl.value()));
   out.quote("};");
   return out;

@@ -4,21 +4,31 @@
 
 namespace tellwise {
 
-TokenStream specialization() {
+TokenStream specialization(SpanId deriving_type) {
   TokenStream out;
-  append_specialization(out);
+  append_specialization(out, deriving_type);
   return out;
 }
 
-void append_specialization(TokenStream& out) {
+void append_specialization(TokenStream& out, SpanId deriving_type) {
   // `{binding}.__tellwise_display()` resolves at `&F` to the path impls
   // (Path and PathBuf print through `display()`) before it reaches `&&F`,
   // where every `F: Display` prints as itself.
+  out.quote("trait DisplayToTellwise { fn __tellwise_display(&self) -> Self; }");
+  // A field that is neither fails that lookup. The compiler explains the
+  // failure from the impl it rejected; an impl made by a derive (by its
+  // spans) gets a derive's advice: "type parameter would need to implement
+  // `DisplayToTellwise`", "consider manually implementing the trait". With
+  // the deriving type's span the note names the unmet `F: Display` and
+  // points at that type instead. The span also brings the input's edition,
+  // where `::core` may name the crate root (2015), so the paths start at
+  // the `extern crate std` below.
   out.quote(
-      "trait DisplayToTellwise { fn __tellwise_display(&self) -> Self; }"
-      "impl<T: ::core::fmt::Display + ?::core::marker::Sized> DisplayToTellwise for &T {"
+      "impl<T: std::fmt::Display + ?std::marker::Sized> DisplayToTellwise for &T {"
       "  fn __tellwise_display(&self) -> Self { self }"
-      "}"
+      "}",
+      deriving_type);
+  out.quote(
       "extern crate std;"
       "trait PathToTellwise {"
       "  fn __tellwise_display(&self) -> std::path::Display<'_>;"

@@ -8,9 +8,11 @@
 
 namespace tellwise {
 
-TokenStream specialization();
+// The impl of `DisplayToTellwise` carries `deriving_type` (the span of the
+// deriving type's name), the rest the call site.
+TokenStream specialization(SpanId deriving_type);
 // The same, appended to `out` in place.
-void append_specialization(TokenStream& out);
+void append_specialization(TokenStream& out, SpanId deriving_type);
 
 // `::a::b::c`: each `::` a joint `:` (call site) and an alone `:` (mixed
 // site), each segment an identifier with the call-site span.
