@@ -308,9 +308,10 @@
 //! ```
 //!
 //! A field whose type has no `Display` and is named without a format spec is
-//! a compile error at the doc comment, in terms of the helper trait
-//! `DisplayToTellwise`: name it with a spec (`{field:?}`) or give it a type
-//! that prints.
+//! a compile error at the doc comment (E0599, on the helper method
+//! `__tellwise_display`), whose note names the unmet bound, such as
+//! `Vec<u8>: std::fmt::Display`: name the field with a spec (`{field:?}`) or
+//! give it a type that prints.
 //!
 //! ```rust,compile_fail,E0599
 //! /// values: {values}
