@@ -381,7 +381,7 @@
 //! | `1 positional argument in format string, but no arguments were given` | A `{}` or `{:?}`: a placeholder must name a field, so the whole text went to `write!` unchanged. | Name the field: `{name}`, `{0:?}`. |
 //! | `` cannot find value `width` in this scope `` | A count named in a spec (`{x:>width$}`) that is no field. | Name a field that holds the count. |
 //! | `invalid reference to positional argument 1 (there is 1 argument)` | A count by position (`{x:>1$}`): positions of counts number the references of the text, not the fields. | Name the count's field instead: `{x:>width$}`. |
-//! | A field that cannot be printed, such as `` the method `__tellwise_display` exists for reference `&Vec<u8>`, but its trait bounds were not satisfied `` | A field named without a format spec must implement `Display` (or be a `Path` or `PathBuf`). | Name it with a spec that its type has (`{field:?}`), or give it a type that prints. |
+//! | A field that cannot be printed, such as `` the method `__tellwise_display` exists for reference `&Vec<u8>`, but its trait bounds were not satisfied `` | A field named without a format spec must implement `Display` (or be a `Path` or `PathBuf`); the note names the unmet bound, such as `Vec<u8>: std::fmt::Display`. | Name it with a spec that its type has (`{field:?}`), or give it a type that prints. |
 //! | `` `T` doesn't implement `Debug` `` (or another trait) | A spec asks for a trait the field's type lacks; a type parameter with bounds of its own gets no `Display` bound from tellwise (see "Generic types"). | Add the trait to the type, or the bound to the parameter. |
 //!
 //! ```rust,compile_fail,E0599

@@ -192,3 +192,42 @@ fn is_cargo_line(line: &str) -> bool {
         || line.starts_with("error: could not compile `")
         || line.starts_with("warning: build failed")
 }
+
+// The error on a field that does not print, in a crate with one derive and
+// in the same crate with 300 more after it: the compiler lists, after the
+// note, every trait of the crate that has a method `__tellwise_display`, and
+// each derive declares its own two (a trait defined once for the crate
+// would need a crate of its own). That list is all that may grow: every
+// other line stays the same, so no note or label is repeated per derive.
+#[test]
+fn only_the_candidate_list_grows_with_the_derives_in_the_crate() {
+    const OTHERS: usize = 300;
+    let mistake = "/// value {x}\n#[derive(tellwise::Display)]\npub struct Holder {\n    x: NoDisplay,\n}\n\n\
+                   #[derive(Debug)]\npub struct NoDisplay;\n\nfn main() {}\n";
+    let mut crowded = mistake.to_string();
+    for i in 0..OTHERS {
+        let fine = format!("\n/// fine {{x}}\n#[derive(tellwise::Display)]\npub struct Fine{} {{ x: u32 }}\n", i);
+        crowded.push_str(&fine);
+    }
+    let targets = "[[bin]]\nname = \"one\"\npath = \"one.rs\"\n\n[[bin]]\nname = \"crowded\"\npath = \"crowded.rs\"\n";
+    let scratch = Scratch::new("derive-count", "2021", targets);
+    fs::write(scratch.dir.join("one.rs"), mistake).expect("write one.rs");
+    fs::write(scratch.dir.join("crowded.rs"), &crowded).expect("write crowded.rs");
+    scratch.build_tellwise();
+
+    // The error of one target, under one file name for both.
+    let error_of = |name: &str| {
+        let output = scratch.cargo("build", &["--message-format", "human", "--bin", name]);
+        assert!(!output.status.success(), "{} compiled, but must fail", name);
+        let stderr = String::from_utf8_lossy(&output.stderr).replace(&format!("{}.rs", name), "main.rs");
+        normalise(&stderr, &scratch)
+    };
+    let one = error_of("one");
+    let crowded = error_of("crowded");
+    let is_candidate = |line: &&str| line.trim_start().starts_with("candidate #");
+    let others = |text: &str| text.lines().filter(|line| !is_candidate(line)).collect::<Vec<_>>().join("\n");
+    let candidates = |text: &str| text.lines().filter(is_candidate).count();
+    assert_eq!(others(&crowded), others(&one), "\n--- one derive\n{}--- {} more\n{}", one, OTHERS, crowded);
+    assert_eq!(candidates(&one), 2, "{}", one);
+    assert!(candidates(&crowded) <= 2 * (OTHERS + 1), "{}", crowded);
+}

@@ -38,7 +38,7 @@ Result<TokenStream> derive(const ItemInput& input, const DeriveOptions& options)
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications, deprecated)] const _: () = {");
-  append_specialization(out, options);
+  append_specialization(out, (*input.tokens)[input.name].span, options);
   out.append(std::move(impl.value()));
   out.quote("};");
   return out;

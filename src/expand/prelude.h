@@ -9,10 +9,13 @@
 
 namespace tellwise {
 
+// The impl of `DisplayToTellwise` carries `deriving_type` (the span of the
+// deriving type's name) when the output has `std`, the rest the call site.
 // The path helper trait and its impls come only `with_std`.
-TokenStream specialization(const DeriveOptions& options = {});
+TokenStream specialization(SpanId deriving_type, const DeriveOptions& options = {});
 // The same, appended to `out` in place.
-void append_specialization(TokenStream& out, const DeriveOptions& options = {});
+void append_specialization(TokenStream& out, SpanId deriving_type,
+                           const DeriveOptions& options = {});
 
 // `::a::b::c`: each `::` a joint `:` (call site) and an alone `:` (mixed
 // site), each segment an identifier with the call-site span.

@@ -56,11 +56,17 @@ TEST(Derive, WrapsThePreludeAndTheImplementation) {
                                    ? impl_enum(input, input.variants)
                                    : impl_struct(input, input.fields);
     ASSERT_TRUE(impl.ok());
-    TokenStream expected = specialization();
+    const SpanId name_span = (*input.tokens)[input.name].span;
+    const TokenStream prelude = specialization(name_span);
+    TokenStream expected = prelude;
     expected.append(impl.value());
     TokenStream contents;
     contents.append_range(out, brace + 1, out[brace].partner);
     EXPECT_EQ(lexed::render(contents), lexed::render(expected));
+    // The prelude's impl is located at this item's name, not another's.
+    for (std::size_t i = 0; i < prelude.size(); ++i) {
+      EXPECT_EQ(contents[i].span, prelude[i].span) << "record " << i;
+    }
     EXPECT_TRUE(contents[0].is_ident("trait"));
   }
 }

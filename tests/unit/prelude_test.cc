@@ -8,15 +8,14 @@
 namespace tellwise {
 namespace {
 
-using expand_test::all_spans_are;
-
 TEST(Prelude, SixItemsTokenByToken) {
-  const TokenStream prelude = specialization();
+  const SpanId deriving_type{7};
+  const TokenStream prelude = specialization(deriving_type);
   EXPECT_EQ(
       lexed::render(prelude),
       "trait DisplayToTellwise { fn __tellwise_display ( & self ) -~ > Self ; "
       "} "
-      "impl < T : :~ : core :~ : fmt :~ : Display + ? :~ : core :~ : marker :~ : Sized > DisplayToTellwise for & T "
+      "impl < T : std :~ : fmt :~ : Display + ? std :~ : marker :~ : Sized > DisplayToTellwise for & T "
       "{ fn __tellwise_display ( & self ) -~ > Self { self } } "
       "extern crate std ; "
       "trait PathToTellwise "
@@ -30,23 +29,43 @@ TEST(Prelude, SixItemsTokenByToken) {
       "{ fn __tellwise_display ( & self ) -~ > std :~ : path :~ : Display < '~ "
       "_ > "
       "{ self . display ( ) } }");
-  EXPECT_TRUE(all_spans_are(prelude, kCallSite));
+}
+
+// The impl of `DisplayToTellwise`, its body included, is located at the
+// deriving type (so the compiler's note on a field that does not print
+// points there); everything else is at the call site.
+TEST(Prelude, OnlyTheDisplayImplCarriesTheDerivingTypesSpan) {
+  const SpanId deriving_type{7};
+  const TokenStream prelude = specialization(deriving_type);
+  std::size_t impl_begin = 0;
+  while (impl_begin < prelude.size() && !prelude[impl_begin].is_ident("impl")) ++impl_begin;
+  std::size_t body = impl_begin;
+  while (body < prelude.size() && !prelude[body].is_open(Delimiter::Brace)) ++body;
+  ASSERT_LT(body, prelude.size());
+  const std::size_t impl_end = prelude.next(body);
+  for (std::size_t i = 0; i < prelude.size(); ++i) {
+    const bool in_impl = i >= impl_begin && i < impl_end;
+    EXPECT_EQ(prelude[i].span, in_impl ? deriving_type : kCallSite)
+        << "record " << i << " `" << prelude[i].text << "`";
+  }
 }
 
 // Without std the prelude keeps only the Display helper: no `std` crate,
-// no path trait, the rest token for token as with std.
-TEST(Prelude, WithoutStdEndsBeforeTheStdCrate) {
+// no path trait, and its impl spells the bound from `::core` at the call
+// site.
+TEST(Prelude, WithoutStdKeepsOnlyTheDisplayHelper) {
   DeriveOptions no_std;
   no_std.with_std = false;
-  const TokenStream prelude = specialization(no_std);
-  const std::string with_std = lexed::render(specialization());
-  const std::size_t std_part = with_std.find(" extern crate std ;");
-  ASSERT_NE(std_part, std::string::npos);
-  EXPECT_EQ(lexed::render(prelude), with_std.substr(0, std_part));
+  const TokenStream prelude = specialization(SpanId{7}, no_std);
+  EXPECT_EQ(lexed::render(prelude),
+            "trait DisplayToTellwise { fn __tellwise_display ( & self ) -~ > Self ; } "
+            "impl < T : :~ : core :~ : fmt :~ : Display + ? :~ : core :~ : marker :~ : Sized > "
+            "DisplayToTellwise for & T "
+            "{ fn __tellwise_display ( & self ) -~ > Self { self } }");
   for (const Token& t : prelude) {
     EXPECT_FALSE(t.is_ident("std") || t.is_ident("PathToTellwise")) << t.text;
   }
-  EXPECT_TRUE(all_spans_are(prelude, kCallSite));
+  EXPECT_TRUE(expand_test::all_spans_are(prelude, kCallSite));
 }
 
 TEST(JoinPaths, EachSeparatorIsJointCallSiteThenAloneMixedSite) {
