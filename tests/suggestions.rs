@@ -35,23 +35,28 @@ fn field<'a>(json: &'a str, at: usize, key: &str) -> Option<(&'a str, usize)> {
     Some((value, begin + length))
 }
 
-// Every span of the compiler's JSON messages that carries a replacement.
+// Every span of the compiler's JSON messages that carries a replacement. A
+// span is an object whose keys come in alphabetical order, from
+// `byte_end` to `text`.
 fn suggestions(stdout: &str) -> Vec<Suggestion> {
     let mut found = Vec::new();
-    for line in stdout.lines().filter(|l| l.contains("\"suggested_replacement\":\"")) {
+    for line in stdout.lines() {
         let mut at = 0;
-        while let Some((file, next)) = field(line, at, "file_name") {
-            at = next;
-            let span_end = line[at..].find("\"expansion\":").map_or(line.len(), |i| at + i);
-            let span = &line[..span_end];
-            let number = |key| field(span, at, key).and_then(|(v, _)| v.parse::<usize>().ok());
-            let replaced = span[at..].contains("\"suggested_replacement\":\"");
-            if let (true, Some(start), Some(end)) = (replaced, number("byte_start"), number("byte_end")) {
-                let applicability = field(span, at, "suggestion_applicability")
-                    .map_or(String::new(), |(v, _)| v.to_string());
-                found.push(Suggestion { file: file.to_string(), start, end, applicability });
+        while let Some(i) = line[at..].find("\"suggested_replacement\":\"") {
+            let replacement = at + i;
+            at = replacement + 1;
+            let start = match line[..replacement].rfind("{\"byte_end\":") {
+                Some(start) => start,
+                None => continue,
+            };
+            let end = line[replacement..].find("\"text\":").map_or(line.len(), |e| replacement + e);
+            let span = &line[start..end];
+            let number = |key| field(span, 0, key).and_then(|(v, _)| v.parse::<usize>().ok());
+            let text = |key| field(span, 0, key).map_or(String::new(), |(v, _)| v.to_string());
+            if let (Some(start), Some(end)) = (number("byte_start"), number("byte_end")) {
+                let (file, applicability) = (text("file_name"), text("suggestion_applicability"));
+                found.push(Suggestion { file, start, end, applicability });
             }
-            at = span_end.max(at);
         }
     }
     found
