@@ -43,6 +43,24 @@ pub struct LoneClosingBrace {
     name: String,
 }
 
+/// padded {x:>1$}
+#[derive(tellwise::Display)]
+pub struct PositionalWidthInDoc {
+    x: u8,
+}
+
+#[derive(tellwise::Display)]
+#[tellwise("hello {name and more")]
+pub struct NoClosingBraceInAttribute {
+    name: String,
+}
+
+/// hello name}
+#[derive(tellwise::Display)]
+pub struct LoneClosingBraceInDoc {
+    name: String,
+}
+
 /// hello {self.name}
 #[derive(tellwise::Display)]
 pub struct FieldAccess {
