@@ -3,11 +3,7 @@
 // `::core::fmt::Display`, on its first predicate or in a new one at the end.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "syntax/item.h"
@@ -15,37 +11,20 @@
 
 namespace tellwise {
 
-// One predicate of a generated clause. A predicate copied from the item keeps
-// its tokens as a range of the item's stream; tokens the expansion adds (a
-// whole new predicate, or `+ ::core::fmt::Display` after the last bound)
-// follow it in `added`.
-struct ClausePredicate {
-  PredicateKind kind = PredicateKind::Type;
-  Range source;               // as written; empty for a new predicate
-  std::vector<Bound> bounds;  // the written bounds, ranges of the item's stream
-  std::size_t bound_count = 0;  // written and added bounds
-  bool trailing_plus = false;   // the bound list ends with `+`
-  // The bounded type's identifier text (with any `r#`) when the type is a
-  // bare identifier; empty otherwise and for lifetime predicates.
-  std::string bare_ident;
-  TokenStream added;
-  TokenIndex comma = kNone;  // the item's `,` after the predicate
-  bool new_comma = false;       // a `,` the expansion put after it
-};
-
+// What the expansion adds to the item's clause, as indices: the item's own
+// predicates are copied as written when the clause is appended.
 struct GeneratedWhereClause {
-  const TokenStream* source = nullptr;  // the item's stream, not owned
-  TokenIndex where_keyword = kNone;  // the item's `where`; else a new one
-  std::vector<ClausePredicate> predicates;
-  // The first type predicate on each bare identifier, kept up to date as
-  // predicates are added so that finding it stays logarithmic.
-  std::map<std::string, std::size_t> first_by_ident;
+  const ItemInput* item = nullptr;  // not owned
+  // Positions in the item's own predicates that gain `+ Display`.
+  std::vector<std::uint32_t> extended;
+  // The name tokens of the parameters that gain a predicate of their own,
+  // `T: ::core::fmt::Display`, in the order they are appended.
+  std::vector<TokenIndex> added;
 };
 
 // The clause for the impl of an item: its own clause (or none) with the
 // added bounds. Never fails.
 GeneratedWhereClause generate_where_clause(const ItemInput& item);
-
 
 // Appends `where` and the predicates with their separators; nothing when the
 // clause holds no predicate.
