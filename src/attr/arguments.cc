@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "syntax/concat.h"
+
 namespace tellwise {
 
 namespace {
@@ -33,7 +35,7 @@ std::vector<Binding> bindings_of(const TokenStream& tokens, const Fields& fields
   } else if (fields.kind == FieldsKind::Tuple) {
     tuple_names.reserve(fields.type_starts.size());
     for (std::size_t i = 0; i < fields.type_starts.size(); ++i) {
-      tuple_names.push_back("_" + std::to_string(i));
+      tuple_names.push_back(concat({"_", std::to_string(i)}));
     }
     for (std::size_t i = 0; i < fields.type_starts.size(); ++i) {
       bindings.push_back(Binding{tuple_names[i], tokens[fields.type_starts[i]].span});
@@ -84,14 +86,16 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   return previous[b.size()];
 }
 
-std::string placeholder(std::string_view name) { return "`{" + std::string(name) + "}`"; }
-
 // "`{a}`", "`{a}` or `{b}`", "`{a}`, `{b}` or `{c}`"
 std::string one_of(const std::vector<std::string>& names, std::string_view last_word) {
   std::string out;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += i + 1 == names.size() ? " " + std::string(last_word) + " " : ", ";
-    out += placeholder(names[i]);
+    if (i + 1 == names.size() && i > 0) {
+      out.append(" ").append(last_word).append(" ");
+    } else if (i > 0) {
+      out.append(", ");
+    }
+    out.append("`{").append(names[i]).append("}`");
   }
   return out;
 }
@@ -108,9 +112,9 @@ std::vector<std::string> nameable(const std::vector<Binding>& bindings, const Fi
 
 std::string site_name(const BindingSite& site) {
   const TokenStream& tokens = *site.item.tokens;
-  const std::string item(unraw(tokens[site.item.name].text));
-  if (site.variant == nullptr) return "struct `" + item + "`";
-  return "variant `" + item + "::" + std::string(unraw(tokens[site.variant->name].text)) + "`";
+  const std::string_view item = unraw(tokens[site.item.name].text);
+  if (site.variant == nullptr) return concat({"struct `", item, "`"});
+  return concat({"variant `", item, "::", unraw(tokens[site.variant->name].text), "`"});
 }
 
 // The other variants of the enum that have a named field `name`.
@@ -118,12 +122,12 @@ std::vector<std::string> variants_with(const BindingSite& site, std::string_view
   std::vector<std::string> found;
   if (site.variant == nullptr) return found;
   const TokenStream& tokens = *site.item.tokens;
-  const std::string item(unraw(tokens[site.item.name].text));
+  const std::string_view item = unraw(tokens[site.item.name].text);
   for (const Variant& variant : site.item.variants) {
     if (&variant == site.variant || variant.fields.kind != FieldsKind::Named) continue;
     for (TokenIndex field : variant.fields.names) {
       if (unraw(tokens[field].text) == name) {
-        found.push_back("`" + item + "::" + std::string(unraw(tokens[variant.name].text)) + "`");
+        found.push_back(concat({"`", item, "::", unraw(tokens[variant.name].text), "`"}));
         break;
       }
     }
@@ -134,8 +138,8 @@ std::vector<std::string> variants_with(const BindingSite& site, std::string_view
 std::string joined(const std::vector<std::string>& words) {
   std::string out;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) out += i + 1 == words.size() ? " and " : ", ";
-    out += words[i];
+    if (i > 0) out.append(i + 1 == words.size() ? " and " : ", ");
+    out.append(words[i]);
   }
   return out;
 }
@@ -143,34 +147,32 @@ std::string joined(const std::vector<std::string>& words) {
 // Why `reference` names nothing at the site, and what to write instead.
 std::string no_field_message(const Reference& reference, const BindingSite& site,
                              const Fields& fields, const std::vector<Binding>& bindings) {
-  const std::string written = placeholder(reference.name);
-  const std::string head = written + " names no field of " + site_name(site);
+  const std::string head =
+      concat({"`{", reference.name, "}` names no field of ", site_name(site)});
   const std::vector<std::string> names = nameable(bindings, fields);
-  if (bindings.empty()) return head + ", which has no fields";
+  if (bindings.empty()) return concat({head, ", which has no fields"});
 
   if (reference.kind == Reference::Kind::Position) {
     if (fields.kind == FieldsKind::Named) {
-      return head + ": its fields have names, so write " + one_of(names, "or");
+      return concat({head, ": its fields have names, so write ", one_of(names, "or")});
     }
     std::size_t value = 0;
     bool small = reference.name.size() <= 9;
     for (char digit : reference.name) value = value * 10 + static_cast<std::size_t>(digit - '0');
     if (small && value < bindings.size()) {
-      return head + "; write " + placeholder(std::to_string(value)) +
-             ", without the leading zeros";
+      return concat({head, "; write `{", std::to_string(value), "}`, without the leading zeros"});
     }
-    const std::string count = std::to_string(bindings.size());
-    return head + ", which has " + count + (bindings.size() == 1 ? " field, " : " fields, ") +
-           one_of(names, "and");
+    return concat({head, ", which has ", std::to_string(bindings.size()),
+                   bindings.size() == 1 ? " field, " : " fields, ", one_of(names, "and")});
   }
   if (fields.kind == FieldsKind::Tuple) {
-    return head + ": its fields have no names, so write their positions, " +
-           one_of(names, "or");
+    return concat(
+        {head, ": its fields have no names, so write their positions, ", one_of(names, "or")});
   }
   const std::vector<std::string> elsewhere = variants_with(site, reference.name);
   if (!elsewhere.empty()) {
-    return head + ", whose fields are " + one_of(names, "and") + "; `" + reference.name +
-           "` is a field of " + joined(elsewhere);
+    return concat({head, ", whose fields are ", one_of(names, "and"), "; `", reference.name,
+                   "` is a field of ", joined(elsewhere)});
   }
   const std::size_t allowed = (reference.name.size() < 3 ? 3 : reference.name.size()) / 3;
   const Binding* nearest = nullptr;
@@ -182,15 +184,15 @@ std::string no_field_message(const Reference& reference, const BindingSite& site
       nearest_distance = distance;
     }
   }
-  if (nearest != nullptr) return head + "; did you mean " + placeholder(nearest->name) + "?";
-  return head + "; its fields are " + one_of(names, "and");
+  if (nearest != nullptr) return concat({head, "; did you mean `{", nearest->name, "}`?"});
+  return concat({head, "; its fields are ", one_of(names, "and")});
 }
 
 std::string keyword_field_message(const Reference& reference, const BindingSite& site) {
-  return placeholder(reference.name) + " cannot name the field `r#" + reference.name + "` of " +
-         site_name(site) + ": `" + reference.name +
-         "` is a keyword, which a format string cannot name; rename the field, or write the "
-         "Display implementation by hand";
+  return concat({"`{", reference.name, "}` cannot name the field `r#", reference.name, "` of ",
+                 site_name(site), ": `", reference.name,
+                 "` is a keyword, which a format string cannot name; rename the field, or "
+                 "write the Display implementation by hand"});
 }
 
 // Appends the tokens of one argument, each located at `line` and resolved
@@ -224,7 +226,7 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
     const Reference& reference = text_reference.reference;
     const SpanId line = text_reference.line;
     const std::string name = reference.kind == Reference::Kind::Position
-                                 ? "_" + reference.name
+                                 ? concat({"_", reference.name})
                                  : reference.name;
     // `self` is the value itself, bound by `fmt` at the call site; the
     // reader has refused it where it would print through Display.

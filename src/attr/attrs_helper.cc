@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "attr/doc_text.h"
+#include "syntax/concat.h"
 #include "fmt/shorthand.h"
 #include "syntax/attr_args.h"
 #include "syntax/literal.h"
@@ -41,11 +42,11 @@ SpanId line_of(const std::vector<TextLine>& lines, std::size_t offset) {
 }
 
 std::string unknown_trait_message(std::string_view text, const Reference& reference) {
-  const std::string written(text.substr(reference.offset, reference.length));
-  const std::string& name = reference.name;  // a position's digits as written
-  return "`" + written + "` asks for the format trait `" + std::string(reference.end.name) +
-         "`, which does not exist; write `{" + name + "}` for Display, `{" + name +
-         ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, `e`, `E`, `p`";
+  const std::string_view written = text.substr(reference.offset, reference.length);
+  const std::string_view name = reference.name;  // a position's digits as written
+  return concat({"`", written, "` asks for the format trait `", reference.end.name,
+                 "`, which does not exist; write `{", name, "}` for Display, `{", name,
+                 ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, `e`, `E`, `p`"});
 }
 
 // `{self.name}` or `{x.y}`: a name followed by a field access, which the
@@ -56,15 +57,16 @@ std::string field_access_message(std::string_view text, const Reference& referen
   if (after.size() < 2 || after[0] != '.' || !is_ascii_ident_start(after[1])) return {};
   std::size_t n = 2;
   while (n < after.size() && is_ascii_ident_continue(after[n])) ++n;
-  const std::string field(after.substr(1, n - 1));
-  const std::string written = "`{" + reference.name + "." + field + "}`";
+  const std::string_view field = after.substr(1, n - 1);
   if (reference.kind == Reference::Kind::Name && reference.name == "self") {
-    return written + " is no placeholder: a text names the fields directly, as in `{" + field +
-           "}`";
+    return concat({"`{", reference.name, ".", field,
+                   "}` is no placeholder: a text names the fields directly, as in `{", field,
+                   "}`"});
   }
-  return written + " is no placeholder: a text names the fields directly and cannot reach "
-         "into them; name the field, as in `{" + reference.name +
-         "}`, or write the Display implementation by hand";
+  return concat({"`{", reference.name, ".", field,
+                 "}` is no placeholder: a text names the fields directly and cannot reach "
+                 "into them; name the field, as in `{",
+                 reference.name, "}`, or write the Display implementation by hand"});
 }
 
 // The text's references, each with the line that holds it, for the
@@ -118,8 +120,8 @@ FormatLiteral tellwise_literal(const TokenStream& tokens, const Attribute& attr)
   Result<TokenIndex> literal = parse_string_literal_args(tokens, attr);
   if (!literal.ok()) {
     // The message names "foo" whatever the attribute held.
-    throw Panic{"#[tellwise(\"foo\")] must contain string arguments: Error(\"" +
-                literal.error().messages.front().text + "\")"};
+    throw Panic{concat({"#[tellwise(\"foo\")] must contain string arguments: Error(\"",
+                        literal.error().messages.front().text, "\")"})};
   }
   const Token& token = tokens[literal.value()];
   return FormatLiteral{*string_literal_value(token.text), token.text, token.span};
