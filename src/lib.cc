@@ -13,9 +13,11 @@
 namespace tellwise {
 
 TokenStream derive_error(const TokenStream& input, const DeriveOptions& options) {
-  Result<ItemInput> item = parse_item(input);
-  if (!item.ok()) return render_compile_error(item.error());
-  Result<TokenStream> output = derive(item.value(), options);
+  ItemInput item;
+  if (ParseStatus parsed = parse_item(input, item); !parsed.ok()) {
+    return render_compile_error(parsed.error());
+  }
+  Result<TokenStream> output = derive(item, options);
   if (!output.ok()) return render_compile_error(output.error());
   return std::move(output.value());
 }

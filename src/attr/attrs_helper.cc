@@ -75,8 +75,8 @@ std::string field_access_message(std::string_view text, const Reference& referen
 // shows are reported here, every one of them: `{self}` printed through
 // Display, format traits that do not exist (the compiler would point at
 // the wrong character of a rewritten text), and field accesses.
-Result<std::optional<Display>> shorthand_record(FormatLiteral literal,
-                                                const std::vector<TextLine>& lines) {
+Result<bool> shorthand_record(FormatLiteral literal, const std::vector<TextLine>& lines,
+                              Display& record) {
   Shorthand scan = expand_shorthand(literal.value);
   switch (scan.outcome) {
     case ShorthandOutcome::Rewritten:
@@ -84,7 +84,8 @@ Result<std::optional<Display>> shorthand_record(FormatLiteral literal,
       break;
     case ShorthandOutcome::NotAReference:
     case ShorthandOutcome::CutOff:
-      return std::optional<Display>(Display{std::move(literal), TokenStream{}, {}});
+      record.format_literal = std::move(literal);
+      return true;
   }
 
   Error mistakes;
@@ -103,7 +104,6 @@ Result<std::optional<Display>> shorthand_record(FormatLiteral literal,
   }
   if (!mistakes.messages.empty()) return mistakes;
 
-  Display record;
   record.references.reserve(scan.references.size());
   for (Reference& reference : scan.references) {
     const SpanId line = line_of(lines, reference.offset);
@@ -112,7 +112,7 @@ Result<std::optional<Display>> shorthand_record(FormatLiteral literal,
   literal.written = make_string_literal(scan.text);
   literal.value = std::move(scan.text);
   record.format_literal = std::move(literal);
-  return std::optional<Display>(std::move(record));
+  return true;
 }
 
 // The `tellwise` attribute's literal, taken as written.
@@ -153,14 +153,13 @@ AttrsHelper::AttrsHelper(const ItemInput& item) : item_(item) {
   }
 }
 
-Result<std::optional<Display>> AttrsHelper::display(
-    const std::vector<Attribute>& attrs) const {
+Result<bool> AttrsHelper::display(const std::vector<Attribute>& attrs, Display& out) const {
   const TokenStream& tokens = *item_.tokens;
   for (const Attribute& attr : attrs) {
     if (path_is_ident(tokens, attr, "tellwise")) {
       FormatLiteral literal = tellwise_literal(tokens, attr);
       const std::vector<TextLine> lines{{0, literal.span}};
-      return shorthand_record(std::move(literal), lines);
+      return shorthand_record(std::move(literal), lines, out);
     }
   }
 
@@ -168,14 +167,14 @@ Result<std::optional<Display>> AttrsHelper::display(
   // ones after the first paragraph break are never looked at. The list form
   // (`#[doc(hidden)]`, `#[doc(alias = "..")]`, `#[doc(cfg(..))]`) carries no
   // text and is passed over as if it were another attribute.
-  std::optional<SpanId> span;
+  SpanId span = kNoSpan;
   std::string text;
   std::vector<TextLine> lines;
   bool gathered = false;
   for (const Attribute& attr : attrs) {
     if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
     const Token& literal = doc_literal(tokens, attr);
-    if (!span) span = literal.span;
+    if (span == kNoSpan) span = literal.span;
     const std::string paragraph =
         clean_doc_text(*string_literal_value(literal.text));
     if (paragraph.empty()) {
@@ -187,27 +186,26 @@ Result<std::optional<Display>> AttrsHelper::display(
     text.append(paragraph);
     gathered = true;
   }
-  if (!span) return std::optional<Display>();
+  if (span == kNoSpan) return false;
 
-  if (lines.empty()) lines.push_back(TextLine{0, *span});
+  if (lines.empty()) lines.push_back(TextLine{0, span});
   std::string written = make_string_literal(text);
-  return shorthand_record(FormatLiteral{std::move(text), std::move(written), *span}, lines);
+  return shorthand_record(FormatLiteral{std::move(text), std::move(written), span}, lines, out);
 }
 
-Result<std::optional<Display>> AttrsHelper::enum_record() const {
-  if (!prefix_enum_doc_attributes) return std::optional<Display>();
-  Result<std::optional<Display>> read = display(item_.attrs);
+Result<bool> AttrsHelper::enum_record(Display& out) const {
+  if (!prefix_enum_doc_attributes) return false;
+  Result<bool> read = display(item_.attrs, out);
   if (read.ok() && !read.value()) throw Panic{kMissingEnumDoc};
   return read;
 }
 
-Result<std::optional<VariantDisplay>> AttrsHelper::variant_display(
-    const Variant& variant_input, const std::optional<Display>& enum_record) const {
-  Result<std::optional<Display>> variant = display(variant_input.attrs);
-  if (!variant.ok()) return std::move(variant.error());
-  if (!variant.value()) return std::optional<VariantDisplay>();
-  return std::optional<VariantDisplay>(
-      VariantDisplay{std::move(*variant.value()), enum_record});
+Result<bool> AttrsHelper::variant_display(const Variant& variant_input,
+                                          const Display* enum_record,
+                                          VariantDisplay& out) const {
+  Result<bool> read = display(variant_input.attrs, out.variant);
+  if (read.ok() && read.value() && enum_record != nullptr) out.enum_record = *enum_record;
+  return read;
 }
 
 }  // namespace tellwise

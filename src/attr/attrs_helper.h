@@ -1,7 +1,6 @@
 // Reads a type's helper attributes and the text of a type or variant.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "attr/display.h"
@@ -26,16 +25,18 @@ class AttrsHelper {
   bool ignore_extra_doc_attributes = false;
   bool prefix_enum_doc_attributes = false;
 
-  // The text of one attribute list: its `tellwise` attribute, else its doc
-  // comments; no record when it has neither. Throws Panic on bad text.
-  Result<std::optional<Display>> display(const std::vector<Attribute>& attrs) const;
+  // The text of one attribute list, read into `out` (a fresh record): its
+  // `tellwise` attribute, else its doc comments; false when it has neither.
+  // Throws Panic on bad text.
+  Result<bool> display(const std::vector<Attribute>& attrs, Display& out) const;
 
   // One variant's text, read in two steps so that an enum with many
   // variants reads its own text once: the enum's text when the enum asks for
-  // it (panics when it has none), then each variant's text with that record.
-  Result<std::optional<Display>> enum_record() const;
-  Result<std::optional<VariantDisplay>> variant_display(
-      const Variant& variant, const std::optional<Display>& enum_record) const;
+  // it (false when it does not; panics when it has none), then each
+  // variant's text with that record (false when the variant has none).
+  Result<bool> enum_record(Display& out) const;
+  Result<bool> variant_display(const Variant& variant, const Display* enum_record,
+                               VariantDisplay& out) const;
 
  private:
   const ItemInput& item_;

@@ -1,6 +1,5 @@
 #include "expand/impl_enum.h"
 
-#include <optional>
 #include <utility>
 
 #include "attr/arguments.h"
@@ -35,35 +34,37 @@ Result<TokenStream> impl_enum(const ItemInput& input,
   // Every record is read, with its failures, before any is checked. The
   // enum's own text reads the same for every variant, so it is read once,
   // where the first variant would read it (an empty enum reads nothing).
-  std::optional<Display> enum_record;
+  Display enum_text;
+  bool with_enum_text = false;
   if (!variants.empty()) {
-    Result<std::optional<Display>> read = helper.enum_record();
+    Result<bool> read = helper.enum_record(enum_text);
     if (!read.ok()) return std::move(read.error());
-    enum_record = std::move(read.value());
+    with_enum_text = read.value();
   }
-  std::vector<std::optional<VariantDisplay>> records;
-  records.reserve(variants.size());
+  std::vector<VariantDisplay> records(variants.size());
   bool any_record = false;
+  std::size_t first_missing = variants.size();
   // A mistake in one variant's text does not hide those of the next ones;
   // a later panic does not hide an earlier mistake either.
   Error mistakes;
-  for (const Variant& variant : variants) {
-    std::optional<Result<std::optional<VariantDisplay>>> record;
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    bool found = false;
     try {
-      record.emplace(helper.variant_display(variant, enum_record));
+      Result<bool> read = helper.variant_display(
+          variants[i], with_enum_text ? &enum_text : nullptr, records[i]);
+      if (!read.ok()) {
+        for (ErrorMessage& message : read.error().messages) {
+          mistakes.messages.push_back(std::move(message));
+        }
+        continue;
+      }
+      found = read.value();
     } catch (const Panic&) {
       if (mistakes.messages.empty()) throw;
       break;
     }
-    if (!record->ok()) {
-      for (ErrorMessage& message : record->error().messages) {
-        mistakes.messages.push_back(std::move(message));
-      }
-      records.emplace_back();
-      continue;
-    }
-    any_record = any_record || record->value().has_value();
-    records.push_back(std::move(record->value()));
+    any_record = any_record || found;
+    if (!found && first_missing == variants.size()) first_missing = i;
   }
   if (!mistakes.messages.empty()) return mistakes;
 
@@ -78,16 +79,14 @@ Result<TokenStream> impl_enum(const ItemInput& input,
     return Error::spanned(tokens, input.range, "Missing doc comments");
   }
 
-  for (std::size_t i = 0; i < variants.size(); ++i) {
-    if (!records[i]) {
-      return Error::spanned(tokens, variants[i].tokens, "missing doc comment");
-    }
+  if (first_missing < variants.size()) {
+    return Error::spanned(tokens, variants[first_missing].tokens, "missing doc comment");
   }
   // Each arm binds its own fields, so the enum's text is bound anew in
   // every arm; every reference to no field, in any arm, is reported.
   for (std::size_t i = 0; i < variants.size(); ++i) {
     const BindingSite site{input, &variants[i]};
-    VariantDisplay& record = *records[i];
+    VariantDisplay& record = records[i];
     for (Display* display : {record.enum_record ? &*record.enum_record : nullptr, &record.variant}) {
       if (display == nullptr) continue;
       Result<void> bound = make_arguments(*display, site);
@@ -101,7 +100,7 @@ Result<TokenStream> impl_enum(const ItemInput& input,
 
   body.quote("#[allow(unused_variables, unused_assignments)] match self {");
   for (std::size_t i = 0; i < variants.size(); ++i) {
-    append_arm(input, variants[i], *records[i], body);
+    append_arm(input, variants[i], records[i], body);
   }
   body.close();
   return display_impl(input, header, std::move(body));

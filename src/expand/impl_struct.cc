@@ -1,6 +1,5 @@
 #include "expand/impl_struct.h"
 
-#include <optional>
 #include <utility>
 
 #include "attr/arguments.h"
@@ -14,10 +13,10 @@ namespace tellwise {
 Result<TokenStream> impl_struct(const ItemInput& input, const Fields& fields) {
   const ImplHeader header = split_impl_header(input);
   const AttrsHelper helper(input);
-  Result<std::optional<Display>> record = helper.display(input.attrs);
-  if (!record.ok()) return std::move(record.error());
-  if (!record.value()) return TokenStream{};
-  Display& display = *record.value();
+  Display display;
+  Result<bool> found = helper.display(input.attrs, display);
+  if (!found.ok()) return std::move(found.error());
+  if (!found.value()) return TokenStream{};
   Result<void> bound = make_arguments(display, BindingSite{input});
   if (!bound.ok()) return std::move(bound.error());
 

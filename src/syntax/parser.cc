@@ -163,12 +163,10 @@ ParseStatus parse_item_into(Cursor& c, ItemInput& item) {
 
 }  // namespace
 
-Result<ItemInput> parse_item(const TokenStream& tokens) {
+ParseStatus parse_item(const TokenStream& tokens, ItemInput& item) {
   Cursor c(tokens, TokenIndex(0), TokenIndex(tokens.size()), kCallSite);
-  ItemInput item;
   item.tokens = &tokens;
-  if (ParseStatus e = parse_item_into(c, item); !e.ok()) return std::move(e.error());
-  return item;
+  return parse_item_into(c, item);
 }
 
 }  // namespace tellwise

@@ -91,12 +91,12 @@ ParsedText::ParsedText(std::string_view source) {
     return;
   }
   tokens = std::move(lexed.tokens);
-  Result<ItemInput> parsed = parse_item(tokens);
-  if (!parsed.ok()) {
-    problem = "does not parse: " + parsed.error().messages[0].text;
+  ItemInput parsed;
+  if (ParseStatus status = parse_item(tokens, parsed); !status.ok()) {
+    problem = "does not parse: " + status.error().messages[0].text;
     return;
   }
-  item = std::move(parsed.value());
+  item = std::move(parsed);
 }
 
 WireInput wire_input(std::string_view source) {

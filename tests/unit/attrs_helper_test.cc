@@ -29,14 +29,27 @@ const std::string kMissingEnumDoc =
 
 using Parsed = expand_test::ParsedItem;
 
+// What the reader made of an attribute list: its status, and the record it
+// filled when it found a text.
+struct Read {
+  Result<bool> found = false;
+  Display display;
+};
+
+Read read_display(const AttrsHelper& helper, const std::vector<Attribute>& attrs) {
+  Read read;
+  read.found = helper.display(attrs, read.display);
+  return read;
+}
+
 // The format text of the record, "none" without one, or "panic: <message>".
 template <class F>
 std::string outcome(F read) {
   try {
-    Result<std::optional<Display>> record = read();
-    if (!record.ok()) return "error: " + record.error().messages.front().text;
-    if (!record.value()) return "none";
-    return record.value()->format_literal.value;
+    Read record = read();
+    if (!record.found.ok()) return "error: " + record.found.error().messages.front().text;
+    if (!record.found.value()) return "none";
+    return record.display.format_literal.value;
   } catch (const Panic& panic) {
     return "panic: " + panic.message;
   }
@@ -46,7 +59,7 @@ std::string struct_text(const std::string& source) {
   const Parsed p(source);
   if (!p.item) return "does not parse";
   const AttrsHelper helper(*p.item);
-  return outcome([&] { return helper.display(p.item->attrs); });
+  return outcome([&] { return read_display(helper, p.item->attrs); });
 }
 
 TEST(AttrsHelper, FlagsComeFromThePathAlone) {
@@ -221,10 +234,10 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
     const Parsed p(c.source);
     ASSERT_TRUE(p.item);
     const AttrsHelper helper(*p.item);
-    Result<std::optional<Display>> record = helper.display(p.item->attrs);
-    ASSERT_TRUE(record.ok());
-    ASSERT_TRUE(record.value());
-    const Display& display = *record.value();
+    Read record = read_display(helper, p.item->attrs);
+    ASSERT_TRUE(record.found.ok());
+    ASSERT_TRUE(record.found.value());
+    const Display& display = record.display;
     const SpanId span = literal_span(p, c.literal_attr);
     EXPECT_NE(span, kCallSite);
     EXPECT_EQ(display.format_literal.span, span);
@@ -268,9 +281,9 @@ TEST(AttrsHelper, ShorthandReferencesAreKeptForTheArguments) {
     const Parsed p("#[tellwise(" + written + ")]\nstruct S;");
     ASSERT_TRUE(p.item);
     const AttrsHelper helper(*p.item);
-    Result<std::optional<Display>> record = helper.display(p.item->attrs);
-    ASSERT_TRUE(record.ok() && record.value());
-    const Display& display = *record.value();
+    Read record = read_display(helper, p.item->attrs);
+    ASSERT_TRUE(record.found.ok() && record.found.value());
+    const Display& display = record.display;
     const SpanId span = literal_span(p, 0);
     EXPECT_EQ(display.format_literal.span, span);
     if (c.after == nullptr) {
@@ -317,9 +330,9 @@ TEST(AttrsHelper, TextMistakesAreErrorsAtTheirLines) {
     const Parsed p(std::string(c.attrs) + "\nstruct S;");
     ASSERT_TRUE(p.item);
     const AttrsHelper helper(*p.item);
-    Result<std::optional<Display>> record = helper.display(p.item->attrs);
-    ASSERT_FALSE(record.ok());
-    const Error& error = record.error();
+    Read record = read_display(helper, p.item->attrs);
+    ASSERT_FALSE(record.found.ok());
+    const Error& error = record.found.error();
     ASSERT_EQ(error.messages.size(), c.errors.size());
     for (std::size_t i = 0; i < c.errors.size(); ++i) {
       EXPECT_EQ(error.messages[i].text, c.errors[i].first);
@@ -400,10 +413,10 @@ TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
       item.attrs = hand.attrs;
       const AttrsHelper helper(item);
       const std::string text =
-          outcome([&] { return helper.display(hand.attrs); });
+          outcome([&] { return read_display(helper, hand.attrs); });
       EXPECT_EQ(text, list ? c.tellwise : c.doc);
       if (text == "x") {
-        EXPECT_EQ(helper.display(hand.attrs).value()->format_literal.span,
+        EXPECT_EQ(read_display(helper, hand.attrs).display.format_literal.span,
                   kHandLiteralSpan);
       }
     }
@@ -412,19 +425,31 @@ TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
 
 // One variant's record as the enum expansion reads it: the enum's text
 // first, then the variant's.
-Result<std::optional<VariantDisplay>> variant_record(const Parsed& p, std::size_t variant) {
+struct VariantRead {
+  Result<bool> found = false;
+  VariantDisplay display;
+};
+
+VariantRead variant_record(const Parsed& p, std::size_t variant) {
   const AttrsHelper helper(*p.item);
-  Result<std::optional<Display>> prefix = helper.enum_record();
-  if (!prefix.ok()) return std::move(prefix.error());
-  return helper.variant_display(p.item->variants[variant], prefix.value());
+  VariantRead read;
+  Display prefix;
+  Result<bool> with_prefix = helper.enum_record(prefix);
+  if (!with_prefix.ok()) {
+    read.found = std::move(with_prefix.error());
+    return read;
+  }
+  read.found = helper.variant_display(p.item->variants[variant],
+                                      with_prefix.value() ? &prefix : nullptr, read.display);
+  return read;
 }
 
 std::string variant_outcome(const Parsed& p, std::size_t variant) {
   try {
-    Result<std::optional<VariantDisplay>> read = variant_record(p, variant);
-    if (!read.ok()) return "error: " + read.error().messages.front().text;
-    if (!read.value()) return "none";
-    const VariantDisplay& v = *read.value();
+    VariantRead read = variant_record(p, variant);
+    if (!read.found.ok()) return "error: " + read.found.error().messages.front().text;
+    if (!read.found.value()) return "none";
+    const VariantDisplay& v = read.display;
     return (v.enum_record ? v.enum_record->format_literal.value + " | " : "") +
            v.variant.format_literal.value;
   } catch (const Panic& panic) {
@@ -473,9 +498,9 @@ TEST(AttrsHelper, EveryArmBindsTheEnumRecordToItsOwnFields) {
   ASSERT_TRUE(p.item);
   const std::string span = std::to_string(literal_span(p, 1).id());
   for (std::size_t i = 0; i < 2; ++i) {
-    Result<std::optional<VariantDisplay>> read = variant_record(p, i);
-    ASSERT_TRUE(read.ok() && read.value() && read.value()->enum_record);
-    Display record = *read.value()->enum_record;
+    VariantRead read = variant_record(p, i);
+    ASSERT_TRUE(read.found.ok() && read.found.value() && read.display.enum_record);
+    Display record = *read.display.enum_record;
     const Variant& variant = p.item->variants[i];
     ASSERT_TRUE(make_arguments(record, BindingSite{*p.item, &variant}).ok());
     TokenStream rendered;
@@ -503,10 +528,10 @@ TEST(AttrsHelper, LargeDocTextIsReadInLinearTime) {
     const Parsed p(c.docs + "struct S;");
     ASSERT_TRUE(p.item);
     const AttrsHelper helper(*p.item);
-    Result<std::optional<Display>> record = helper.display(p.item->attrs);
-    ASSERT_TRUE(record.ok() && record.value());
-    EXPECT_EQ(record.value()->format_literal.value.size(), c.text_size);
-    EXPECT_EQ(record.value()->references.size(), c.reference_count);
+    Read record = read_display(helper, p.item->attrs);
+    ASSERT_TRUE(record.found.ok() && record.found.value());
+    EXPECT_EQ(record.display.format_literal.value.size(), c.text_size);
+    EXPECT_EQ(record.display.references.size(), c.reference_count);
   }
 }
 

@@ -53,9 +53,15 @@ std::string kinds(const BoundList& list) {
 }
 
 ItemInput parse_ok(const TokenStream& tokens) {
-  Result<ItemInput> r = parse_item(tokens);
+  ItemInput item;
+  ParseStatus r = parse_item(tokens, item);
   EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().messages[0].text);
-  return r.ok() ? std::move(r.value()) : ItemInput{};
+  return r.ok() ? item : ItemInput{};
+}
+
+ParseStatus parse_status(const TokenStream& tokens) {
+  ItemInput item;
+  return parse_item(tokens, item);
 }
 
 // --- Item shapes ---------------------------------------------------------
@@ -503,7 +509,7 @@ TEST(ParserTest, Errors) {
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.source);
     Lexed in = lex_ok(c.source);
-    Result<ItemInput> r = parse_item(in.tokens);
+    ParseStatus r = parse_status(in.tokens);
     ASSERT_FALSE(r.ok());
     ASSERT_EQ(r.error().messages.size(), 1u);
     const ErrorMessage& m = r.error().messages[0];
@@ -572,7 +578,7 @@ TEST(ParserTest, InvisibleGroupsAreTransparent) {
 
 TEST(ParserTest, EmptyInvisibleGroupIsNoInput) {
   TokenStream tokens = with_invisible_groups("__none __none __end __end");
-  Result<ItemInput> r = parse_item(tokens);
+  ParseStatus r = parse_status(tokens);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().messages[0].text,
             "unexpected end of input, expected `struct`, `enum` or `union`");
@@ -609,12 +615,12 @@ TEST(ParserTest, DeepNestingNeedsNoStack) {
   };
   for (const std::string& source : cases) {
     TokenStream tokens = quoted(source);
-    Result<ItemInput> r = parse_item(tokens);
+    ParseStatus r = parse_status(tokens);
     EXPECT_TRUE(r.ok()) << r.error().messages[0].text;
   }
   // An unclosed `<` deep down is an error, not a crash.
   TokenStream open = quoted("struct S { a: " + repeat("Vec<", kDeep) + "u8 }");
-  EXPECT_FALSE(parse_item(open).ok());
+  EXPECT_FALSE(parse_status(open).ok());
 }
 
 TEST(ParserTest, DeepInvisibleGroups) {
