@@ -21,60 +21,30 @@ const std::vector<WherePredicate>& own_predicates(const ItemInput& item) {
   return item.where_clause ? item.where_clause->predicates : none;
 }
 
-// The first of the item's own type predicates on the bare identifier `name`
-// (compared as printed, so a raw `r#T` is not `T`), or -1.
-long first_predicate_on(const TokenStream& tokens,
-                        const std::vector<WherePredicate>& predicates,
-                        std::string_view name) {
-  for (std::size_t i = 0; i < predicates.size(); ++i) {
-    const WherePredicate& p = predicates[i];
-    if (p.kind == PredicateKind::Type && p.bare_ident != kNone &&
-        tokens[p.bare_ident].text == name) {
-      return static_cast<long>(i);
-    }
-  }
-  return -1;
-}
+// A type parameter or a type predicate on a bare identifier, by the
+// identifier's printed text (so a raw `r#T` is not `T`) and its position.
+struct Named {
+  std::string_view name;
+  std::uint32_t index;
+};
 
-// Whether any of the item's own type predicates on `name` has a trait bound.
-bool bounded_in_clause(const TokenStream& tokens,
-                       const std::vector<WherePredicate>& predicates,
-                       std::string_view name) {
-  for (const WherePredicate& p : predicates) {
-    if (p.kind == PredicateKind::Type && p.bare_ident != kNone &&
-        tokens[p.bare_ident].text == name && has_trait_bound(p.bounds)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The type parameters, one per name (a later namesake wins), ordered by
-// name byte by byte so that the added predicates do not follow the order
-// of declaration.
-std::vector<const GenericParam*> type_parameters_by_name(const ItemInput& item) {
-  const TokenStream& tokens = *item.tokens;
-  std::vector<const GenericParam*> sorted;
-  for (const GenericParam& param : item.generics.params) {
-    if (param.kind != GenericParamKind::Type || param.name.empty()) continue;
-    const std::string_view name = tokens[param.name.begin].text;
-    bool replaced = false;
-    for (const GenericParam*& seen : sorted) {
-      if (name == tokens[seen->name.begin].text) {
-        seen = &param;
-        replaced = true;
+// Sorts by name byte by byte, keeping the order of equal names: a merge
+// sort, so that an item with thousands of parameters stays fast.
+void sort_by_name(std::vector<Named>& items) {
+  std::vector<Named> scratch(items.size());
+  for (std::size_t width = 1; width < items.size(); width *= 2) {
+    for (std::size_t begin = 0; begin < items.size(); begin += 2 * width) {
+      const std::size_t middle = begin + width < items.size() ? begin + width : items.size();
+      const std::size_t end = middle + width < items.size() ? middle + width : items.size();
+      std::size_t left = begin, right = middle, out = begin;
+      while (left < middle && right < end) {
+        scratch[out++] = items[right].name < items[left].name ? items[right++] : items[left++];
       }
+      while (left < middle) scratch[out++] = items[left++];
+      while (right < end) scratch[out++] = items[right++];
     }
-    if (replaced) continue;
-    sorted.push_back(&param);
-    for (std::size_t i = sorted.size() - 1;
-         i > 0 && name < std::string_view(tokens[sorted[i - 1]->name.begin].text); --i) {
-      const GenericParam* later = sorted[i - 1];
-      sorted[i - 1] = sorted[i];
-      sorted[i] = later;
-    }
+    items.swap(scratch);
   }
-  return sorted;
 }
 
 bool is_extended(const GeneratedWhereClause& clause, std::size_t predicate) {
@@ -93,17 +63,43 @@ void append_display_bound(TokenStream& out) {
 GeneratedWhereClause generate_where_clause(const ItemInput& item) {
   const TokenStream& tokens = *item.tokens;
   const std::vector<WherePredicate>& own = own_predicates(item);
+  const std::vector<GenericParam>& params = item.generics.params;
   GeneratedWhereClause clause;
   clause.item = &item;
-  for (const GenericParam* param : type_parameters_by_name(item)) {
-    const std::string_view name = tokens[param->name.begin].text;
-    if (has_trait_bound(param->bounds) || bounded_in_clause(tokens, own, name)) continue;
-    const long first = first_predicate_on(tokens, own, name);
-    if (first < 0) {
-      clause.added.push_back(param->name.begin);
-      continue;
+
+  std::vector<Named> parameters;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (params[i].kind != GenericParamKind::Type || params[i].name.empty()) continue;
+    parameters.push_back(Named{tokens[params[i].name.begin].text, static_cast<std::uint32_t>(i)});
+  }
+  std::vector<Named> predicates;
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    if (own[i].kind != PredicateKind::Type || own[i].bare_ident == kNone) continue;
+    predicates.push_back(Named{tokens[own[i].bare_ident].text, static_cast<std::uint32_t>(i)});
+  }
+  sort_by_name(parameters);
+  sort_by_name(predicates);
+
+  // Both lists in name order: each parameter meets the predicates on its
+  // name in one walk.
+  std::size_t p = 0;
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const std::string_view name = parameters[i].name;
+    // Of two parameters with one name the later one decides.
+    if (i + 1 < parameters.size() && parameters[i + 1].name == name) continue;
+    const GenericParam& param = params[parameters[i].index];
+    while (p < predicates.size() && predicates[p].name < name) ++p;
+    const std::size_t first = p;
+    bool bounded = has_trait_bound(param.bounds);
+    for (std::size_t q = p; q < predicates.size() && predicates[q].name == name; ++q) {
+      bounded = bounded || has_trait_bound(own[predicates[q].index].bounds);
     }
-    clause.extended.push_back(static_cast<std::uint32_t>(first));
+    if (bounded) continue;
+    if (first < predicates.size() && predicates[first].name == name) {
+      clause.extended.push_back(predicates[first].index);
+    } else {
+      clause.added.push_back(param.name.begin);
+    }
   }
   return clause;
 }

@@ -20,7 +20,7 @@ bool peek_delimited(Cursor& c) {
 }
 
 ParseStatus parse_attr_body(Cursor& c, Attribute& attr) {
-  if (ParseStatus e = parse_attr_path(c, attr.path); !e.ok()) return e;
+  TELLWISE_TRY(parse_attr_path(c, attr.path));
   if (c.at_end()) {
     attr.form = AttrForm::Path;
   } else if (c.peek_punct('=')) {
@@ -46,7 +46,7 @@ ParseStatus parse_outer_attrs(Cursor& c, std::vector<Attribute>& out) {
     const TokenIndex begin = c.bump();
     if (!c.peek_group(Delimiter::Bracket)) return c.expected("`[`");
     Cursor body = Cursor::inside(c.tokens(), c.bump());
-    if (ParseStatus e = parse_attr_body(body, attr); !e.ok()) return e;
+    TELLWISE_TRY(parse_attr_body(body, attr));
     attr.tokens = c.since(begin);
     out.push_back(attr);
   }
@@ -56,7 +56,7 @@ ParseStatus parse_outer_attrs(Cursor& c, std::vector<Attribute>& out) {
 ParseStatus skip_outer_attrs(Cursor& c, Range& out) {
   const TokenIndex begin = c.index();
   std::vector<Attribute> attrs;
-  if (ParseStatus e = parse_outer_attrs(c, attrs); !e.ok()) return e;
+  TELLWISE_TRY(parse_outer_attrs(c, attrs));
   out = c.since(begin);
   return {};
 }

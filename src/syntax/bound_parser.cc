@@ -20,10 +20,10 @@ ParseStatus parse_bound_path(Cursor& c) {
   do {
     if (c.eat_ident() == kNone) return c.expected("identifier");
     if (c.peek_punct('<')) {
-      if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
+      TELLWISE_TRY(skip_angle_brackets(c));
     } else if (c.peek_path_sep() && c.peek_punct('<', 2)) {
       c.eat_path_sep();
-      if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
+      TELLWISE_TRY(skip_angle_brackets(c));
     } else if (c.peek_group(Delimiter::Parenthesis)) {
       c.bump();
       const Token* minus = c.peek();
@@ -31,7 +31,7 @@ ParseStatus parse_bound_path(Cursor& c) {
           minus->spacing == Spacing::Joint && c.peek_punct('>', 1)) {
         c.bump();
         c.bump();
-        if (ParseStatus e = scan_type(c, /*plus_allowed=*/false); !e.ok()) return e;
+        TELLWISE_TRY(scan_type(c, /*plus_allowed=*/false));
       }
     }
   } while (c.eat_path_sep());
@@ -43,7 +43,7 @@ ParseStatus parse_bound_modifiers(Cursor& c) {
   while (true) {
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
       c.bump();
-      if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
+      TELLWISE_TRY(skip_angle_brackets(c));
     } else if (c.peek_punct('~')) {
       c.bump();
       if (!c.peek_ident("const")) return c.expected("`const`");
@@ -59,7 +59,7 @@ ParseStatus parse_bound_modifiers(Cursor& c) {
 }
 
 ParseStatus parse_trait_bound(Cursor& c) {
-  if (ParseStatus e = parse_bound_modifiers(c); !e.ok()) return e;
+  TELLWISE_TRY(parse_bound_modifiers(c));
   return parse_bound_path(c);
 }
 
@@ -71,7 +71,7 @@ ParseStatus parse_bound(Cursor& c, Bound& out) {
     out.kind = BoundKind::Lifetime;
   } else if (c.peek_ident("use") && c.peek_punct('<', 1)) {
     c.bump();
-    if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
+    TELLWISE_TRY(skip_angle_brackets(c));
     out.kind = BoundKind::Use;
   } else if (c.peek_group(Delimiter::Parenthesis)) {
     // `(Trait)` or `(?Sized)`: a trait bound only if that is all it holds.
@@ -79,7 +79,7 @@ ParseStatus parse_bound(Cursor& c, Bound& out) {
     const bool trait = parse_trait_bound(inner).ok() && inner.at_end();
     out.kind = trait ? BoundKind::Trait : BoundKind::Other;
   } else {
-    if (ParseStatus e = parse_trait_bound(c); !e.ok()) return e;
+    TELLWISE_TRY(parse_trait_bound(c));
     out.kind = BoundKind::Trait;
   }
   out.tokens = c.since(begin);
@@ -93,7 +93,7 @@ ParseStatus parse_bound_list(Cursor& c, BoundList& out) {
   out.trailing_plus = false;
   while (starts_bound(c)) {
     Bound bound;
-    if (ParseStatus e = parse_bound(c, bound); !e.ok()) return e;
+    TELLWISE_TRY(parse_bound(c, bound));
     out.bounds.push_back(bound);
     out.trailing_plus = false;
     if (c.eat_punct('+') == kNone) break;

@@ -31,7 +31,7 @@ ParseStatus parse_const_default(Cursor& c) {
 }
 
 ParseStatus parse_param(Cursor& c, GenericParam& p) {
-  if (ParseStatus e = skip_outer_attrs(c, p.attrs); !e.ok()) return e;
+  TELLWISE_TRY(skip_outer_attrs(c, p.attrs));
   if (c.peek_lifetime()) {
     p.kind = GenericParamKind::Lifetime;
     p.name = parse_lifetime(c);
@@ -48,7 +48,7 @@ ParseStatus parse_param(Cursor& c, GenericParam& p) {
     if (!c.peek_punct(':')) return c.expected("`:`");
     p.colon = c.bump();
     const TokenIndex type_begin = c.index();
-    if (ParseStatus e = scan_type(c); !e.ok()) return e;
+    TELLWISE_TRY(scan_type(c));
     p.const_type = c.since(type_begin);
   } else {
     p.kind = GenericParamKind::Type;
@@ -57,21 +57,21 @@ ParseStatus parse_param(Cursor& c, GenericParam& p) {
     p.name = Range{name, TokenIndex(name + 1)};
     p.colon = c.eat_punct(':');
     if (p.colon != kNone) {
-      if (ParseStatus e = parse_bound_list(c, p.bounds); !e.ok()) return e;
+      TELLWISE_TRY(parse_bound_list(c, p.bounds));
     }
   }
   p.eq = c.eat_punct('=');
   if (p.eq == kNone) return {};
   const TokenIndex default_begin = c.index();
   const bool is_const = p.kind == GenericParamKind::Const;
-  if (ParseStatus e = is_const ? parse_const_default(c) : scan_type(c); !e.ok()) return e;
+  TELLWISE_TRY(is_const ? parse_const_default(c) : scan_type(c));
   p.default_value = c.since(default_begin);
   return {};
 }
 
 ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
   const TokenIndex begin = c.index();
-  if (ParseStatus e = skip_outer_attrs(c, p.attrs); !e.ok()) return e;
+  TELLWISE_TRY(skip_outer_attrs(c, p.attrs));
   if (c.peek_lifetime()) {
     p.kind = PredicateKind::Lifetime;
     p.bounded = parse_lifetime(c);
@@ -80,11 +80,11 @@ ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
     const TokenIndex binder_begin = c.index();
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
       c.bump();
-      if (ParseStatus e = skip_angle_brackets(c); !e.ok()) return e;
+      TELLWISE_TRY(skip_angle_brackets(c));
     }
     p.binder = c.since(binder_begin);
     const TokenIndex type_begin = c.index();
-    if (ParseStatus e = scan_type(c); !e.ok()) return e;
+    TELLWISE_TRY(scan_type(c));
     p.bounded = c.since(type_begin);
     // One real token (the cursor skipped any invisible group around it).
     const Token& first = c.tokens()[p.bounded.begin];
@@ -95,7 +95,7 @@ ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
   }
   if (!c.peek_punct(':')) return c.expected("`:`");
   p.colon = c.bump();
-  if (ParseStatus e = parse_bound_list(c, p.bounds); !e.ok()) return e;
+  TELLWISE_TRY(parse_bound_list(c, p.bounds));
   p.tokens = c.since(begin);
   return {};
 }
@@ -107,7 +107,7 @@ ParseStatus parse_generics(Cursor& c, Generics& out) {
   while (true) {
     if (c.peek_punct('>')) break;
     GenericParam p;
-    if (ParseStatus e = parse_param(c, p); !e.ok()) return e;
+    TELLWISE_TRY(parse_param(c, p));
     p.comma = c.eat_punct(',');
     const bool more = p.comma != kNone;
     out.params.push_back(p);
@@ -123,7 +123,7 @@ ParseStatus parse_where_clause(Cursor& c, WhereClause& out) {
   while (!c.at_end() && !c.peek_group(Delimiter::Brace) &&
          !c.peek_punct(';')) {
     WherePredicate p;
-    if (ParseStatus e = parse_predicate(c, p); !e.ok()) return e;
+    TELLWISE_TRY(parse_predicate(c, p));
     p.comma = c.eat_punct(',');
     const bool more = p.comma != kNone;
     out.predicates.push_back(p);

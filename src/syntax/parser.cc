@@ -41,7 +41,7 @@ ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
   Cursor inner = Cursor::inside(c.tokens(), out.group);
   while (!inner.at_end()) {
     Range attrs;
-    if (ParseStatus e = skip_outer_attrs(inner, attrs); !e.ok()) return e;
+    TELLWISE_TRY(skip_outer_attrs(inner, attrs));
     parse_visibility(inner);
     if (kind == FieldsKind::Named) {
       const TokenIndex name = inner.eat_ident();
@@ -51,28 +51,28 @@ ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
     } else if (!inner.at_end()) {
       out.type_starts.push_back(inner.index());
     }
-    if (ParseStatus e = scan_type(inner); !e.ok()) return e;
+    TELLWISE_TRY(scan_type(inner));
     ++out.count;
-    if (ParseStatus e = expect_comma_or_end(inner); !e.ok()) return e;
+    TELLWISE_TRY(expect_comma_or_end(inner));
   }
   return {};
 }
 
 ParseStatus parse_variant(Cursor& c, Variant& v) {
   const TokenIndex begin = c.index();
-  if (ParseStatus e = parse_outer_attrs(c, v.attrs); !e.ok()) return e;
+  TELLWISE_TRY(parse_outer_attrs(c, v.attrs));
   parse_visibility(c);
   v.name = c.eat_ident();
   if (v.name == kNone) return c.expected("identifier");
   if (c.peek_group(Delimiter::Brace)) {
-    if (ParseStatus e = parse_fields(c, FieldsKind::Named, v.fields); !e.ok()) return e;
+    TELLWISE_TRY(parse_fields(c, FieldsKind::Named, v.fields));
   } else if (c.peek_group(Delimiter::Parenthesis)) {
-    if (ParseStatus e = parse_fields(c, FieldsKind::Tuple, v.fields); !e.ok()) return e;
+    TELLWISE_TRY(parse_fields(c, FieldsKind::Tuple, v.fields));
   }
   v.eq = c.eat_punct('=');
   if (v.eq != kNone) {
     const TokenIndex value_begin = c.index();
-    if (ParseStatus e = scan_expression(c); !e.ok()) return e;
+    TELLWISE_TRY(scan_expression(c));
     v.discriminant = c.since(value_begin);
   }
   // A visibility is not part of a variant's rendering: without attributes
@@ -87,9 +87,9 @@ ParseStatus parse_variants(Cursor& c, ItemInput& item) {
   Cursor inner = Cursor::inside(c.tokens(), item.body);
   while (!inner.at_end()) {
     Variant v;
-    if (ParseStatus e = parse_variant(inner, v); !e.ok()) return e;
+    TELLWISE_TRY(parse_variant(inner, v));
     item.variants.push_back(std::move(v));
-    if (ParseStatus e = expect_comma_or_end(inner); !e.ok()) return e;
+    TELLWISE_TRY(expect_comma_or_end(inner));
   }
   return {};
 }
@@ -102,13 +102,13 @@ ParseStatus parse_optional_where(Cursor& c, ItemInput& item) {
 
 ParseStatus parse_struct_body(Cursor& c, ItemInput& item) {
   if (c.peek_group(Delimiter::Parenthesis)) {
-    if (ParseStatus e = parse_fields(c, FieldsKind::Tuple, item.fields); !e.ok()) return e;
-    if (ParseStatus e = parse_optional_where(c, item); !e.ok()) return e;
+    TELLWISE_TRY(parse_fields(c, FieldsKind::Tuple, item.fields));
+    TELLWISE_TRY(parse_optional_where(c, item));
     if (c.eat_punct(';') == kNone) return c.expected("`;`");
     return {};
   }
   const bool had_where = c.peek_ident("where");
-  if (ParseStatus e = parse_optional_where(c, item); !e.ok()) return e;
+  TELLWISE_TRY(parse_optional_where(c, item));
   if (c.peek_group(Delimiter::Brace)) {
     return parse_fields(c, FieldsKind::Named, item.fields);
   }
@@ -121,10 +121,10 @@ ParseStatus parse_body(Cursor& c, ItemInput& item) {
     case ItemKind::Struct:
       return parse_struct_body(c, item);
     case ItemKind::Enum:
-      if (ParseStatus e = parse_optional_where(c, item); !e.ok()) return e;
+      TELLWISE_TRY(parse_optional_where(c, item));
       return parse_variants(c, item);
     case ItemKind::Union:
-      if (ParseStatus e = parse_optional_where(c, item); !e.ok()) return e;
+      TELLWISE_TRY(parse_optional_where(c, item));
       if (!c.peek_group(Delimiter::Brace)) return c.expected("`{`");
       return parse_fields(c, FieldsKind::Named, item.fields);
   }
@@ -147,15 +147,15 @@ ParseStatus parse_keyword(Cursor& c, ItemInput& item) {
 
 ParseStatus parse_item_into(Cursor& c, ItemInput& item) {
   const TokenIndex begin = c.index();
-  if (ParseStatus e = parse_outer_attrs(c, item.attrs); !e.ok()) return e;
+  TELLWISE_TRY(parse_outer_attrs(c, item.attrs));
   item.visibility = parse_visibility(c);
-  if (ParseStatus e = parse_keyword(c, item); !e.ok()) return e;
+  TELLWISE_TRY(parse_keyword(c, item));
   item.name = c.eat_ident();
   if (item.name == kNone) return c.expected("identifier");
   if (c.peek_punct('<')) {
-    if (ParseStatus e = parse_generics(c, item.generics); !e.ok()) return e;
+    TELLWISE_TRY(parse_generics(c, item.generics));
   }
-  if (ParseStatus e = parse_body(c, item); !e.ok()) return e;
+  TELLWISE_TRY(parse_body(c, item));
   if (!c.at_end()) return c.unexpected();
   item.range = c.since(begin);
   return {};

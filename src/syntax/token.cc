@@ -1,7 +1,5 @@
 #include "syntax/token.h"
 
-#include <algorithm>
-
 #include "syntax/char_class.h"
 
 namespace tellwise {
@@ -90,7 +88,7 @@ void TokenStream::quote(std::string_view text, SpanId span) {
     } else if (c == '"') {
       std::size_t j = i + 1;
       while (j < n && p[j] != '"') j += p[j] == '\\' ? 2 : 1;
-      literal(std::string_view(p + i, std::min(j + 1, n) - i), span);
+      literal(std::string_view(p + i, (j < n ? j + 1 : n) - i), span);
       i = j + 1;
     } else if (c == '(' || c == '[' || c == '{') {
       open(c == '(' ? Delimiter::Parenthesis
@@ -129,7 +127,9 @@ void TokenStream::append(TokenStream&& other) {
   }
   const auto offset = static_cast<std::uint32_t>(tokens_.size());
   if (tokens_.capacity() < tokens_.size() + other.size()) {
-    tokens_.reserve(std::max(tokens_.size() + other.size(), 2 * tokens_.capacity()));
+    const std::size_t needed = tokens_.size() + other.size();
+    const std::size_t doubled = 2 * tokens_.capacity();
+    tokens_.reserve(needed > doubled ? needed : doubled);
   }
   for (Token& t : other.tokens_) {
     if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) t.partner = TokenIndex(t.partner + offset);
