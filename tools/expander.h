@@ -52,8 +52,9 @@ struct Expansion {
 
 Expansion expand_source(std::string_view source, const ExpanderOptions& options);
 
-// The messages of an output made only of `::core::compile_error! { "..." }`
-// calls, with their span ids; nullopt for any other output.
+// The messages of an output made of `compile_error! { "..." }` calls, with
+// their span ids, maybe followed by the stand-in for the output (a Display
+// impl in an anonymous const); nullopt for any other output.
 struct CompileErrorCall {
   std::string message;
   SpanId start;

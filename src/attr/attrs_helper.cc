@@ -99,7 +99,10 @@ Result<std::optional<Display>> shorthand_record(FormatLiteral literal,
       mistakes.messages.push_back(ErrorMessage{std::move(access), line, line});
     }
   }
-  if (!mistakes.messages.empty()) return mistakes;
+  if (!mistakes.messages.empty()) {
+    mistakes.in_texts = true;
+    return mistakes;
+  }
 
   Display record;
   record.references.reserve(scan.references.size());

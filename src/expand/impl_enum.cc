@@ -65,7 +65,10 @@ Result<TokenStream> impl_enum(const ItemInput& input,
     any_record = any_record || record->value().has_value();
     records.push_back(std::move(record->value()));
   }
-  if (!mistakes.messages.empty()) return mistakes;
+  if (!mistakes.messages.empty()) {
+    mistakes.in_texts = true;
+    return mistakes;
+  }
 
   TokenStream body;
   if (variants.empty()) {
@@ -97,7 +100,10 @@ Result<TokenStream> impl_enum(const ItemInput& input,
       }
     }
   }
-  if (!mistakes.messages.empty()) return mistakes;
+  if (!mistakes.messages.empty()) {
+    mistakes.in_texts = true;
+    return mistakes;
+  }
 
   body.quote("#[allow(unused_variables, unused_assignments)] match self {");
   for (std::size_t i = 0; i < variants.size(); ++i) {
