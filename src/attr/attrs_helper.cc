@@ -82,6 +82,7 @@ Result<std::optional<Display>> shorthand_record(FormatLiteral literal,
       break;
     case ShorthandOutcome::NotAReference:
     case ShorthandOutcome::CutOff:
+    case ShorthandOutcome::Malformed:
       return std::optional<Display>(Display{std::move(literal), TokenStream{}, {}});
   }
 
