@@ -22,7 +22,7 @@ struct ExpanderOptions {
 
 enum class Outcome {
   Tokens,        // generated code
-  CompileError,  // `::core::compile_error!` calls
+  CompileError,  // `compile_error!` calls, maybe with a stand-in impl
   Panic,         // the derive panicked
   Internal,      // any other exception: a fault of the system
 };
