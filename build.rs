@@ -14,7 +14,10 @@
 // This script is compiled before anything else of the macro, so it is
 // written to compile cheaply: plain loops and `push_str` instead of
 // formatting macros, iterator chains, sorts and closures, whose generic code
-// rustc would instantiate here for every type they meet.
+// rustc would instantiate here for every type they meet. Loops index their
+// slices for the same reason: a slice iterator is compiled once per element
+// type.
+#![allow(clippy::needless_range_loop, clippy::same_item_push)]
 
 use std::env;
 use std::ffi::{OsStr, OsString};
