@@ -98,7 +98,7 @@ instructions() {
     /^summary:/ {
       kind = "other"
       if (program ~ /^(cc1plus|as|c\+\+|g\+\+|clang\+\+|clang|ar)$/) kind = "core"
-      else if (cmd ~ /--crate-name build_script_build/ && cmd ~ /tellwise[^ ]*\/build\.rs/) kind = "buildrs"
+      else if (cmd ~ /--crate-name build_script_build/ && cmd ~ /build\/tellwise-/) kind = "buildrs"
       else if (cmd ~ /--crate-name tellwise /) kind = "bridge"
       split_[kind] += $2; total += $2
     }
