@@ -7,7 +7,7 @@
 #include "lib.h"
 #include "syntax/error.h"
 #include "syntax/literal.h"
-#include "syntax/text/printer.h"
+#include "text/printer.h"
 
 namespace tellwise {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "expand/options.h"
-#include "syntax/text/lexer.h"
-#include "syntax/text/span_table.h"
+#include "text/lexer.h"
+#include "text/span_table.h"
 #include "syntax/token.h"
 
 namespace tellwise {

@@ -14,9 +14,9 @@
 
 #include "entry_call.h"
 #include "sanitizers.h"
-#include "syntax/text/lexer.h"
+#include "text/lexer.h"
 #include "syntax/literal.h"
-#include "syntax/text/span_table.h"
+#include "text/span_table.h"
 #include "syntax/wire.h"
 
 namespace tellwise {
