@@ -8,12 +8,21 @@
 // compiled one by one, most of the time of a small file goes to parsing the
 // standard headers and generating the same template code again. (The CMake
 // build compiles the whole core as one unit too, so two files that define the
-// same internal name are caught there, not in a user's build.)
+// same internal name are caught there, not in a user's build.) The units run
+// side by side only as far as cargo's jobserver lends this script jobs.
+//
+// This script is compiled before anything else of the macro, so it is
+// written to compile cheaply: plain loops and `push_str` instead of
+// formatting macros, iterator chains, sorts and closures, whose generic code
+// rustc would instantiate here for every type they meet. Loops index their
+// slices for the same reason: a slice iterator is compiled once per element
+// type.
+#![allow(clippy::needless_range_loop, clippy::same_item_push)]
 
 use std::env;
-use std::ffi::OsString;
+use std::ffi::{OsStr, OsString};
 use std::fs::{self, File};
-use std::io::ErrorKind;
+use std::io::{ErrorKind, Write};
 use std::path::{Path, PathBuf};
 use std::process::{self, Child, Command, Stdio};
 
@@ -88,16 +97,13 @@ struct Target {
 
 impl Target {
     fn from_env() -> Target {
-        let triple = env::var("TARGET").unwrap_or_default();
-        let os = env::var("CARGO_CFG_TARGET_OS").unwrap_or_default();
-        let env = env::var("CARGO_CFG_TARGET_ENV").unwrap_or_default();
-        let features = env::var("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
-        let crt_static = features.split(',').any(|f| f == "crt-static");
-        Target { triple, os, env, crt_static }
+        let features = var("CARGO_CFG_TARGET_FEATURE");
+        let crt_static = list_holds(&features, b',', "crt-static");
+        Target { triple: var("TARGET"), os: var("CARGO_CFG_TARGET_OS"), env: var("CARGO_CFG_TARGET_ENV"), crt_static }
     }
 
     fn is_msvc(&self) -> bool {
-        self.env == "msvc" || (self.env.is_empty() && self.triple.ends_with("-msvc"))
+        self.env == "msvc" || (self.env.is_empty() && ends_with(&self.triple, "-msvc"))
     }
 }
 
@@ -117,7 +123,7 @@ impl Toolchain {
         // The archive format follows the target: the MSVC linker reads lib.exe's.
         let default_ar = if !target.is_msvc() {
             "ar"
-        } else if compiler.starts_with("clang") {
+        } else if starts_with(&compiler, "clang") {
             "llvm-lib"
         } else {
             "lib.exe"
@@ -129,41 +135,48 @@ impl Toolchain {
     // The flags of every compiler run, before the input and the output.
     fn flags(&self, target: &Target, include: &Path) -> Vec<OsString> {
         let mut flags: Vec<OsString> = Vec::new();
-        let mut add = |list: &[&str]| flags.extend(list.iter().map(OsString::from));
         match self.family {
             Family::Gnu => {
-                add(GNU_FLAGS);
+                push_all(&mut flags, GNU_FLAGS);
                 if target.os != "windows" {
-                    add(GNU_PIC_FLAGS);
+                    push_all(&mut flags, GNU_PIC_FLAGS);
                 }
-                flags.push("-I".into());
-                flags.push(include.into());
+                flags.push(OsString::from("-I"));
+                flags.push(include.as_os_str().to_os_string());
             }
             Family::Msvc => {
-                add(MSVC_FLAGS);
-                add(&[if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT }]);
+                push_all(&mut flags, MSVC_FLAGS);
+                flags.push(OsString::from(if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT }));
                 flags.push(joined("/I", include));
             }
         }
         if let Some(user) = tool_var("CXXFLAGS", &target.triple) {
-            let mut negations: Vec<OsString> = Vec::new();
-            for word in user.to_string_lossy().split_whitespace() {
-                if self.family == Family::Gnu {
-                    if GNU_UNNEGATABLE.contains(&word) {
-                        continue;
-                    }
-                    if let Some(negation) = gnu_negation(word) {
-                        if !negations.contains(&negation) {
-                            negations.push(negation);
-                        }
+            self.push_user_flags(&mut flags, &user.to_string_lossy());
+        }
+        push_all(&mut flags, self.last_flags());
+        flags
+    }
+
+    // The user's flags, then the negation of each instrumentation among
+    // them, once each.
+    fn push_user_flags(&self, flags: &mut Vec<OsString>, user: &str) {
+        let mut negations: Vec<OsString> = Vec::new();
+        let words = words(user);
+        for w in 0..words.len() {
+            let word = words[w];
+            if self.family == Family::Gnu {
+                if holds(GNU_UNNEGATABLE, word) {
+                    continue;
+                }
+                if let Some(negation) = gnu_negation(word) {
+                    if !holds_os(&negations, &negation) {
+                        negations.push(negation);
                     }
                 }
-                flags.push(word.into());
             }
-            flags.extend(negations);
+            flags.push(OsString::from(word));
         }
-        flags.extend(self.last_flags().iter().map(OsString::from));
-        flags
+        flags.append(&mut negations);
     }
 
     fn last_flags(&self) -> &'static [&'static str] {
@@ -174,31 +187,42 @@ impl Toolchain {
     }
 
     fn object_name(&self, stem: &str) -> String {
-        match self.family {
-            Family::Gnu => format!("{}.o", stem),
-            Family::Msvc => format!("{}.obj", stem),
-        }
+        let mut name = String::from(stem);
+        name.push_str(match self.family {
+            Family::Gnu => ".o",
+            Family::Msvc => ".obj",
+        });
+        name
     }
 
     // The compiler with `flags`, compiling `input` to `object`.
     fn compile(&self, flags: &[OsString], input: &Path, object: &Path) -> Command {
         let mut cmd = command(&self.cxx);
-        cmd.args(flags);
+        for f in 0..flags.len() {
+            cmd.arg(flags[f].as_os_str());
+        }
         match self.family {
-            Family::Gnu => cmd.arg("-c").arg(input).arg("-o").arg(object),
-            Family::Msvc => cmd.arg("/c").arg(input).arg(joined("/Fo", object)),
-        };
+            Family::Gnu => {
+                cmd.arg(OsStr::new("-c")).arg(input.as_os_str()).arg(OsStr::new("-o")).arg(object.as_os_str());
+            }
+            Family::Msvc => {
+                cmd.arg(OsStr::new("/c")).arg(input.as_os_str()).arg(joined("/Fo", object).as_os_str());
+            }
+        }
         cmd
     }
 
     // The compiler checking `probe` for C++17 without compiling it.
     fn syntax_check(&self, probe: &Path) -> Command {
         let mut cmd = command(&self.cxx);
-        match self.family {
-            Family::Gnu => cmd.args(["-std=c++17", "-fsyntax-only"]),
-            Family::Msvc => cmd.args(["/nologo", "/std:c++17", "/Zs"]),
+        let check: &[&str] = match self.family {
+            Family::Gnu => &["-std=c++17", "-fsyntax-only"],
+            Family::Msvc => &["/nologo", "/std:c++17", "/Zs"],
         };
-        cmd.arg(probe);
+        for w in 0..check.len() {
+            cmd.arg(OsStr::new(check[w]));
+        }
+        cmd.arg(probe.as_os_str());
         cmd
     }
 
@@ -209,17 +233,19 @@ impl Toolchain {
         }
     }
 
-    // The archiver writing `objects` to `archive`: lib.exe's command line
-    // for `lib` and `llvm-lib`, ar's for anything else.
-    fn archive(&self, archive: &Path, objects: &[&PathBuf]) -> Command {
+    // The archiver writing the units' objects to `archive`: lib.exe's
+    // command line for `lib` and `llvm-lib`, ar's for anything else.
+    fn archive(&self, archive: &Path, units: &[Unit]) -> Command {
         let mut cmd = command(&self.ar);
         let archiver = program_name(&self.ar);
         if archiver == "lib" || archiver == "llvm-lib" {
-            cmd.arg("/nologo").arg(joined("/OUT:", archive));
+            cmd.arg(OsStr::new("/nologo")).arg(joined("/OUT:", archive).as_os_str());
         } else {
-            cmd.arg("crs").arg(archive);
+            cmd.arg(OsStr::new("crs")).arg(archive.as_os_str());
         }
-        cmd.args(objects);
+        for u in 0..units.len() {
+            cmd.arg(units[u].object.as_os_str());
+        }
         cmd
     }
 }
@@ -239,9 +265,11 @@ fn main() {
     let target = Target::from_env();
     let src = root.join("src");
 
+    // Everything in src/ is the crate: a file added anywhere in it is seen.
+    cargo_line("rerun-if-changed=", &src.to_string_lossy());
     let mut sources = Vec::new();
-    scan(&src, &mut sources);
-    insertion_sort(&mut sources, |a, b| a < b);
+    scan(&src, Path::new(""), &mut sources);
+    sort_paths(&mut sources);
 
     // Checked first: a build that cannot give a loadable macro stops before
     // any work.
@@ -253,56 +281,160 @@ fn main() {
     // Objects of an earlier build must not reach the archive.
     let _ = fs::remove_dir_all(&obj_dir);
     if let Err(e) = fs::create_dir_all(&obj_dir) {
-        fail(&format!("cannot create {}: {}", obj_dir.display(), e));
+        fail_on(&obj_dir, "cannot create ", &e);
     }
     let units = plan_units(&src, &sources, &obj_dir, jobs(), &tools);
-    let running: Vec<Child> = units.iter().map(|unit| spawn(&tools, &flags, unit)).collect();
-    for (unit, mut child) in units.iter().zip(running) {
-        if !child.wait().map_or(false, |status| status.success()) {
-            report_failure(&tools, unit, &obj_dir);
-        }
-    }
+    compile_units(&tools, &flags, &units, &obj_dir);
 
     let archive = out_dir.join(archive_name(&target));
-    let objects: Vec<&PathBuf> = units.iter().map(|unit| &unit.object).collect();
-    archive_objects(&tools, &archive, &objects);
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static=tellwise_core");
+    archive_objects(&tools, &archive, &units);
+    cargo_line("rustc-link-search=native=", &out_dir.to_string_lossy());
+    cargo_line("rustc-link-lib=static=tellwise_core", "");
     if let Some(stdlib) = stdlib {
-        println!("cargo:rustc-link-lib={}", stdlib);
+        cargo_line("rustc-link-lib=", &stdlib);
     }
 }
 
-// Collects the .cc files below `src` (as paths relative to it), except the
-// source-text side in src/syntax/text/, and watches every .cc and .h file,
-// and every subfolder so that files added to it are seen. src/ itself holds
-// the Rust sources too, so it is not watched whole.
-fn scan(src: &Path, sources: &mut Vec<PathBuf>) {
-    let text_side = src.join("syntax").join("text");
-    let mut pending = vec![src.to_path_buf()];
-    while let Some(dir) = pending.pop() {
-        let entries = match fs::read_dir(&dir) {
-            Ok(entries) => entries,
-            Err(e) => fail(&format!("cannot read {}: {}", dir.display(), e)),
+// Prints the instruction `cargo:` + `key` + `value` for cargo.
+fn cargo_line(key: &str, value: &str) {
+    let mut line = String::from("cargo:");
+    line.push_str(key);
+    line.push_str(value);
+    line.push('\n');
+    let _ = std::io::stdout().write_all(line.as_bytes());
+}
+
+// Collects the .cc files below `dir` (`src` joined with `relative`), as
+// paths relative to `src`.
+fn scan(src: &Path, relative: &Path, sources: &mut Vec<PathBuf>) {
+    let dir = src.join(relative);
+    let entries = match fs::read_dir(&dir) {
+        Ok(entries) => entries,
+        Err(e) => fail_on(&dir, "cannot read ", &e),
+    };
+    for entry in entries {
+        let entry = match entry {
+            Ok(entry) => entry,
+            Err(_) => continue,
         };
-        for entry in entries.flatten() {
-            let path = entry.path();
-            let ext = path.extension().and_then(|e| e.to_str()).unwrap_or("");
-            if path.is_dir() {
-                // Reading and printing source text serves the tests and the
-                // expander only: the derive receives tokens, never text.
-                if path != text_side {
-                    println!("cargo:rerun-if-changed={}", path.display());
-                    pending.push(path);
-                }
-            } else if ext == "cc" || ext == "h" {
-                println!("cargo:rerun-if-changed={}", path.display());
-                if ext == "cc" {
-                    sources.push(path.strip_prefix(src).unwrap_or(&path).to_path_buf());
-                }
-            }
+        let path = relative.join(entry.file_name());
+        if dir.join(entry.file_name()).is_dir() {
+            scan(src, &path, sources);
+        } else if path.extension() == Some(OsStr::new("cc")) {
+            sources.push(path);
         }
     }
+}
+
+// The value of `name`, empty if unset or not Unicode.
+fn var(name: &str) -> String {
+    env::var(name).unwrap_or_default()
+}
+
+// Whether the `separator`-separated `list` holds `word`.
+fn list_holds(list: &str, separator: u8, word: &str) -> bool {
+    let bytes = list.as_bytes();
+    let mut start = 0;
+    for end in 0..=bytes.len() {
+        if end == bytes.len() || bytes[end] == separator {
+            if &bytes[start..end] == word.as_bytes() {
+                return true;
+            }
+            start = end + 1;
+        }
+    }
+    false
+}
+
+// The words of `text`, split at white space.
+fn words(text: &str) -> Vec<&str> {
+    let mut found = Vec::new();
+    let mut start = None;
+    let bytes = text.as_bytes();
+    for i in 0..bytes.len() {
+        match (bytes[i].is_ascii_whitespace(), start) {
+            (true, Some(s)) => {
+                found.push(&text[s..i]);
+                start = None;
+            }
+            (false, None) => start = Some(i),
+            _ => {}
+        }
+    }
+    if let Some(s) = start {
+        found.push(&text[s..]);
+    }
+    found
+}
+
+fn holds(list: &[&str], word: &str) -> bool {
+    for i in 0..list.len() {
+        if list[i] == word {
+            return true;
+        }
+    }
+    false
+}
+
+fn holds_os(list: &[OsString], word: &OsString) -> bool {
+    for i in 0..list.len() {
+        if list[i] == *word {
+            return true;
+        }
+    }
+    false
+}
+
+fn push_all(flags: &mut Vec<OsString>, list: &[&str]) {
+    for i in 0..list.len() {
+        flags.push(OsString::from(list[i]));
+    }
+}
+
+fn starts_with(text: &str, prefix: &str) -> bool {
+    text.len() >= prefix.len() && text.as_bytes()[..prefix.len()] == *prefix.as_bytes()
+}
+
+fn ends_with(text: &str, suffix: &str) -> bool {
+    text.len() >= suffix.len() && text.as_bytes()[text.len() - suffix.len()..] == *suffix.as_bytes()
+}
+
+// `text` without white space at either end.
+fn trimmed(text: &str) -> &str {
+    let bytes = text.as_bytes();
+    let (mut start, mut end) = (0, bytes.len());
+    while start < end && bytes[start].is_ascii_whitespace() {
+        start += 1;
+    }
+    while end > start && bytes[end - 1].is_ascii_whitespace() {
+        end -= 1;
+    }
+    &text[start..end]
+}
+
+// The decimal number `text` spells, if it is one.
+fn number(text: &str) -> Option<usize> {
+    let bytes = text.as_bytes();
+    let mut value: usize = 0;
+    for i in 0..bytes.len() {
+        if !bytes[i].is_ascii_digit() {
+            return None;
+        }
+        value = value.checked_mul(10)?.checked_add((bytes[i] - b'0') as usize)?;
+    }
+    if bytes.is_empty() {
+        None
+    } else {
+        Some(value)
+    }
+}
+
+// `value` in decimal, after `text`.
+fn push_number(text: &mut String, value: usize) {
+    if value >= 10 {
+        push_number(text, value / 10);
+    }
+    text.push((b'0' + (value % 10) as u8) as char);
 }
 
 // The first set variable of `VAR_<target>`, `VAR_<target_with_underscores>`,
@@ -315,14 +447,20 @@ fn tool_var(var: &str, target: &str) -> Option<OsString> {
 // The same lookup, returning the name found too; with `keep_empty`, an
 // empty value is found like any other.
 fn lookup(var: &str, target: &str, keep_empty: bool) -> Option<(String, OsString)> {
-    let names = [
-        format!("{}_{}", var, target),
-        format!("{}_{}", var, target.replace('-', "_")),
-        format!("HOST_{}", var),
-        var.to_string(),
-    ];
-    for name in names {
-        println!("cargo:rerun-if-env-changed={}", name);
+    for form in 0..4 {
+        let mut name = String::new();
+        if form == 2 {
+            name.push_str("HOST_");
+        }
+        name.push_str(var);
+        if form < 2 {
+            name.push('_');
+            let bytes = target.as_bytes();
+            for i in 0..bytes.len() {
+                name.push(if form == 1 && bytes[i] == b'-' { '_' } else { bytes[i] as char });
+            }
+        }
+        cargo_line("rerun-if-env-changed=", &name);
         match env::var_os(&name) {
             Some(value) if keep_empty || !value.is_empty() => return Some((name, value)),
             _ => {}
@@ -335,18 +473,19 @@ fn lookup(var: &str, target: &str, keep_empty: bool) -> Option<(String, OsString
 // for any: `word` is one of GNU_INSTRUMENTATION's flags, alone or with a
 // value (`-fprofile-generate=DIR`, `-fsanitize=address`).
 fn gnu_negation(word: &str) -> Option<OsString> {
-    for (flag, negation) in GNU_INSTRUMENTATION {
-        let rest = match word.strip_prefix(flag) {
-            Some(rest) => rest,
-            None => continue,
-        };
-        if !rest.is_empty() && !rest.starts_with('=') {
+    for i in 0..GNU_INSTRUMENTATION.len() {
+        let (flag, negation) = GNU_INSTRUMENTATION[i];
+        if !starts_with(word, flag) {
+            continue;
+        }
+        let rest = &word[flag.len()..];
+        if !rest.is_empty() && !starts_with(rest, "=") {
             continue;
         }
         if negation.is_empty() {
-            let mut own = OsString::from("-fno-");
-            own.push(&word[2..]);
-            return Some(own);
+            let mut own = String::from("-fno-");
+            own.push_str(&word[2..]);
+            return Some(OsString::from(own));
         }
         return Some(OsString::from(negation));
     }
@@ -358,40 +497,63 @@ fn gnu_negation(word: &str) -> Option<OsString> {
 // arguments, as in `CXX="ccache g++"`.
 fn split_command(value: Option<OsString>, default: &str) -> Vec<OsString> {
     let value = value.unwrap_or_default();
+    let mut found = Vec::new();
     if Path::new(&value).is_file() {
-        return vec![value];
+        found.push(value);
+        return found;
     }
-    let mut words: Vec<OsString> = value.to_string_lossy().split_whitespace().map(OsString::from).collect();
-    if words.is_empty() {
-        words.push(OsString::from(default));
+    let text = value.to_string_lossy();
+    let words = words(&text);
+    for w in 0..words.len() {
+        found.push(OsString::from(words[w]));
     }
-    words
+    if found.is_empty() {
+        found.push(OsString::from(default));
+    }
+    found
 }
 
 // The tool a command runs, lower case and without `.exe`: its last word that
 // is not an option, so that `ccache g++` and `g++ -m64` both name `g++`.
 fn program_name(words: &[OsString]) -> String {
-    let word = words.iter().rev().find(|w| !w.to_string_lossy().starts_with('-')).unwrap_or(&words[0]);
-    let file = Path::new(word).file_name().map(|f| f.to_string_lossy().to_lowercase()).unwrap_or_default();
-    file.strip_suffix(".exe").map(str::to_string).unwrap_or(file)
+    let mut word = &words[0];
+    for w in (0..words.len()).rev() {
+        if !starts_with(&words[w].to_string_lossy(), "-") {
+            word = &words[w];
+            break;
+        }
+    }
+    let mut file = match Path::new(word).file_name() {
+        Some(file) => file.to_string_lossy().into_owned(),
+        None => String::new(),
+    };
+    file.make_ascii_lowercase();
+    if ends_with(&file, ".exe") {
+        file.truncate(file.len() - 4);
+    }
+    file
 }
 
 // An MSVC-style option whose value is glued to it, as in `/Fo` + path.
 fn joined(option: &str, path: &Path) -> OsString {
     let mut arg = OsString::from(option);
-    arg.push(path);
+    arg.push(path.as_os_str());
     arg
 }
 
 fn command(words: &[OsString]) -> Command {
-    let mut cmd = Command::new(&words[0]);
-    cmd.args(&words[1..]);
+    let mut cmd = Command::new(words[0].as_os_str());
+    for w in 1..words.len() {
+        cmd.arg(words[w].as_os_str());
+    }
     cmd
 }
 
 fn jobs() -> usize {
-    let n = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok());
-    n.unwrap_or(1).max(1)
+    match number(&var("NUM_JOBS")) {
+        Some(n) if n > 0 => n,
+        _ => 1,
+    }
 }
 
 // One compiler run: a unity file that includes several .cc files, the object
@@ -402,69 +564,335 @@ struct Unit {
     log: PathBuf,
 }
 
-// One unit per job, balanced by size: each file, largest first, joins the
-// unit with the fewest bytes so far (bytes balanced the units' compile times
-// better than lines or statements). Each unit includes its files in path
-// order, so the build does not depend on the order the folders were read.
+// One unit per job, balanced by size: each file, largest first (in path
+// order among equals), joins the unit with the fewest bytes so far (bytes
+// balanced the units' compile times better than lines or statements). Each
+// unit includes its files in path order, so the build does not depend on
+// the order the folders were read. `sources` is in path order.
 fn plan_units(src: &Path, sources: &[PathBuf], obj_dir: &Path, jobs: usize, tools: &Toolchain) -> Vec<Unit> {
-    let count = jobs.min(sources.len()).max(1);
-    let mut sized: Vec<(u64, &PathBuf)> = sources
-        .iter()
-        .map(|s| (fs::metadata(src.join(s)).map_or(0, |m| m.len()), s))
-        .collect();
-    insertion_sort(&mut sized, |a, b| a.0 > b.0 || (a.0 == b.0 && a.1 < b.1));
-    let mut groups: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); count];
-    for (size, source) in sized {
-        let lightest = (0..count).min_by_key(|&i| groups[i].0).unwrap_or(0);
-        groups[lightest].0 += size;
-        groups[lightest].1.push(source);
+    let count = if jobs < sources.len() { jobs } else { sources.len() };
+    let count = if count == 0 { 1 } else { count };
+    let mut sizes: Vec<usize> = Vec::new();
+    let mut unit_of: Vec<usize> = Vec::new();
+    for i in 0..sources.len() {
+        sizes.push(match fs::metadata(src.join(&sources[i])) {
+            Ok(m) => m.len() as usize,
+            Err(_) => 0,
+        });
+        unit_of.push(usize::MAX);
+    }
+    let mut weight: Vec<usize> = Vec::new();
+    for _ in 0..count {
+        weight.push(0);
+    }
+    for _ in 0..sources.len() {
+        let mut largest = usize::MAX;
+        for i in 0..sources.len() {
+            if unit_of[i] == usize::MAX && (largest == usize::MAX || sizes[i] > sizes[largest]) {
+                largest = i;
+            }
+        }
+        let mut lightest = 0;
+        for u in 1..count {
+            if weight[u] < weight[lightest] {
+                lightest = u;
+            }
+        }
+        unit_of[largest] = lightest;
+        weight[lightest] += sizes[largest];
     }
     let mut units = Vec::new();
-    for (i, (_, mut group)) in groups.into_iter().enumerate() {
-        insertion_sort(&mut group, |a, b| a < b);
-        let input = obj_dir.join(format!("unity{}.cc", i));
-        let text: String = group.iter().map(|s| format!("#include \"{}\"\n", slashed(s))).collect();
-        if let Err(e) = fs::write(&input, text) {
-            fail(&format!("cannot write {}: {}", input.display(), e));
+    for u in 0..count {
+        let mut text = String::new();
+        for i in 0..sources.len() {
+            if unit_of[i] == u {
+                text.push_str("#include \"");
+                text.push_str(&slashed(&sources[i]));
+                text.push_str("\"\n");
+            }
         }
-        units.push(Unit {
-            input,
-            object: obj_dir.join(tools.object_name(&format!("unity{}", i))),
-            log: obj_dir.join(format!("unity{}.log", i)),
-        });
+        let mut stem = String::from("unity");
+        push_number(&mut stem, u);
+        let input = obj_dir.join(with_extension(&stem, ".cc"));
+        if let Err(e) = fs::write(&input, text) {
+            fail_on(&input, "cannot write ", &e);
+        }
+        let object = obj_dir.join(tools.object_name(&stem));
+        units.push(Unit { input, object, log: obj_dir.join(with_extension(&stem, ".log")) });
     }
     units
 }
 
-fn spawn(tools: &Toolchain, flags: &[OsString], unit: &Unit) -> Child {
+fn with_extension(stem: &str, extension: &str) -> String {
+    let mut name = String::from(stem);
+    name.push_str(extension);
+    name
+}
+
+// A compiler process and the job it runs on: the script's own job, or a
+// token borrowed from the jobserver, given back when the process ends.
+struct Running {
+    child: Child,
+    unit: usize,
+    token: Option<u8>,
+}
+
+// Compiles the units, each in a process of its own: one on the job cargo
+// runs this script on, each further one at the same time only on a token
+// from cargo's jobserver (without one, NUM_JOBS processes, one per unit).
+// Every token goes back when its process ends, failed or not; a failure is
+// reported once every process has ended.
+fn compile_units(tools: &Toolchain, flags: &[OsString], units: &[Unit], obj_dir: &Path) {
+    let jobserver = jobserver::Client::from_env();
+    let mut running: Vec<Running> = Vec::new();
+    let mut next = 0;
+    let mut failed = None;
+    loop {
+        let mut i = 0;
+        while i < running.len() {
+            match running[i].child.try_wait() {
+                Ok(None) => i += 1,
+                ended => {
+                    let done = running.swap_remove(i);
+                    if !matches!(ended, Ok(Some(status)) if status.success()) && failed.is_none() {
+                        failed = Some(done.unit);
+                    }
+                    give_back(&jobserver, done.token);
+                }
+            }
+        }
+        while next < units.len() && failed.is_none() {
+            let token = if !own_job_busy(&running) {
+                None
+            } else {
+                match &jobserver {
+                    Some(client) => match client.try_acquire() {
+                        Some(token) => Some(token),
+                        None => break,
+                    },
+                    None => Some(0),
+                }
+            };
+            match spawn(tools, flags, &units[next]) {
+                Ok(child) => running.push(Running { child, unit: next, token }),
+                Err(message) => {
+                    give_back(&jobserver, token);
+                    end_all(running, &jobserver);
+                    fail(&message);
+                }
+            }
+            next += 1;
+        }
+        if running.is_empty() && (next == units.len() || failed.is_some()) {
+            break;
+        }
+        std::thread::sleep(std::time::Duration::from_millis(5));
+    }
+    if let Some(unit) = failed {
+        report_failure(tools, &units[unit], obj_dir);
+    }
+}
+
+// Whether a process runs on the job cargo runs this script on.
+fn own_job_busy(running: &[Running]) -> bool {
+    for r in 0..running.len() {
+        if running[r].token.is_none() {
+            return true;
+        }
+    }
+    false
+}
+
+fn give_back(jobserver: &Option<jobserver::Client>, token: Option<u8>) {
+    if let (Some(client), Some(token)) = (jobserver, token) {
+        client.release(token);
+    }
+}
+
+// Waits for every process still running and gives its token back.
+fn end_all(mut running: Vec<Running>, jobserver: &Option<jobserver::Client>) {
+    while let Some(mut r) = running.pop() {
+        let _ = r.child.wait();
+        give_back(jobserver, r.token);
+    }
+}
+
+// The jobserver of GNU make, as cargo passes it on in CARGO_MAKEFLAGS: a
+// pipe holding one byte per free job, `--jobserver-auth=R,W` (inherited
+// descriptors) or `--jobserver-auth=fifo:PATH` (a named pipe). A job is
+// taken by reading a byte and given back by writing the same byte.
+//
+// Bytes are taken without blocking, on a descriptor of this script's own:
+// a blocked read could not be called off when a unit ends first, and a byte
+// read as the script ends would be lost to the whole build. Linux reopens
+// inherited descriptors through /proc/self/fd; elsewhere only the named
+// pipe can be opened so. Without a jobserver this script can use (on
+// Windows, whose jobserver is a named semaphore, or with inherited
+// descriptors outside Linux) it runs NUM_JOBS processes, as cargo's `-j`.
+#[cfg(unix)]
+mod jobserver {
+    use std::fs::{File, OpenOptions};
+    use std::io::{ErrorKind, Read, Write};
+    use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
+
+    #[cfg(all(target_os = "linux", any(target_arch = "mips", target_arch = "mips64")))]
+    const O_NONBLOCK: i32 = 0x80;
+    #[cfg(all(target_os = "linux", any(target_arch = "sparc", target_arch = "sparc64")))]
+    const O_NONBLOCK: i32 = 0x4000;
+    #[cfg(all(
+        target_os = "linux",
+        not(any(target_arch = "mips", target_arch = "mips64", target_arch = "sparc", target_arch = "sparc64"))
+    ))]
+    const O_NONBLOCK: i32 = 0o4000;
+    #[cfg(not(target_os = "linux"))]
+    const O_NONBLOCK: i32 = 0x4;
+
+    pub struct Client {
+        reader: File,
+        writer: File,
+    }
+
+    impl Client {
+        pub fn from_env() -> Option<Client> {
+            let flags = super::var("CARGO_MAKEFLAGS");
+            let auth = match last_value(&flags, "--jobserver-auth=") {
+                Some(auth) => auth,
+                None => last_value(&flags, "--jobserver-fds=")?,
+            };
+            let (read_path, write_path) = if super::starts_with(auth, "fifo:") {
+                (String::from(&auth[5..]), String::from(&auth[5..]))
+            } else if cfg!(target_os = "linux") {
+                let mut comma = 0;
+                while comma < auth.len() && auth.as_bytes()[comma] != b',' {
+                    comma += 1;
+                }
+                (descriptor_path(&auth[..comma])?, descriptor_path(auth.get(comma + 1..)?)?)
+            } else {
+                return None;
+            };
+            let reader = OpenOptions::new().read(true).custom_flags(O_NONBLOCK).open(&read_path).ok()?;
+            let writer = OpenOptions::new().write(true).custom_flags(O_NONBLOCK).open(&write_path).ok()?;
+            if !is_pipe(&reader) || !is_pipe(&writer) {
+                return None;
+            }
+            Some(Client { reader, writer })
+        }
+
+        // A free job's byte, if the jobserver has one now.
+        pub fn try_acquire(&self) -> Option<u8> {
+            let mut byte = [0u8];
+            loop {
+                match (&self.reader).read(&mut byte) {
+                    Ok(1) => return Some(byte[0]),
+                    Err(e) if e.kind() == ErrorKind::Interrupted => continue,
+                    _ => return None,
+                }
+            }
+        }
+
+        pub fn release(&self, token: u8) {
+            loop {
+                match (&self.writer).write(&[token]) {
+                    Err(e) if e.kind() == ErrorKind::Interrupted => continue,
+                    _ => return,
+                }
+            }
+        }
+    }
+
+    // The value of the last `option` among the words of `flags` (the last
+    // one counts, as for make).
+    fn last_value<'a>(flags: &'a str, option: &str) -> Option<&'a str> {
+        let mut found = None;
+        let words = super::words(flags);
+        for w in 0..words.len() {
+            if super::starts_with(words[w], option) {
+                found = Some(&words[w][option.len()..]);
+            }
+        }
+        found
+    }
+
+    // The path that opens inherited descriptor `number` anew.
+    fn descriptor_path(number: &str) -> Option<String> {
+        let fd = super::number(number)?;
+        let mut path = String::from("/proc/self/fd/");
+        super::push_number(&mut path, fd);
+        Some(path)
+    }
+
+    fn is_pipe(file: &File) -> bool {
+        match file.metadata() {
+            Ok(m) => m.file_type().is_fifo(),
+            Err(_) => false,
+        }
+    }
+}
+
+#[cfg(not(unix))]
+mod jobserver {
+    pub struct Client;
+
+    impl Client {
+        pub fn from_env() -> Option<Client> {
+            None
+        }
+
+        pub fn try_acquire(&self) -> Option<u8> {
+            None
+        }
+
+        pub fn release(&self, _token: u8) {}
+    }
+}
+
+fn spawn(tools: &Toolchain, flags: &[OsString], unit: &Unit) -> Result<Child, String> {
     let log = match File::create(&unit.log) {
         Ok(log) => log,
-        Err(e) => fail(&format!("cannot write {}: {}", unit.log.display(), e)),
+        Err(e) => return Err(message_on(&unit.log, "cannot write ", &e)),
     };
     // cl.exe writes its messages to standard output.
     let stdout = match log.try_clone() {
         Ok(out) => Stdio::from(out),
         Err(_) => Stdio::null(),
     };
-    let child = tools.compile(flags, &unit.input, &unit.object).stdout(stdout).stderr(log).spawn();
-    match child {
-        Ok(child) => child,
-        Err(e) if e.kind() == ErrorKind::NotFound => {
-            fail(&format!("no C++ compiler `{}` found; {}", name(&tools.cxx), tools.install_hint()))
+    match tools.compile(flags, &unit.input, &unit.object).stdout(stdout).stderr(log).spawn() {
+        Ok(child) => Ok(child),
+        Err(e) => {
+            let mut message = String::new();
+            if e.kind() == ErrorKind::NotFound {
+                message.push_str("no C++ compiler `");
+                message.push_str(&name(&tools.cxx));
+                message.push_str("` found; ");
+                message.push_str(tools.install_hint());
+            } else {
+                message.push_str("cannot run `");
+                message.push_str(&name(&tools.cxx));
+                message.push_str("`: ");
+                message.push_str(&e.to_string());
+            }
+            Err(message)
         }
-        Err(e) => fail(&format!("cannot run `{}`: {}", name(&tools.cxx), e)),
     }
 }
 
 // A unit failed: a compiler without C++17 gets the one-line hint, anything
 // else shows the compiler's own messages.
 fn report_failure(tools: &Toolchain, unit: &Unit, obj_dir: &Path) -> ! {
-    let log = fs::read_to_string(&unit.log).unwrap_or_default();
-    eprint!("{}", log);
+    let log = fs::read(&unit.log).unwrap_or_default();
+    let _ = std::io::stderr().write_all(&log);
+    let mut message = String::new();
     if !supports_cxx17(tools, obj_dir) {
-        fail(&format!("`{}` cannot compile C++17; {}", name(&tools.cxx), tools.install_hint()));
+        message.push('`');
+        message.push_str(&name(&tools.cxx));
+        message.push_str("` cannot compile C++17; ");
+        message.push_str(tools.install_hint());
+    } else {
+        message.push_str("compiling ");
+        message.push_str(&unit.input.to_string_lossy());
+        message.push_str(" failed (compiler output above)");
     }
-    fail(&format!("compiling {} failed (compiler output above)", unit.input.display()))
+    fail(&message)
 }
 
 // MSVC reports its language level in `_MSVC_LANG`: its `__cplusplus` stays
@@ -480,12 +908,8 @@ fn supports_cxx17(tools: &Toolchain, obj_dir: &Path) -> bool {
     if fs::write(&probe, CXX17_PROBE).is_err() {
         return true;
     }
-    tools
-        .syntax_check(&probe)
-        .stdout(Stdio::null())
-        .stderr(Stdio::null())
-        .status()
-        .map_or(false, |s| s.success())
+    let status = tools.syntax_check(&probe).stdout(Stdio::null()).stderr(Stdio::null()).status();
+    matches!(status, Ok(s) if s.success())
 }
 
 fn name(cxx: &[OsString]) -> String {
@@ -504,29 +928,37 @@ fn slashed(path: &Path) -> String {
     text
 }
 
-// Sorts a few dozen paths. The standard library's sorts are generic code
-// that this script would compile once per element type: with `join`, a
-// fifth of its compile time, which every clean build pays before anything
-// else starts. An insertion sort is a few instructions.
-fn insertion_sort<T>(items: &mut [T], less: impl Fn(&T, &T) -> bool) {
-    for i in 1..items.len() {
+// Sorts a few dozen paths with an insertion sort: the standard library's
+// sorts are generic code that rustc would compile here first.
+fn sort_paths(paths: &mut [PathBuf]) {
+    for i in 1..paths.len() {
         let mut j = i;
-        while j > 0 && less(&items[j], &items[j - 1]) {
-            items.swap(j, j - 1);
+        while j > 0 && paths[j] < paths[j - 1] {
+            paths.swap(j, j - 1);
             j -= 1;
         }
     }
 }
 
-fn archive_objects(tools: &Toolchain, archive: &Path, objects: &[&PathBuf]) {
+fn archive_objects(tools: &Toolchain, archive: &Path, units: &[Unit]) {
     let _ = fs::remove_file(archive);
-    let status = tools.archive(archive, objects).status();
-    let ar = name(&tools.ar);
+    let status = tools.archive(archive, units).status();
+    let mut message = String::from("`");
+    message.push_str(&name(&tools.ar));
     match status {
-        Ok(s) if s.success() => {}
-        Ok(_) => fail(&format!("`{}` could not write {}", ar, archive.display())),
-        Err(e) => fail(&format!("cannot run the archiver `{}` ({}); install binutils or set AR", ar, e)),
+        Ok(s) if s.success() => return,
+        Ok(_) => {
+            message.push_str("` could not write ");
+            message.push_str(&archive.to_string_lossy());
+        }
+        Err(e) => {
+            message.insert_str(0, "cannot run the archiver ");
+            message.push_str("` (");
+            message.push_str(&e.to_string());
+            message.push_str("); install binutils or set AR");
+        }
     }
+    fail(&message)
 }
 
 // The C++ runtime the target links by default: none for MSVC, whose
@@ -547,20 +979,44 @@ fn default_stdlib(target: &Target) -> Option<&'static str> {
 fn cxx_stdlib(target: &Target) -> Option<String> {
     let default = default_stdlib(target);
     let (name, value) = match lookup("CXXSTDLIB", &target.triple, true) {
-        Some((name, value)) => (name, value.to_string_lossy().trim().to_string()),
-        None => return default.map(str::to_string),
+        Some((name, value)) => {
+            let value = String::from(trimmed(&value.to_string_lossy()));
+            (name, value)
+        }
+        None => return default.map(String::from),
     };
     match default {
-        Some(usual) if value.is_empty() => fail(&format!(
-            "{} is empty, but the macro needs a C++ runtime; unset it or name one ({}={})",
-            name, name, usual
-        )),
+        Some(usual) if value.is_empty() => {
+            let mut message = name.clone();
+            message.push_str(" is empty, but the macro needs a C++ runtime; unset it or name one (");
+            message.push_str(&name);
+            message.push('=');
+            message.push_str(usual);
+            message.push(')');
+            fail(&message)
+        }
         _ if value.is_empty() => None,
         _ => Some(value),
     }
 }
 
+// `what` + the path + `: ` + the error.
+fn message_on(path: &Path, what: &str, error: &std::io::Error) -> String {
+    let mut message = String::from(what);
+    message.push_str(&path.to_string_lossy());
+    message.push_str(": ");
+    message.push_str(&error.to_string());
+    message
+}
+
+fn fail_on(path: &Path, what: &str, error: &std::io::Error) -> ! {
+    fail(&message_on(path, what, error))
+}
+
 fn fail(message: &str) -> ! {
-    eprintln!("error: tellwise: {}", message);
+    let mut line = String::from("error: tellwise: ");
+    line.push_str(message);
+    line.push('\n');
+    let _ = std::io::stderr().write_all(line.as_bytes());
     process::exit(1)
 }

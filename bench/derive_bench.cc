@@ -19,8 +19,8 @@
 #include "entry_call.h"
 #include "lib.h"
 #include "synthetic.h"
-#include "syntax/text/lexer.h"
-#include "syntax/text/span_table.h"
+#include "text/lexer.h"
+#include "text/span_table.h"
 #include "syntax/wire.h"
 
 namespace {

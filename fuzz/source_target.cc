@@ -15,9 +15,9 @@
 #include "item_finder.h"
 #include "lib.h"
 #include "outcome.h"
-#include "syntax/text/lexer.h"
-#include "syntax/text/printer.h"
-#include "syntax/text/span_table.h"
+#include "text/lexer.h"
+#include "text/printer.h"
+#include "text/span_table.h"
 #include "syntax/wire.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "item_finder.h"
-#include "syntax/text/lexer.h"
-#include "syntax/text/span_table.h"
+#include "text/lexer.h"
+#include "text/span_table.h"
 #include "syntax/token.h"
 #include "syntax/wire.h"
 

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Checks the crate as it would be published: `cargo package` must ship the
-# manifest, the build script, the README, both licence texts and every
-# source build.rs compiles, and nothing of the source-text side
-# (src/syntax/text/, which only the tests and the expander use); then the
+# Checks the crate as it would be published: `cargo package` must ship
+# exactly src/ (the bridge and the C++ core that build.rs compiles), the
+# manifest, the build script, the README and both licence texts; then the
 # packaged crate must build on its own (`cargo package` verifies it, offline,
 # since the crate has no dependencies).
 set -euo pipefail
@@ -13,7 +12,7 @@ generated='^(\.cargo_vcs_info\.json|Cargo\.toml\.orig|Cargo\.lock)$'
 
 expected=$( {
   printf '%s\n' Cargo.toml build.rs README.md LICENSE-MIT LICENSE-APACHE
-  find src -type f \( -name '*.rs' -o -name '*.cc' -o -name '*.h' \) -not -path 'src/syntax/text/*'
+  find src -type f
 } | LC_ALL=C sort)
 actual=$(cargo package --list --offline --allow-dirty 2>/dev/null | grep -Ev "$generated" | LC_ALL=C sort)
 

@@ -18,8 +18,10 @@ TokenStream derive_error(const TokenStream& input, const DeriveOptions& options)
     return render_compile_error(parsed.error());
   }
   Result<TokenStream> output = derive(item, options);
-  if (!output.ok()) return render_compile_error(output.error());
-  return std::move(output.value());
+  if (output.ok()) return std::move(output.value());
+  TokenStream errors = render_compile_error(output.error());
+  if (output.error().in_texts) errors.append(derive_stand_in(item));
+  return errors;
 }
 
 TokenStream render_compile_error(const Error& error) {

@@ -278,9 +278,11 @@
 //! | `Missing doc comments` (at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. | Document every variant. |
 //! | `missing doc comment` (at the variant) | Some variants have a text, this one has none. | Document the variant. |
 //!
-//! Every reference to no field is reported, each at its own line, in every
-//! text of the type. Only texts that tellwise rewrites are checked: a text
-//! with a `{}` or `{:?}` placeholder goes to `write!` as it is (below).
+//! Every mistake of these kinds is reported, each at its own line, in every
+//! text of the type, and the type still gets a `Display` implementation
+//! (one that writes nothing), so that its uses add no errors of their own.
+//! Only texts that tellwise rewrites are checked: a text with a `{}` or
+//! `{:?}` placeholder goes to `write!` as it is (below).
 //!
 //! ```rust,compile_fail
 //! /// hello,

@@ -16,6 +16,7 @@
 #![cfg(unix)]
 
 use std::fs;
+use std::io::{Read, Write};
 use std::os::unix::fs::PermissionsExt;
 use std::path::{Path, PathBuf};
 use std::process::Command;
@@ -23,6 +24,8 @@ use std::process::Command;
 // Records its name and arguments on one line of compiler.log or
 // archiver.log, and makes the object (`-o FILE`, `/FoFILE`) or the archive
 // (`crs FILE`, `/OUT:FILE`). STANDIN_FAIL makes a compiler fail.
+// STANDIN_HOLD makes a compiler take that many seconds, and record in
+// at_once.log how many compilers run as it starts.
 const STANDIN: &str = r#"#!/bin/sh
 name=${0##*/}
 case "$name" in
@@ -32,6 +35,12 @@ esac
 line=$name
 for arg in "$@"; do line="$line $arg"; done
 printf '%s\n' "$line" >>"$RECORD/$log.log"
+if [ "$log" = compiler ] && [ -n "$STANDIN_HOLD" ]; then
+  mkdir "$RECORD/running.$$"
+  ls -d "$RECORD"/running.* | wc -l >>"$RECORD/at_once.log"
+  sleep "$STANDIN_HOLD"
+  rmdir "$RECORD/running.$$"
+fi
 [ "$log" = compiler ] && [ -n "$STANDIN_FAIL" ] && exit 1
 previous=
 for arg in "$@"; do
@@ -258,43 +267,72 @@ const CASES: &[Case] = &[
     },
 ];
 
-#[test]
-fn build_commands_match_the_table_for_every_platform() {
-    let manifest = Path::new(env!("CARGO_MANIFEST_DIR"));
-    let work = Path::new(env!("CARGO_TARGET_TMPDIR")).join("tellwise-build-commands");
-    let _ = fs::remove_dir_all(&work);
-    let tools = work.join("tools");
-    fs::create_dir_all(&tools).expect("create the stand-ins' folder");
-    for name in STANDINS {
-        let path = tools.join(name);
-        fs::write(&path, STANDIN).expect("write a stand-in");
-        fs::set_permissions(&path, fs::Permissions::from_mode(0o755)).expect("make a stand-in executable");
-    }
-    let script = compile_build_script(manifest, &work);
+// The build script, compiled, beside its stand-in tools in `work`.
+struct Bench {
+    manifest: &'static Path,
+    work: PathBuf,
+    tools: PathBuf,
+    script: PathBuf,
+}
 
-    let mut table = String::new();
-    for (index, case) in CASES.iter().enumerate() {
-        let out_dir = work.join(format!("out{}", index));
-        let record = work.join(format!("record{}", index));
+impl Bench {
+    fn new(name: &str) -> Bench {
+        let manifest = Path::new(env!("CARGO_MANIFEST_DIR"));
+        let work = Path::new(env!("CARGO_TARGET_TMPDIR")).join(name);
+        let _ = fs::remove_dir_all(&work);
+        let tools = work.join("tools");
+        fs::create_dir_all(&tools).expect("create the stand-ins' folder");
+        for name in STANDINS {
+            let path = tools.join(name);
+            fs::write(&path, STANDIN).expect("write a stand-in");
+            fs::set_permissions(&path, fs::Permissions::from_mode(0o755)).expect("make a stand-in executable");
+        }
+        let script = compile_build_script(manifest, &work);
+        Bench { manifest, work, tools, script }
+    }
+
+    // The folders of run `index`: its OUT_DIR and its record of tool calls.
+    fn folders(&self, index: usize) -> (PathBuf, PathBuf) {
+        let out_dir = self.work.join(format!("out{}", index));
+        let record = self.work.join(format!("record{}", index));
         fs::create_dir_all(&out_dir).expect("create OUT_DIR");
         fs::create_dir_all(&record).expect("create the record folder");
-        let mut run = Command::new(&script);
+        (out_dir, record)
+    }
+
+    // `program` (the build script, or a shell that runs it) as cargo runs
+    // the script for `case`'s target, with no other variable set.
+    fn command(&self, program: &Path, case: &Case, out_dir: &Path, record: &Path) -> Command {
+        let mut run = Command::new(program);
         run.env_clear()
-            .env("PATH", format!("{}:/usr/bin:/bin", tools.display()))
-            .env("RECORD", &record)
-            .env("CARGO_MANIFEST_DIR", manifest)
-            .env("OUT_DIR", &out_dir)
+            .env("PATH", format!("{}:/usr/bin:/bin", self.tools.display()))
+            .env("RECORD", record)
+            .env("CARGO_MANIFEST_DIR", self.manifest)
+            .env("OUT_DIR", out_dir)
             .env("TARGET", case.target)
             .env("HOST", case.target)
             .env("CARGO_CFG_TARGET_OS", case.os)
             .env("CARGO_CFG_TARGET_ENV", case.env)
             .env("CARGO_CFG_TARGET_FEATURE", case.features)
             .env("NUM_JOBS", "2")
-            .current_dir(manifest);
+            .current_dir(self.manifest);
         for (name, value) in case.vars {
-            run.env(name, value.replace("$TOOLS", &tools.to_string_lossy()));
+            run.env(name, value.replace("$TOOLS", &self.tools.to_string_lossy()));
         }
-        let output = run.output().expect("run the build script");
+        run
+    }
+}
+
+#[test]
+fn build_commands_match_the_table_for_every_platform() {
+    let bench = Bench::new("tellwise-build-commands");
+    let (manifest, tools) = (bench.manifest, &bench.tools);
+
+    let mut table = String::new();
+    for (index, case) in CASES.iter().enumerate() {
+        let (out_dir, record) = bench.folders(index);
+        let output = bench.command(&bench.script, case, &out_dir, &record).output().expect("run the build script");
+
 
         let mut entry = format!("== {}: {}\n", case.target, case.title);
         for (name, value) in case.vars {
@@ -314,7 +352,7 @@ fn build_commands_match_the_table_for_every_platform() {
             entry += &format!("$ {}\n", line);
         }
         entry += "\n";
-        table += &normalise(&entry, &[(&out_dir, "$OUT_DIR"), (&tools, "$TOOLS"), (manifest, "$DIR")]);
+        table += &normalise(&entry, &[(&out_dir, "$OUT_DIR"), (tools, "$TOOLS"), (manifest, "$DIR")]);
     }
 
     let expected_file = manifest.join("tests").join("build_commands.txt");
@@ -329,6 +367,98 @@ fn build_commands_match_the_table_for_every_platform() {
         expected_file.display(),
         difference(&expected, &table)
     );
+}
+
+// How a run hands the build script its jobserver.
+#[derive(Clone, Copy)]
+enum Jobserver {
+    // None: NUM_JOBS (2) says how many compilers may run.
+    Absent,
+    // `--jobserver-auth=fifo:PATH`, as make 4.4 passes it.
+    Fifo,
+    // `--jobserver-auth=R,W`, descriptors inherited, as cargo passes them.
+    Descriptors,
+}
+
+struct JobCase {
+    title: &'static str,
+    jobserver: Jobserver,
+    // Jobs in the jobserver beyond the one the script runs on.
+    spare: usize,
+    fail: bool,
+    // The most compilers that must be seen running at once.
+    at_once: usize,
+}
+
+const JOB_CASES: &[JobCase] = &[
+    JobCase { title: "make -j1: no job to spare", jobserver: Jobserver::Fifo, spare: 0, fail: false, at_once: 1 },
+    JobCase { title: "one job to spare", jobserver: Jobserver::Fifo, spare: 1, fail: false, at_once: 2 },
+    JobCase { title: "cargo's descriptors, no job to spare", jobserver: Jobserver::Descriptors, spare: 0, fail: false, at_once: 1 },
+    JobCase { title: "cargo's descriptors, one job to spare", jobserver: Jobserver::Descriptors, spare: 1, fail: false, at_once: 2 },
+    JobCase { title: "failing compiles give their jobs back", jobserver: Jobserver::Fifo, spare: 1, fail: true, at_once: 2 },
+    JobCase { title: "no jobserver", jobserver: Jobserver::Absent, spare: 0, fail: false, at_once: 2 },
+];
+
+// The build script plans two units (NUM_JOBS=2) and runs them with stand-in
+// compilers that each take a while: it runs no more compilers at once than
+// the jobserver lends it jobs, one on its own job and one per job borrowed,
+// and at the end every job borrowed is back in the jobserver.
+#[test]
+#[cfg(target_os = "linux")]
+fn compilers_run_only_on_the_jobs_the_jobserver_lends() {
+    let bench = Bench::new("tellwise-build-jobs");
+    let linux = CASES.iter().find(|case| case.title == "GNU/Linux").expect("the GNU/Linux case");
+    let mut failures = Vec::new();
+    for (index, case) in JOB_CASES.iter().enumerate() {
+        let (out_dir, record) = bench.folders(index);
+        let fifo = bench.work.join(format!("jobserver{}", index));
+        let made = Command::new("mkfifo").arg(&fifo).status().expect("run mkfifo");
+        assert!(made.success(), "mkfifo {}", fifo.display());
+        // Held open for the whole run, so that the jobs written stay in it.
+        let mut jobs = fs::OpenOptions::new().read(true).write(true).open(&fifo).expect("open the jobserver");
+        jobs.write_all(&b"+".repeat(case.spare)).expect("fill the jobserver");
+
+        let mut run = match case.jobserver {
+            Jobserver::Descriptors => {
+                let mut shell = bench.command(Path::new("/bin/sh"), linux, &out_dir, &record);
+                shell.arg("-c").arg("exec 3<>\"$1\"; exec \"$2\"").arg("sh").arg(&fifo).arg(&bench.script);
+                shell.env("CARGO_MAKEFLAGS", "-j --jobserver-fds=3,3 --jobserver-auth=3,3");
+                shell
+            }
+            _ => bench.command(&bench.script, linux, &out_dir, &record),
+        };
+        if let Jobserver::Fifo = case.jobserver {
+            run.env("CARGO_MAKEFLAGS", format!("-j --jobserver-auth=fifo:{}", fifo.display()));
+        }
+        run.env("STANDIN_HOLD", "0.5");
+        if case.fail {
+            run.env("STANDIN_FAIL", "1");
+        }
+        let output = run.output().expect("run the build script");
+
+        let at_once = read_lines(&record.join("at_once.log"));
+        let most = at_once.iter().map(|n| n.trim().parse::<usize>().expect("a count")).max().unwrap_or(0);
+        // A mark after the jobs left, so that reading them back ends.
+        jobs.write_all(b"!").expect("mark the jobserver's end");
+        let mut left = Vec::new();
+        let mut byte = [0u8];
+        while jobs.read_exact(&mut byte).is_ok() && byte[0] != b'!' {
+            left.push(byte[0]);
+        }
+        let compiled = read_lines(&record.join("compiler.log")).iter().filter(|l| l.contains(" -c ")).count();
+        let problems = [
+            (output.status.success() == case.fail, format!("exit status {}", output.status)),
+            (compiled != 2, format!("{} units compiled, not 2", compiled)),
+            (most != case.at_once, format!("{} compilers at once, not {}", most, case.at_once)),
+            (left != b"+".repeat(case.spare), format!("the jobserver holds {:?} after the run", left)),
+        ];
+        for (failed, problem) in problems {
+            if failed {
+                failures.push(format!("{}: {}\n{}", case.title, problem, String::from_utf8_lossy(&output.stderr)));
+            }
+        }
+    }
+    assert!(failures.is_empty(), "\n{}", failures.join("\n"));
 }
 
 // build.rs as cargo compiles it: it has no dependencies, so rustc alone will do.

@@ -7,7 +7,7 @@
 #include "lib.h"
 #include "syntax/error.h"
 #include "syntax/literal.h"
-#include "syntax/text/printer.h"
+#include "text/printer.h"
 
 namespace tellwise {
 
@@ -63,16 +63,23 @@ std::optional<std::vector<CompileErrorCall>> compile_error_calls(const TokenStre
   std::vector<CompileErrorCall> calls;
   std::size_t i = 0;
   while (i < ts.size()) {
-    // `compile_error ! { "message" }`
+    // `compile_error ! { "message" }`, all of them first; what follows
+    // them stands in for the output (a Display impl that writes nothing).
     if (i + 5 > ts.size() || !ts[i].is_ident("compile_error") || !ts[i + 1].is_punct('!') ||
         !ts[i + 2].is_open(Delimiter::Brace) || ts[i + 3].kind != TokenKind::Literal ||
         ts[i + 2].partner != i + 4) {
-      return std::nullopt;
+      break;
     }
     std::optional<std::string> message = string_literal_value(ts[i + 3].text);
-    if (!message) return std::nullopt;
+    if (!message) break;
     calls.push_back(CompileErrorCall{std::move(*message), ts[i].span, ts[i + 2].span});
     i += 5;
+  }
+  // Anything after the calls must be the stand-in: `#[...] const _ ...`.
+  if (i < ts.size() && (i + 2 >= ts.size() || !ts[i].is_punct('#') ||
+                        !ts[i + 1].is_open(Delimiter::Bracket) ||
+                        !ts[ts.next(i + 1)].is_ident("const"))) {
+    return std::nullopt;
   }
   if (calls.empty()) return std::nullopt;
   return calls;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "expand/options.h"
-#include "syntax/text/lexer.h"
-#include "syntax/text/span_table.h"
+#include "text/lexer.h"
+#include "text/span_table.h"
 #include "syntax/token.h"
 
 namespace tellwise {
@@ -22,7 +22,7 @@ struct ExpanderOptions {
 
 enum class Outcome {
   Tokens,        // generated code
-  CompileError,  // `::core::compile_error!` calls
+  CompileError,  // `compile_error!` calls, maybe with a stand-in impl
   Panic,         // the derive panicked
   Internal,      // any other exception: a fault of the system
 };
@@ -52,8 +52,9 @@ struct Expansion {
 
 Expansion expand_source(std::string_view source, const ExpanderOptions& options);
 
-// The messages of an output made only of `::core::compile_error! { "..." }`
-// calls, with their span ids; nullopt for any other output.
+// The messages of an output made of `compile_error! { "..." }` calls, with
+// their span ids, maybe followed by the stand-in for the output (a Display
+// impl in an anonymous const); nullopt for any other output.
 struct CompileErrorCall {
   std::string message;
   SpanId start;

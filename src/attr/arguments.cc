@@ -247,7 +247,10 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
       append_argument(reference, name, line, bound->span, arguments);
     }
   }
-  if (!mistakes.messages.empty()) return mistakes;
+  if (!mistakes.messages.empty()) {
+    mistakes.in_texts = true;
+    return mistakes;
+  }
   record.arguments = std::move(arguments);
   return {};
 }

@@ -84,6 +84,7 @@ Result<bool> shorthand_record(FormatLiteral literal, const std::vector<TextLine>
       break;
     case ShorthandOutcome::NotAReference:
     case ShorthandOutcome::CutOff:
+    case ShorthandOutcome::Malformed:
       record.format_literal = std::move(literal);
       return true;
   }
@@ -102,7 +103,10 @@ Result<bool> shorthand_record(FormatLiteral literal, const std::vector<TextLine>
       mistakes.messages.push_back(ErrorMessage{std::move(access), line, line});
     }
   }
-  if (!mistakes.messages.empty()) return mistakes;
+  if (!mistakes.messages.empty()) {
+    mistakes.in_texts = true;
+    return mistakes;
+  }
 
   record.references.reserve(scan.references.size());
   for (Reference& reference : scan.references) {

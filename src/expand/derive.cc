@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "expand/display_impl.h"
 #include "expand/impl_enum.h"
 #include "expand/impl_struct.h"
 #include "expand/prelude.h"
@@ -40,6 +41,18 @@ Result<TokenStream> derive(const ItemInput& input, const DeriveOptions& options)
       "unused_qualifications, deprecated)] const _: () = {");
   append_specialization(out, (*input.tokens)[input.name].span, options);
   out.append(std::move(impl.value()));
+  out.quote("};");
+  return out;
+}
+
+TokenStream derive_stand_in(const ItemInput& input) {
+  TokenStream body;
+  body.quote("let _ =");
+  body.ident("formatter", kMixedSite);
+  body.quote("; ::core::result::Result::Ok(())");
+  TokenStream out;
+  out.quote("#[allow(deprecated)] const _: () = {");
+  out.append(display_impl(input, split_impl_header(input), std::move(body)));
   out.quote("};");
   return out;
 }

@@ -10,4 +10,9 @@ namespace tellwise {
 
 Result<TokenStream> derive(const ItemInput& input, const DeriveOptions& options = {});
 
+// What stands in for the output of a derive whose texts hold mistakes: a
+// Display impl that writes nothing, in its own anonymous const, so that
+// the uses of the type compile and only the mistakes are reported.
+TokenStream derive_stand_in(const ItemInput& input);
+
 }  // namespace tellwise

@@ -66,7 +66,10 @@ Result<TokenStream> impl_enum(const ItemInput& input,
     any_record = any_record || found;
     if (!found && first_missing == variants.size()) first_missing = i;
   }
-  if (!mistakes.messages.empty()) return mistakes;
+  if (!mistakes.messages.empty()) {
+    mistakes.in_texts = true;
+    return mistakes;
+  }
 
   TokenStream body;
   if (variants.empty()) {
@@ -96,7 +99,10 @@ Result<TokenStream> impl_enum(const ItemInput& input,
       }
     }
   }
-  if (!mistakes.messages.empty()) return mistakes;
+  if (!mistakes.messages.empty()) {
+    mistakes.in_texts = true;
+    return mistakes;
+  }
 
   body.quote("#[allow(unused_variables, unused_assignments)] match self {");
   for (std::size_t i = 0; i < variants.size(); ++i) {

@@ -28,6 +28,21 @@ std::string_view take_int(std::string_view& remaining) {
   return digits;
 }
 
+// After a name and any spaces the macros take `}`, a format spec or, with
+// the rewrite, a field access that the reader reports; any other ASCII
+// character makes the placeholder invalid. (Other characters are left to
+// the rewrite, as before: `{café}` names `caf`.)
+bool cannot_follow_a_name(std::string_view rest) {
+  std::size_t n = 0;
+  while (n < rest.size() && (rest[n] == ' ' || rest[n] == '\t' || rest[n] == '\n' ||
+                             rest[n] == '\r')) {
+    ++n;
+  }
+  if (n == rest.size()) return false;
+  const char c = rest[n];
+  return static_cast<unsigned char>(c) < 0x80 && c != '}' && c != ':' && c != '.';
+}
+
 // `{self}`, `{self:>8}`, ...: the value printed through the very Display
 // implementation being made, which would recurse without end.
 bool prints_self(const Reference& reference) {
@@ -87,6 +102,7 @@ Shorthand expand_shorthand(std::string_view text) {
       return gave_up(scan, ShorthandOutcome::NotAReference);
     }
     if (remaining.empty()) return gave_up(scan, ShorthandOutcome::CutOff);
+    if (cannot_follow_a_name(remaining)) return gave_up(scan, ShorthandOutcome::Malformed);
     reference.has_format_spec = remaining.front() != '}';
     reference.end = read_placeholder_end(remaining);
     const std::size_t name_end =

@@ -39,6 +39,10 @@ enum class ShorthandOutcome {
   NotAReference,
   // The text ends inside a placeholder (`{`, `{x`).
   CutOff,
+  // A name followed by what no placeholder holds (`{name and more}`,
+  // `{x-1}`): the formatting macros reject the text, and as written they
+  // can point at the very character.
+  Malformed,
   // `{self}` printed through Display (`{self}`, `{self:>8}`, ...), met
   // before any reason to give up; the references up to it are reported.
   SelfReference,

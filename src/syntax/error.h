@@ -23,6 +23,10 @@ struct ErrorMessage {
 
 struct Error {
   std::vector<ErrorMessage> messages;
+  // Mistakes in the texts alone (a reference to no field, ...): the item
+  // itself is sound, so the entry still gives it a Display impl beside the
+  // errors, and the uses of that impl raise no errors of their own.
+  bool in_texts = false;
 
   // One message at one span.
   static Error at(SpanId span, std::string text) {

@@ -18,4 +18,9 @@ pub enum Request {
     Cancelled,
 }
 
+// The type still has a Display impl, so its uses add no errors.
+pub fn describe(value: &Login) -> String {
+    value.to_string()
+}
+
 fn main() {}

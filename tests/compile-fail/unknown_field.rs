@@ -28,4 +28,9 @@ pub struct InAttribute {
 #[derive(tellwise::Display)]
 pub struct Unit;
 
+// The type still has a Display impl, so its uses add no errors.
+pub fn describe(value: &Misspelled) -> String {
+    value.to_string()
+}
+
 fn main() {}

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "syntax/parser.h"
-#include "syntax/text/printer.h"
+#include "text/printer.h"
 #include "syntax/wire.h"
 
 namespace tellwise {

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "syntax/item.h"
-#include "syntax/text/lexer.h"
-#include "syntax/text/span_table.h"
+#include "text/lexer.h"
+#include "text/span_table.h"
 #include "syntax/token.h"
 
 namespace tellwise {

@@ -14,9 +14,9 @@
 
 #include "entry_call.h"
 #include "sanitizers.h"
-#include "syntax/text/lexer.h"
+#include "text/lexer.h"
 #include "syntax/literal.h"
-#include "syntax/text/span_table.h"
+#include "text/span_table.h"
 #include "syntax/wire.h"
 
 namespace tellwise {
@@ -84,6 +84,40 @@ TEST(DeriveError, ParseFailureGivesOnlyTheCompileError) {
     const TokenStream out = derive_error(lexed.tokens);
     ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[0].text, "compile_error");
+  }
+}
+
+// A text that names no field is an error in the text alone: its compile
+// errors come with a Display impl that writes nothing, so that the uses of
+// the type add no errors of their own. A fault of the item (a union, a
+// variant without text) gets its compile error alone.
+TEST(DeriveError, TextMistakesComeWithAStandInImpl) {
+  const char* const stand_in =
+      "#[allow(deprecated)] const _: () = { #[automatically_derived] impl<T> "
+      "::core::fmt::Display for S<T> where T: ::core::fmt::Display { fn fmt(&self, formatter: "
+      "&mut ::core::fmt::Formatter) -> ::core::fmt::Result { let _ = formatter; "
+      "::core::result::Result::Ok(()) } } };";
+  struct Case {
+    const char* source;
+    std::size_t errors;
+    bool with_stand_in;
+  };
+  const Case cases[] = {
+      {"/// {nmae} {id}\nstruct S<T> { name: T }", 2, true},
+      {"/// {self}\nstruct S<T>(T);", 1, true},
+      {"union S<T> { a: T }", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const lexed::Lexed lexed = lexed::lex_text(c.source);
+    ASSERT_FALSE(lexed.result.error);
+    const TokenStream out = derive_error(lexed.result.tokens);
+    ASSERT_GE(out.size(), 5 * c.errors);
+    TokenStream rest;
+    rest.append_range(out, 5 * c.errors, out.size());
+    for (std::size_t i = 0; i < c.errors; ++i) EXPECT_TRUE(out[5 * i].is_ident("compile_error"));
+    EXPECT_EQ(lexed::render(rest),
+              c.with_stand_in ? lexed::render(lexed::lex_text(stand_in).result.tokens) : "");
   }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lexed.h"
-#include "syntax/text/printer.h"
+#include "text/printer.h"
 #include "syntax/token.h"
 
 namespace tellwise::expand_test {

@@ -109,6 +109,10 @@ TEST(Expander, ReadsCompileErrorCalls) {
   TokenStream trailing = rendered;
   trailing.ident("x");
   EXPECT_FALSE(compile_error_calls(trailing));
+  TokenStream stand_in = rendered;
+  stand_in.quote("#[allow(deprecated)] const _: () = {};");
+  ASSERT_TRUE(compile_error_calls(stand_in));
+  EXPECT_EQ(compile_error_calls(stand_in)->size(), 2u);
   EXPECT_FALSE(compile_error_calls(TokenStream()));
 }
 

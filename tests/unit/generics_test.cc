@@ -7,7 +7,7 @@
 #include <string>
 
 #include "expand_fixture.h"
-#include "syntax/text/printer.h"
+#include "text/printer.h"
 
 namespace tellwise {
 namespace {

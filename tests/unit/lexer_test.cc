@@ -1,4 +1,4 @@
-#include "syntax/text/lexer.h"
+#include "text/lexer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "lexed.h"
 #include "syntax/literal.h"
-#include "syntax/text/printer.h"
+#include "text/printer.h"
 
 namespace tellwise {
 namespace {

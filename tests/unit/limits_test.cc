@@ -21,9 +21,9 @@
 #include "lexed.h"
 #include "outcome.h"
 #include "sanitizers.h"
-#include "syntax/text/lexer.h"
+#include "text/lexer.h"
 #include "syntax/literal.h"
-#include "syntax/text/span_table.h"
+#include "text/span_table.h"
 #include "syntax/token.h"
 #include "syntax/wire.h"
 

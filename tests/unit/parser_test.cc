@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "lexed.h"
-#include "syntax/text/lexer.h"
-#include "syntax/text/printer.h"
-#include "syntax/text/span_table.h"
+#include "text/lexer.h"
+#include "text/printer.h"
+#include "text/span_table.h"
 
 namespace tellwise {
 namespace {

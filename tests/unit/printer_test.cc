@@ -1,4 +1,4 @@
-#include "syntax/text/printer.h"
+#include "text/printer.h"
 
 #include <gtest/gtest.h>
 

@@ -45,7 +45,7 @@ TEST(ExpandShorthand, TakesNamesOutOfTheTextOrGivesUpWholly) {
       {"{a_1:?}", Outcome::Rewritten, "{:?}", "a_1:"},
       {"{01} {12}", Outcome::Rewritten, "{} {}", "#01 #12"},
       {"{007}", Outcome::Rewritten, "{}", "#007"},
-      {"{12ab}", Outcome::Rewritten, "{ab}", "#12:"},
+      {"{12ab}", Outcome::Malformed, "", ""},
       {"{self:?} {_}", Outcome::Rewritten, "{:?} {}", "self: _"},
       {"{x} {x}", Outcome::Rewritten, "{} {}", "x x"},
       {"{a} {0:?} {b_1}", Outcome::Rewritten, "{} {:?} {}", "a #0: b_1"},
@@ -58,6 +58,12 @@ TEST(ExpandShorthand, TakesNamesOutOfTheTextOrGivesUpWholly) {
       {"{ x}", Outcome::NotAReference, "", ""},
       {"{x} then {é}", Outcome::NotAReference, "", ""},
       {"{} {self}", Outcome::NotAReference, "", ""},
+      // What no placeholder holds after a name: the text goes to the
+      // macros as written.
+      {"{name and more}", Outcome::Malformed, "", ""},
+      {"{x} then {y-1}", Outcome::Malformed, "", ""},
+      {"{0,1}", Outcome::Malformed, "", ""},
+      {"{x } {y\t:?}", Outcome::Rewritten, "{ } {\t:?}", "x: y:"},
       {"ends with {", Outcome::CutOff, "", ""},
       {"ends with {x", Outcome::CutOff, "", ""},
       {"ends with {0", Outcome::CutOff, "", ""},

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "syntax/error.h"
-#include "syntax/text/span_table.h"
+#include "text/span_table.h"
 #include "syntax/token.h"
 
 namespace tellwise {

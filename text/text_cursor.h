@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "syntax/text/span_table.h"
+#include "text/span_table.h"
 
 namespace tellwise {
 

@@ -1,4 +1,4 @@
-#include "syntax/text/text_cursor.h"
+#include "text/text_cursor.h"
 
 #include "syntax/utf8.h"
 

@@ -1,12 +1,12 @@
-#include "syntax/text/lexer.h"
+#include "text/lexer.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "syntax/escape.h"
 #include "syntax/literal.h"
-#include "syntax/text/text_cursor.h"
-#include "syntax/text/unicode_ident.h"
+#include "text/text_cursor.h"
+#include "text/unicode_ident.h"
 #include "syntax/utf8.h"
 
 namespace tellwise {
