@@ -216,6 +216,8 @@ TEST(ParserTest, GenericParams) {
       {"T:", GenericParamKind::Type, "T", "", "", "", ""},
       {"T: Iterator<Item = u8> = Vec<u8>", GenericParamKind::Type, "T", "T",
        "Iterator<Item = u8>", "", "Vec<u8>"},
+      {"T: Iterator::<Item = u8> + Send", GenericParamKind::Type, "T", "TT",
+       "Iterator::<Item = u8> + Send", "", ""},
       {"T = <u8 as X>::Y", GenericParamKind::Type, "T", "", "", "", "<u8 as X>::Y"},
       {"const N: usize", GenericParamKind::Const, "N", "", "", "usize", ""},
       {"const N: usize = 4", GenericParamKind::Const, "N", "", "", "usize", "4"},
@@ -384,6 +386,8 @@ TEST(ParserTest, DiscriminantExpressions) {
       "<<T as Tr<A, B>>::Inner as Tr2<C, D>>::C",
       "<fn(u8) -> u8 as Tr<A, B>>::C",
       "7 as fn() -> Alias<u8, u16>",
+      "7 as *const Foo<u8, u16>",
+      "if <Foo<u8, u16> as Tr>::C == 1 { 1 } else { 2 }",
   };
   for (const char* discriminant : discriminants) {
     for (const char* after : {"", ", B"}) {
