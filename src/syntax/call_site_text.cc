@@ -26,14 +26,15 @@ bool plain_ident(const std::string& text) {
 // a function: -Og keeps even this one a call, on every token.)
 #define TELLWISE_AT_CALL_SITE(t) ((t).span == kCallSite && (t).resolved == kNoSpan)
 
-bool is_punct(const Token& t, char c, Spacing spacing) {
-  return t.kind == TokenKind::Punct && t.punct == c && t.spacing == spacing &&
-         TELLWISE_AT_CALL_SITE(t);
+bool is_joint_punct(const Token& t) {
+  return t.kind == TokenKind::Punct && t.spacing == Spacing::Joint;
 }
 
-// A leaf record that reads back alone. A joint punctuation does only as
-// the first of `::`, `->` or `=>` (the pairs quote() joins; other pairs the
-// compiler would join and quote() would not), or as the `'` of a lifetime.
+// A leaf record that reads back alone. A joint punctuation does only inside
+// a run of joint ones that ends alone and is exactly one operator (see
+// operator_length), all at the call site: the compiler joins every run of
+// adjacent punctuation and quote() only operators, so the text of any other
+// run reads back as other tokens. A `'` does as the start of a lifetime.
 bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   const Token& t = tokens[i];
   if (!TELLWISE_AT_CALL_SITE(t)) return false;
@@ -42,19 +43,25 @@ bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   if (!char_is(t.punct, kPunctChar)) return false;
   if (t.spacing == Spacing::Alone) return t.punct != '\'';  // a lone ' does not lex
   if (i + 1 >= size) return false;
-  const Token& next = tokens[i + 1];
-  switch (t.punct) {
-    case ':':
-      return is_punct(next, ':', Spacing::Alone);
-    case '-':
-    case '=':
-      return is_punct(next, '>', Spacing::Alone);
-    case '\'':
-      return next.kind == TokenKind::Ident && TELLWISE_AT_CALL_SITE(next) &&
-             plain_ident(next.text);
-    default:
-      return false;
+  if (t.punct == '\'') {
+    const Token& next = tokens[i + 1];
+    return next.kind == TokenKind::Ident && TELLWISE_AT_CALL_SITE(next) &&
+           plain_ident(next.text);
   }
+  // The whole run around `i`: no operator is longer than three characters.
+  constexpr std::size_t kLongest = 3;
+  std::size_t begin = i;
+  while (begin > 0 && i - begin < kLongest && is_joint_punct(tokens[begin - 1])) --begin;
+  if (begin > 0 && is_joint_punct(tokens[begin - 1])) return false;
+  char run[kLongest];
+  std::size_t length = 0;
+  for (std::size_t k = begin; k < size && length < kLongest; ++k) {
+    const Token& r = tokens[k];
+    if (r.kind != TokenKind::Punct || r.punct == '\'' || !TELLWISE_AT_CALL_SITE(r)) return false;
+    run[length++] = r.punct;
+    if (r.spacing == Spacing::Alone) return operator_length(run, length) == length;
+  }
+  return false;
 }
 
 char open_char(Delimiter d) {
@@ -138,8 +145,8 @@ bool is_call_site_text(std::string_view text) {
     const char c = text[i];
     if (c == ' ') continue;
     if (is_ascii_ident_continue(c)) {
-      // A word starts with a letter or `_`: quote() reads digits as
-      // punctuation.
+      // A word starts with a letter or `_`: write_text writes no numbers
+      // (literals stay records).
       if (!is_ascii_ident_start(c) && (i == 0 || !is_ascii_ident_continue(text[i - 1]))) {
         return false;
       }
@@ -151,6 +158,12 @@ bool is_call_site_text(std::string_view text) {
       open.pop_back();
     } else if (!char_is(c, kPunctChar)) {
       return false;
+    } else if (i > 0 && is_ascii_ident_continue(text[i - 1])) {
+      return false;  // write_text ends each word with a space
+    } else if (c == '\'' && (i + 1 == text.size() || !is_ascii_ident_start(text[i + 1]))) {
+      return false;  // a quote only starts a lifetime
+    } else if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+      return false;  // a comment
     }
   }
   return open.empty();

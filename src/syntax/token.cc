@@ -62,6 +62,55 @@ void TokenStream::numbered_ident(std::size_t n, SpanId span) {
   ident("_" + std::to_string(n), span);
 }
 
+std::size_t operator_length(const char* p, std::size_t n) {
+  if (n < 2) return 1;
+  const char second = p[1];
+  const char third = n > 2 ? p[2] : '\0';
+  switch (p[0]) {
+    case ':':
+      return second == ':' ? 2 : 1;
+    case '-':
+    case '=':
+      return second == '>' || second == '=' ? 2 : 1;
+    case '<':
+      if (second == '<') return third == '=' ? 3 : 2;
+      return second == '=' || second == '-' ? 2 : 1;
+    case '>':
+      if (second == '>') return third == '=' ? 3 : 2;
+      return second == '=' ? 2 : 1;
+    case '.':
+      if (second != '.') return 1;
+      return third == '.' || third == '=' ? 3 : 2;
+    case '&':
+    case '|':
+      return second == p[0] || second == '=' ? 2 : 1;
+    case '!':
+    case '+':
+    case '*':
+    case '/':
+    case '%':
+    case '^':
+      return second == '=' ? 2 : 1;
+    default:
+      return 1;
+  }
+}
+
+namespace {
+
+bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the quoted literal that starts at `i` with `quote_char`:
+// just past its closing quote. A backslash escapes the next character.
+std::size_t literal_end(const char* p, std::size_t n, std::size_t i, char quote_char) {
+  std::size_t j = i + 1;
+  while (j < n && p[j] != quote_char) j += p[j] == '\\' ? 2 : 1;
+  TELLWISE_ASSERT(j < n);  // an unterminated literal
+  return j + 1;
+}
+
+}  // namespace
+
 void TokenStream::quote(std::string_view text, SpanId span) {
   // Plain indexing into the characters: the core is built with -Og for build
   // time, where even string_view's accessors stay calls, and every expansion
@@ -77,21 +126,41 @@ void TokenStream::quote(std::string_view text, SpanId span) {
   std::size_t i = 0;
   while (i < n) {
     const char c = p[i];
+    const char after = i + 1 < n ? p[i + 1] : '\0';
     if (c == ' ' || c == '\n' || c == '\t') {
       ++i;
     } else if (char_is(c, kWordStart)) {
       std::size_t j = i + 1;
       while (j < n && char_is(p[j], kWordContinue)) ++j;
+      // `b"..."`, `r#name` and the like are one token to the language.
+      TELLWISE_ASSERT(j == n || (p[j] != '"' && p[j] != '\'' && p[j] != '#'));
       Token& t = tokens_.emplace_back();
       t.kind = TokenKind::Ident;
       t.span = span;
       t.text.assign(p + i, j - i);
       i = j;
-    } else if (c == '"') {
+    } else if (is_decimal_digit(c)) {
+      // A number with its suffix, and a fraction when a digit follows the
+      // point (`0..n` is a number and a range).
       std::size_t j = i + 1;
-      while (j < n && p[j] != '"') j += p[j] == '\\' ? 2 : 1;
-      literal(std::string_view(p + i, std::min(j + 1, n) - i), span);
-      i = j + 1;
+      while (j < n && char_is(p[j], kWordContinue)) ++j;
+      if (j + 1 < n && p[j] == '.' && is_decimal_digit(p[j + 1])) {
+        j += 2;
+        while (j < n && char_is(p[j], kWordContinue)) ++j;
+      }
+      literal(std::string_view(p + i, j - i), span);
+      i = j;
+    } else if (c == '"') {
+      const std::size_t j = literal_end(p, n, i, '"');
+      literal(std::string_view(p + i, (j < n ? j : n) - i), span);
+      i = j;
+    } else if (c == '\'' && char_is(after, kWordStart) && (i + 2 >= n || p[i + 2] != '\'')) {
+      punct(c, Spacing::Joint, span);  // a lifetime: the name follows
+      ++i;
+    } else if (c == '\'') {
+      const std::size_t j = literal_end(p, n, i, '\'');
+      literal(std::string_view(p + i, (j < n ? j : n) - i), span);
+      i = j;
     } else if (c == '(' || c == '[' || c == '{') {
       open(c == '(' ? Delimiter::Parenthesis
                     : c == '[' ? Delimiter::Bracket : Delimiter::Brace,
@@ -101,17 +170,12 @@ void TokenStream::quote(std::string_view text, SpanId span) {
       close();
       ++i;
     } else {
-      const char after = i + 1 < n ? p[i + 1] : '\0';
-      const bool joint = (c == ':' && after == ':') ||
-                         (c == '-' && after == '>') ||
-                         (c == '=' && after == '>') ||
-                         (c == '\'' && char_is(after, kWordStart));
-      punct(c, joint ? Spacing::Joint : Spacing::Alone, span);
-      ++i;
-      if (joint && c != '\'') {
-        punct(after, Spacing::Alone, span);
-        ++i;
-      }
+      TELLWISE_ASSERT(char_is(c, kPunctChar));
+      TELLWISE_ASSERT(c != '/' || (after != '/' && after != '*'));  // a comment
+      const std::size_t length = operator_length(p + i, n - i);
+      for (std::size_t k = 1; k < length; ++k) punct(p[i + k - 1], Spacing::Joint, span);
+      punct(p[i + length - 1], Spacing::Alone, span);
+      i += length;
     }
   }
 }
