@@ -107,19 +107,25 @@ std::vector<std::uint8_t> textable_records(const TokenStream& stream) {
   return result;
 }
 
-char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, char* p) {
+char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, char* p,
+                 const char* limit) {
   const Token* const tokens = stream.data();
+  // Each token takes its text (an identifier) or one character, and one
+  // more: checked before each is written.
+  if (limit - p < 1) return nullptr;
   *p++ = ' ';  // never `#!` at the start, which reads as a shebang line
   for (std::size_t i = begin; i < end; ++i) {
     const Token& t = tokens[i];
+    if (t.kind == TokenKind::Ident) {
+      const std::size_t length = t.text.size();
+      if (static_cast<std::size_t>(limit - p) < length + 1) return nullptr;
+      std::memcpy(p, t.text.data(), length);
+      p += length;
+      *p++ = ' ';
+      continue;
+    }
+    if (limit - p < 2) return nullptr;
     switch (t.kind) {
-      case TokenKind::Ident: {
-        const std::size_t length = t.text.size();
-        std::memcpy(p, t.text.data(), length);
-        p += length;
-        *p++ = ' ';
-        break;
-      }
       case TokenKind::Punct:
         *p++ = t.punct;
         if (t.spacing == Spacing::Alone) *p++ = ' ';
@@ -132,8 +138,9 @@ char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, 
         *p++ = close_char(t.delimiter);
         *p++ = ' ';
         break;
+      case TokenKind::Ident:
       case TokenKind::Literal:
-        break;  // never textable
+        break;  // written above; never textable
     }
   }
   return p;

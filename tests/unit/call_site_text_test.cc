@@ -220,6 +220,27 @@ TEST(CallSiteText, DeepCallSiteGroupsAreOneText) {
   EXPECT_EQ(got[0].size(), 1u + 1 + 4u * kDepth);
 }
 
+// Short of room, write_text answers nullptr and writes nothing past its
+// limit; given exactly the room it needs, it fills it.
+TEST(CallSiteText, WritesNothingPastItsLimit) {
+  TokenStream tokens;
+  tokens.quote("fn f(x) -> abc {}");
+  const std::string text = " fn f ( x ) -> abc { } ";
+  for (std::size_t room = 0; room <= text.size(); ++room) {
+    SCOPED_TRACE(room);
+    std::string buffer(text.size() + 1, '#');
+    char* const begin = &buffer[0];
+    char* const end = write_text(tokens, 0, tokens.size(), begin, begin + room);
+    if (room < text.size()) {
+      EXPECT_EQ(end, nullptr);
+      EXPECT_EQ(buffer.substr(room), std::string(buffer.size() - room, '#'));
+    } else {
+      ASSERT_NE(end, nullptr);
+      EXPECT_EQ(std::string(begin, end), text);
+    }
+  }
+}
+
 TEST(CallSiteText, AcceptsOnlyWhatItWrites) {
   struct Case {
     const char* text;
