@@ -502,6 +502,16 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
         Err(_) => panic!("tellwise: the input has too many tokens"),
     };
 
+    let options = if cfg!(feature = "std") { OPTION_STD } else { 0 };
+    match call_core(&wire, span_count, options).split_first() {
+        Some((&STATUS_TOKENS, tokens)) => rebuild(tokens, &spans),
+        Some((&STATUS_PANIC, message)) => fail(&String::from_utf8_lossy(message)),
+        _ => internal_error("no answer from the core"),
+    }
+}
+
+// The core's answer to the wire encoding of a derive input.
+fn call_core(wire: &[u8], span_count: u32, options: u32) -> Vec<u8> {
     let mut answer: Vec<u8> = Vec::new();
     // SAFETY: the core reads `wire` only during the call and hands its answer
     // to `collect` with `answer` as the context, before it returns.
@@ -510,17 +520,12 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
             wire.as_ptr(),
             wire.len(),
             span_count,
-            if cfg!(feature = "std") { OPTION_STD } else { 0 },
+            options,
             collect,
             &mut answer as *mut Vec<u8> as *mut c_void,
         );
     }
-
-    match answer.split_first() {
-        Some((&STATUS_TOKENS, tokens)) => rebuild(tokens, &spans),
-        Some((&STATUS_PANIC, message)) => fail(&String::from_utf8_lossy(message)),
-        _ => internal_error("no answer from the core"),
-    }
+    answer
 }
 
 // A panic of the core. A macro built with `panic = "abort"` cannot panic

@@ -82,23 +82,6 @@ fn records(mut data: &[u8]) -> Vec<Vec<u8>> {
     out
 }
 
-// The core's answer to a derive input.
-fn derive(wire: &[u8], span_count: u32) -> Vec<u8> {
-    let mut answer: Vec<u8> = Vec::new();
-    // SAFETY: as in `derive_error`.
-    unsafe {
-        tellwise_derive(
-            wire.as_ptr(),
-            wire.len(),
-            span_count,
-            0,
-            collect,
-            &mut answer as *mut Vec<u8> as *mut c_void,
-        );
-    }
-    answer
-}
-
 // `#[doc = " {0}"] struct S<T: a::Tr<(u8,), [u8; 1], { 1 }, «u8»>>(T);`, each
 // token at a span of its own, written by the bridge's writers. The bound
 // holds every kind of record and delimiter and both spacings, and the core
@@ -156,7 +139,7 @@ fn the_core_decodes_what_the_bridge_encodes() {
     put_punct(';', Spacing::Alone, span(), &mut wire);
 
     let span_count = next;
-    let answer = derive(&wire, span_count);
+    let answer = call_core(&wire, span_count, 0);
     assert_eq!(answer.first(), Some(&STATUS_TOKENS), "{}", String::from_utf8_lossy(&answer));
     let answer = records(&answer[1..]);
     let bound = records(&wire[bound_start..bound_end]);
@@ -166,7 +149,7 @@ fn the_core_decodes_what_the_bridge_encodes() {
     // The error path: a malformed input is refused with the core's reason.
     let mut bad = wire.clone();
     bad[8] = NONE + 1; // the delimiter of the attribute's group, whose record starts at 7
-    let answer = derive(&bad, span_count);
+    let answer = call_core(&bad, span_count, 0);
     assert_eq!(answer.first(), Some(&STATUS_PANIC));
     assert!(String::from_utf8_lossy(&answer).contains("unknown delimiter at byte 7"));
 }
