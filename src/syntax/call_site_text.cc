@@ -26,42 +26,51 @@ bool plain_ident(const std::string& text) {
 // a function: -Og keeps even this one a call, on every token.)
 #define TELLWISE_AT_CALL_SITE(t) ((t).span == kCallSite && (t).resolved == kNoSpan)
 
-bool is_joint_punct(const Token& t) {
-  return t.kind == TokenKind::Punct && t.spacing == Spacing::Joint;
-}
+// A joint punctuation at the call site, which a run of text joins to the
+// punctuation after it.
+#define TELLWISE_JOINT_AT_CALL_SITE(t) \
+  ((t).kind == TokenKind::Punct && (t).spacing == Spacing::Joint && TELLWISE_AT_CALL_SITE(t))
 
-// A leaf record that reads back alone. A joint punctuation does only inside
-// a run of joint ones that ends alone and is exactly one operator (see
-// operator_length), all at the call site: the compiler joins every run of
-// adjacent punctuation and quote() only operators, so the text of any other
-// run reads back as other tokens. A `'` does as the start of a lifetime.
+// Whether a leaf record other than an identifier or an alone punctuation
+// (which textable_records decides itself) reads back alone: never a
+// literal; a joint punctuation only as part of a run of them at the call
+// site that ends alone and is exactly one operator (see operator_length),
+// since the compiler joins every run of adjacent punctuation and quote()
+// only operators, so the text of any other run reads back as other tokens;
+// a joint `'` as the start of a lifetime.
 bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   const Token& t = tokens[i];
-  if (!TELLWISE_AT_CALL_SITE(t)) return false;
-  if (t.kind == TokenKind::Ident) return plain_ident(t.text);
-  if (t.kind != TokenKind::Punct) return false;
-  if (!char_is(t.punct, kPunctChar)) return false;
-  if (t.spacing == Spacing::Alone) return t.punct != '\'';  // a lone ' does not lex
-  if (i + 1 >= size) return false;
+  if (t.kind != TokenKind::Punct || !TELLWISE_AT_CALL_SITE(t)) return false;
+  if (!char_is(t.punct, kPunctChar) || i + 1 >= size) return false;
+  const Token& next = tokens[i + 1];
   if (t.punct == '\'') {
-    const Token& next = tokens[i + 1];
     return next.kind == TokenKind::Ident && TELLWISE_AT_CALL_SITE(next) &&
            plain_ident(next.text);
   }
-  // The whole run around `i`: no operator is longer than three characters.
-  constexpr std::size_t kLongest = 3;
-  std::size_t begin = i;
-  while (begin > 0 && i - begin < kLongest && is_joint_punct(tokens[begin - 1])) --begin;
-  if (begin > 0 && is_joint_punct(tokens[begin - 1])) return false;
-  char run[kLongest];
-  std::size_t length = 0;
-  for (std::size_t k = begin; k < size && length < kLongest; ++k) {
-    const Token& r = tokens[k];
-    if (r.kind != TokenKind::Punct || r.punct == '\'' || !TELLWISE_AT_CALL_SITE(r)) return false;
-    run[length++] = r.punct;
-    if (r.spacing == Spacing::Alone) return operator_length(run, length) == length;
+  if (next.kind != TokenKind::Punct || !TELLWISE_AT_CALL_SITE(next)) return false;
+  // The run of `i`: two characters or three, since no operator is longer.
+  char run[3] = {t.punct, next.punct, 0};
+  std::size_t length = 2;
+  const bool after_joint = i > 0 && TELLWISE_JOINT_AT_CALL_SITE(tokens[i - 1]);
+  if (next.spacing == Spacing::Alone && after_joint) {
+    // The end of a run that started before `i`.
+    if (i > 1 && TELLWISE_JOINT_AT_CALL_SITE(tokens[i - 2])) return false;
+    run[0] = tokens[i - 1].punct;
+    run[1] = t.punct;
+    run[2] = next.punct;
+    length = 3;
+  } else if (next.spacing == Spacing::Joint) {
+    // The start of a run of three.
+    if (after_joint || i + 2 >= size) return false;
+    const Token& last = tokens[i + 2];
+    if (last.kind != TokenKind::Punct || last.spacing != Spacing::Alone ||
+        !TELLWISE_AT_CALL_SITE(last)) {
+      return false;
+    }
+    run[2] = last.punct;
+    length = 3;
   }
-  return false;
+  return operator_length(run, length) == length;
 }
 
 char open_char(Delimiter d) {
@@ -95,8 +104,13 @@ std::vector<std::uint8_t> textable_records(const TokenStream& stream) {
       ok = open[--depth];
       textable[t.partner] = ok;
       textable[i] = ok;
-    } else if (t.kind == TokenKind::Ident) {  // the common case, without a call
+    } else if (t.kind == TokenKind::Ident) {  // the common cases, without a call
       ok = TELLWISE_AT_CALL_SITE(t) && plain_ident(t.text);
+      textable[i] = ok;
+    } else if (t.kind == TokenKind::Punct && t.spacing == Spacing::Alone) {
+      // Any but a lone `'`, which does not lex.
+      ok = TELLWISE_AT_CALL_SITE(t) && t.punct != '\'' &&
+           (kCharClasses.of[static_cast<unsigned char>(t.punct)] & kPunctChar) != 0;
       textable[i] = ok;
     } else {
       ok = textable_leaf(tokens, size, i);
@@ -176,6 +190,7 @@ bool is_call_site_text(std::string_view text) {
   return open.empty();
 }
 
+#undef TELLWISE_JOINT_AT_CALL_SITE
 #undef TELLWISE_AT_CALL_SITE
 
 }  // namespace tellwise

@@ -172,18 +172,18 @@ TEST(Quote, RefusesWhatItCannotWrite) {
   };
   const Case cases[] = {
       {"a line comment", [] { TokenStream().quote("a // b"); },
-       "c != '/' || (after != '/' && after != '*')"},
+       "c != '/' || i + 1 == n || (p[i + 1] != '/' && p[i + 1] != '*')"},
       {"a block comment", [] { TokenStream().quote("a /* b */"); },
-       "c != '/' || (after != '/' && after != '*')"},
+       "c != '/' || i + 1 == n || (p[i + 1] != '/' && p[i + 1] != '*')"},
       {"a byte string", [] { TokenStream().quote("b\"x\""); },
        "j == n || (p[j] != '\"' && p[j] != '\\'' && p[j] != '#')"},
       {"a raw identifier", [] { TokenStream().quote("r#type"); },
        "j == n || (p[j] != '\"' && p[j] != '\\'' && p[j] != '#')"},
       {"an unterminated string", [] { TokenStream().quote("\"open"); }, "j < n"},
       {"a lone quote", [] { TokenStream().quote("a '"); }, "j < n"},
-      {"a backslash", [] { TokenStream().quote("a \\ b"); }, "char_is(c, kPunctChar)"},
+      {"a backslash", [] { TokenStream().quote("a \\ b"); }, "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
       {"a non-ASCII character", [] { TokenStream().quote("\xc3\xa9"); },
-       "char_is(c, kPunctChar)"},
+       "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
