@@ -587,8 +587,8 @@ fn flatten(input: TokenStream, wire: &mut Vec<u8>, spans: &mut Vec<Span>) {
 }
 
 // The records of the input. Each one's fixed part goes in with one call,
-// and each writer is inlined even in debug builds, where the bridge runs
-// unoptimised and every call costs.
+// and the writers of the fixed-size records are inlined even in debug
+// builds, where the bridge runs unoptimised and every call costs.
 
 #[inline(always)]
 fn put_open(delimiter: Delimiter, [s0, s1, s2, s3]: [u8; 4], wire: &mut Vec<u8>) {
@@ -627,7 +627,6 @@ fn span_id(span: Span, spans: &mut Vec<Span>) -> [u8; 4] {
 }
 
 // An identifier or literal record: kind, span id, length, text.
-#[inline(always)]
 fn put_text(kind: u8, [s0, s1, s2, s3]: [u8; 4], text: &str, wire: &mut Vec<u8>) {
     let [l0, l1, l2, l3] = match u32::try_from(text.len()) {
         Ok(length) => length.to_le_bytes(),

@@ -1,5 +1,6 @@
 #include "syntax/call_site_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -124,25 +125,34 @@ std::vector<std::uint8_t> textable_records(const TokenStream& stream) {
 char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, char* p,
                  const char* limit) {
   const Token* const tokens = stream.data();
-  // Each token takes its text (an identifier) or one character, and one
-  // more: checked before each is written.
-  if (limit - p < 1) return nullptr;
+  // Room is counted, not checked before every byte: two bytes are set
+  // aside for each token up front, and `spare` is what is left beyond them.
+  // An identifier takes its text and a space, so its text beyond one byte
+  // comes out of `spare`, checked; a joint punctuation takes one byte and
+  // gives the other back. Once `spare` would go below zero the text does
+  // not fit, and nothing has been written past `limit`.
+  std::ptrdiff_t spare = (limit - p) - 1 - 2 * static_cast<std::ptrdiff_t>(end - begin);
+  if (spare < 0) return nullptr;
   *p++ = ' ';  // never `#!` at the start, which reads as a shebang line
   for (std::size_t i = begin; i < end; ++i) {
     const Token& t = tokens[i];
-    if (t.kind == TokenKind::Ident) {
-      const std::size_t length = t.text.size();
-      if (static_cast<std::size_t>(limit - p) < length + 1) return nullptr;
-      std::memcpy(p, t.text.data(), length);
-      p += length;
-      *p++ = ' ';
-      continue;
-    }
-    if (limit - p < 2) return nullptr;
     switch (t.kind) {
+      case TokenKind::Ident: {
+        const std::size_t length = t.text.size();
+        spare -= static_cast<std::ptrdiff_t>(length) - 1;
+        if (spare < 0) return nullptr;
+        std::memcpy(p, t.text.data(), length);
+        p += length;
+        *p++ = ' ';
+        break;
+      }
       case TokenKind::Punct:
         *p++ = t.punct;
-        if (t.spacing == Spacing::Alone) *p++ = ' ';
+        if (t.spacing == Spacing::Alone) {
+          *p++ = ' ';
+        } else {
+          ++spare;
+        }
         break;
       case TokenKind::Open:
         *p++ = open_char(t.delimiter);
@@ -152,9 +162,8 @@ char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, 
         *p++ = close_char(t.delimiter);
         *p++ = ' ';
         break;
-      case TokenKind::Ident:
       case TokenKind::Literal:
-        break;  // written above; never textable
+        break;  // never textable
     }
   }
   return p;
