@@ -70,7 +70,8 @@ constexpr std::uint8_t byte(char c) { return static_cast<std::uint8_t>(c); }
 // template's punctuation finds its operator without a chain of tests. Each
 // character that ends an operator has a bit; `joins[c]` holds the bits of
 // the characters that follow `c` in an operator of two (`::`, `+=`), and
-// `joins_double[c]` those that follow `cc` in one of three (`<<=`, `...`).
+// `joins_double[c]` those that follow `cc` in one of three (each of which
+// starts with a doubled character: `<<=`, `>>=`, `...`, `..=`).
 struct OperatorTable {
   std::uint8_t bit[256] = {};
   std::uint8_t joins[256] = {};
@@ -100,10 +101,9 @@ constexpr OperatorTable kOperators;
 
 std::size_t operator_length(const char* p, std::size_t n) {
   if (n < 2 || !kOperators.pair(p[0], p[1])) return 1;
-  if (n > 2 && p[0] == p[1] && (kOperators.joins_double[byte(p[0])] & kOperators.bit[byte(p[2])]) != 0) {
-    return 3;
-  }
-  return 2;
+  const bool third = n > 2 && p[0] == p[1] &&
+                     (kOperators.joins_double[byte(p[0])] & kOperators.bit[byte(p[2])]) != 0;
+  return third ? 3 : 2;
 }
 
 namespace {

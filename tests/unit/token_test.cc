@@ -126,9 +126,10 @@ TEST(Quote, LexesTemplatesAsTheLanguageDoes) {
   const Case cases[] = {
       {"if a == b && c <= 0..n { x += 1 }",
        "if a =~ = b &~ & c <~ = 0 .~ . n { x +~ = 1 }"},
-      {"a<<=b>>=c..=d...e!=f||g->h=>i::j<-k", "a <~ <~ = b >~ >~ = c .~ .~ = d .~ .~ . e !~ = f |~ | g -~ > h =~ > i :~ : j <~ - k"},
-      // Punctuation that forms no operator stays alone, as today's output
-      // has it: `>;`, `&'`, and `::<` is `::` then `<`.
+      {"a<<=b>>=c..=d...e!=f||g->h=>i::j<-k",
+       "a <~ <~ = b >~ >~ = c .~ .~ = d .~ .~ . e !~ = f |~ | g -~ > h =~ > i :~ : j <~ - k"},
+      // Punctuation that forms no operator stays alone, as the generated
+      // code has it: `>;`, `&'`, and `::<` is `::` then `<`.
       {"Vec::<u8>; &'a T; #[x]", "Vec :~ : < u8 > ; & '~ a T ; # [ x ]"},
       {"'a' '\\'' 'static 1u8 0x1f 1.5 \"s\\\"t\"", "'a' '\\'' '~ static 1u8 0x1f 1.5 \"s\\\"t\""},
   };
@@ -181,7 +182,8 @@ TEST(Quote, RefusesWhatItCannotWrite) {
        "j == n || (p[j] != '\"' && p[j] != '\\'' && p[j] != '#')"},
       {"an unterminated string", [] { TokenStream().quote("\"open"); }, "j < n"},
       {"a lone quote", [] { TokenStream().quote("a '"); }, "j < n"},
-      {"a backslash", [] { TokenStream().quote("a \\ b"); }, "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
+      {"a backslash", [] { TokenStream().quote("a \\ b"); },
+       "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
       {"a non-ASCII character", [] { TokenStream().quote("\xc3\xa9"); },
        "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
   };
