@@ -142,15 +142,11 @@ void TokenStream::quote(std::string_view text, SpanId span) {
         ++i;
         continue;
       case '(':
-        open(Delimiter::Parenthesis, span);
-        ++i;
-        continue;
       case '[':
-        open(Delimiter::Bracket, span);
-        ++i;
-        continue;
       case '{':
-        open(Delimiter::Brace, span);
+        open(c == '(' ? Delimiter::Parenthesis
+                      : c == '[' ? Delimiter::Bracket : Delimiter::Brace,
+             span);
         ++i;
         continue;
       case ')':
