@@ -449,21 +449,32 @@
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::ffi::c_void;
 
+// The wire protocol's codes: src/syntax/wire.h holds their one table, and
+// the tests of `wire_tests` check these against it.
+// WireRecord:
 const IDENT: u8 = 0;
 const PUNCT: u8 = 1;
 const LITERAL: u8 = 2;
 const OPEN: u8 = 3;
 const CLOSE: u8 = 4;
 const TEXT: u8 = 8;
-// On a record's kind: its span id is followed by the id of the span at which
-// its names resolve.
+// kWireResolved, on a record's kind: its span id is followed by the id of
+// the span at which its names resolve.
 const RESOLVED: u8 = 0x80;
-
-// The bits of the core's `options`.
-const OPTION_STD: u32 = 1;
-
+// WireDelimiter:
+const PARENTHESIS: u8 = 0;
+const BRACE: u8 = 1;
+const BRACKET: u8 = 2;
+const NONE: u8 = 3;
+// WireSpacing:
+const ALONE: u8 = 0;
+const JOINT: u8 = 1;
+// WireStatus:
 const STATUS_TOKENS: u8 = 0;
 const STATUS_PANIC: u8 = 1;
+
+// The bits of the core's `options` (kEntry in src/lib.h).
+const OPTION_STD: u32 = 1;
 
 type Sink = extern "C" fn(context: *mut c_void, data: *const u8, length: usize);
 
@@ -493,6 +504,16 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
         Err(_) => panic!("tellwise: the input has too many tokens"),
     };
 
+    let options = if cfg!(feature = "std") { OPTION_STD } else { 0 };
+    match call_core(&wire, span_count, options).split_first() {
+        Some((&STATUS_TOKENS, tokens)) => rebuild(tokens, &spans),
+        Some((&STATUS_PANIC, message)) => fail(&String::from_utf8_lossy(message)),
+        _ => internal_error("no answer from the core"),
+    }
+}
+
+// The core's answer to the wire encoding of a derive input.
+fn call_core(wire: &[u8], span_count: u32, options: u32) -> Vec<u8> {
     let mut answer: Vec<u8> = Vec::new();
     // SAFETY: the core reads `wire` only during the call and hands its answer
     // to `collect` with `answer` as the context, before it returns.
@@ -501,17 +522,12 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
             wire.as_ptr(),
             wire.len(),
             span_count,
-            if cfg!(feature = "std") { OPTION_STD } else { 0 },
+            options,
             collect,
             &mut answer as *mut Vec<u8> as *mut c_void,
         );
     }
-
-    match answer.split_first() {
-        Some((&STATUS_TOKENS, tokens)) => rebuild(tokens, &spans),
-        Some((&STATUS_PANIC, message)) => fail(&String::from_utf8_lossy(message)),
-        _ => internal_error("no answer from the core"),
-    }
+    answer
 }
 
 // A panic of the core. A macro built with `panic = "abort"` cannot panic
@@ -545,23 +561,15 @@ fn flatten(input: TokenStream, wire: &mut Vec<u8>, spans: &mut Vec<Span>) {
             None => {
                 stack.pop();
                 if !stack.is_empty() {
-                    wire.push(CLOSE);
+                    put_close(wire);
                 }
                 continue;
             }
         };
-        // Each record's fixed part goes in with one call: the bridge runs
-        // unoptimised in debug builds, where every call costs.
         match tree {
             TokenTree::Group(group) => {
-                let delimiter = match group.delimiter() {
-                    Delimiter::Parenthesis => 0,
-                    Delimiter::Brace => 1,
-                    Delimiter::Bracket => 2,
-                    Delimiter::None => 3,
-                };
-                let [s0, s1, s2, s3] = span_id(group.span(), spans);
-                wire.extend_from_slice(&[OPEN, delimiter, s0, s1, s2, s3]);
+                let span = span_id(group.span(), spans);
+                put_open(group.delimiter(), span, wire);
                 stack.push(group.stream().into_iter());
             }
             TokenTree::Ident(ident) => {
@@ -569,16 +577,8 @@ fn flatten(input: TokenStream, wire: &mut Vec<u8>, spans: &mut Vec<Span>) {
                 put_text(IDENT, span, &ident.to_string(), wire);
             }
             TokenTree::Punct(punct) => {
-                let [s0, s1, s2, s3] = span_id(punct.span(), spans);
-                let c = punct.as_char();
-                if !c.is_ascii() {
-                    internal_error("non-ASCII punctuation in the input");
-                }
-                let spacing = match punct.spacing() {
-                    Spacing::Alone => 0,
-                    Spacing::Joint => 1,
-                };
-                wire.extend_from_slice(&[PUNCT, s0, s1, s2, s3, c as u8, spacing]);
+                let span = span_id(punct.span(), spans);
+                put_punct(punct.as_char(), punct.spacing(), span, wire);
             }
             TokenTree::Literal(literal) => {
                 let span = span_id(literal.span(), spans);
@@ -586,6 +586,38 @@ fn flatten(input: TokenStream, wire: &mut Vec<u8>, spans: &mut Vec<Span>) {
             }
         }
     }
+}
+
+// The records of the input. Each one's fixed part goes in with one call,
+// and the writers of the fixed-size records are inlined even in debug
+// builds, where the bridge runs unoptimised and every call costs.
+
+#[inline(always)]
+fn put_open(delimiter: Delimiter, [s0, s1, s2, s3]: [u8; 4], wire: &mut Vec<u8>) {
+    let delimiter = match delimiter {
+        Delimiter::Parenthesis => PARENTHESIS,
+        Delimiter::Brace => BRACE,
+        Delimiter::Bracket => BRACKET,
+        Delimiter::None => NONE,
+    };
+    wire.extend_from_slice(&[OPEN, delimiter, s0, s1, s2, s3]);
+}
+
+#[inline(always)]
+fn put_close(wire: &mut Vec<u8>) {
+    wire.push(CLOSE);
+}
+
+#[inline(always)]
+fn put_punct(c: char, spacing: Spacing, [s0, s1, s2, s3]: [u8; 4], wire: &mut Vec<u8>) {
+    if !c.is_ascii() {
+        internal_error("non-ASCII punctuation in the input");
+    }
+    let spacing = match spacing {
+        Spacing::Alone => ALONE,
+        Spacing::Joint => JOINT,
+    };
+    wire.extend_from_slice(&[PUNCT, s0, s1, s2, s3, c as u8, spacing]);
 }
 
 // The id of a new entry of the span table, little-endian.
@@ -728,7 +760,7 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
                 let span = reader.span(resolved);
                 let c = reader.byte() as char;
                 let spacing = match reader.byte() {
-                    0 => Spacing::Alone,
+                    ALONE => Spacing::Alone,
                     _ => Spacing::Joint,
                 };
                 let mut punct = Punct::new(c, spacing);
@@ -751,10 +783,10 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
             }
             OPEN => {
                 let delimiter = match reader.byte() {
-                    0 => Delimiter::Parenthesis,
-                    1 => Delimiter::Brace,
-                    2 => Delimiter::Bracket,
-                    3 => Delimiter::None,
+                    PARENTHESIS => Delimiter::Parenthesis,
+                    BRACE => Delimiter::Brace,
+                    BRACKET => Delimiter::Bracket,
+                    NONE => Delimiter::None,
                     _ => internal_error("unknown delimiter in the answer from the core"),
                 };
                 let span = reader.span(resolved);
@@ -782,3 +814,6 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
 fn internal_error(what: &str) -> ! {
     panic!("tellwise: internal error: {}", what)
 }
+
+#[cfg(test)]
+mod wire_tests;

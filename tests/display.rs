@@ -274,6 +274,12 @@ fn generic_types_get_display_bounds_where_they_have_none() {
     where
         Vec<T>: Debug;
 
+    // A turbofish in a bound is still one bound, and the next parameter
+    // still gets its own `Display` bound.
+    /// {1}
+    #[derive(tellwise::Display)]
+    struct Turbofish<T: Iterator::<Item = u8>, U>(T, U);
+
     #[derive(tellwise::Display)]
     enum Either<L, R> {
         /// left {0}
@@ -310,6 +316,7 @@ fn generic_types_get_display_bounds_where_they_have_none() {
         (&LifetimeWhere(&"s"), "s"),
         (&Array([1, 2], 3), "[1, 2] then 3"),
         (&ForeignBound(1, vec![2]), "1 [2]"),
+        (&Turbofish(std::iter::empty::<u8>(), 'u'), "u"),
         (&Array::<_, _, 3>(['x'; 3], "y"), "['x', 'x', 'x'] then y"),
         (&Either::<u8, &str>::Left(1), "left 1"),
         (&Either::<u8, &str>::Right { value: "r" }, "right r"),
@@ -320,6 +327,8 @@ fn generic_types_get_display_bounds_where_they_have_none() {
     assert_display!(Dbg<Vec<u8>>, true);
     assert_display!(Nothing<u8>, true);
     assert_display!(Nothing<Vec<u8>>, false);
+    assert_display!(Turbofish<std::iter::Empty<u8>, u8>, true);
+    assert_display!(Turbofish<std::iter::Empty<u8>, Vec<u8>>, false);
     assert_display!(named::Named<u8, u8, Vec<u8>>, false);
 }
 
@@ -443,6 +452,8 @@ fn discriminants_and_field_types_with_angle_brackets() {
         Shifted = 1 << 6,
         /// compared
         Compared = if 1 < 2 && 3 > 2 { 41 } else { 0 },
+        /// keyword then qualified path
+        KeywordQualified = if <Foo<u8, u16> as Tr>::C == 3 { 43 } else { 0 },
         /// in a block
         Block = { let (a, b) = (1, 2); if a < b { 42 } else { 0 } },
         /// turbofish
@@ -483,6 +494,7 @@ fn discriminants_and_field_types_with_angle_brackets() {
         (Discriminant::Cast, "cast", 20),
         (Discriminant::Shifted, "shifted", 64),
         (Discriminant::Compared, "compared", 41),
+        (Discriminant::KeywordQualified, "keyword then qualified path", 43),
         (Discriminant::Block, "in a block", 42),
         (Discriminant::Turbofish, "turbofish", 400),
         (Discriminant::Last, "last", 50),

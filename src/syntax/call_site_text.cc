@@ -1,5 +1,6 @@
 #include "syntax/call_site_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -26,35 +27,51 @@ bool plain_ident(const std::string& text) {
 // a function: -Og keeps even this one a call, on every token.)
 #define TELLWISE_AT_CALL_SITE(t) ((t).span == kCallSite && (t).resolved == kNoSpan)
 
-bool is_punct(const Token& t, char c, Spacing spacing) {
-  return t.kind == TokenKind::Punct && t.punct == c && t.spacing == spacing &&
-         TELLWISE_AT_CALL_SITE(t);
-}
+// A joint punctuation at the call site, which a run of text joins to the
+// punctuation after it.
+#define TELLWISE_JOINT_AT_CALL_SITE(t) \
+  ((t).kind == TokenKind::Punct && (t).spacing == Spacing::Joint && TELLWISE_AT_CALL_SITE(t))
 
-// A leaf record that reads back alone. A joint punctuation does only as
-// the first of `::`, `->` or `=>` (the pairs quote() joins; other pairs the
-// compiler would join and quote() would not), or as the `'` of a lifetime.
+// Whether a leaf record other than an identifier or an alone punctuation
+// (which textable_records decides itself) reads back alone: never a
+// literal; a joint punctuation only as part of a run of them at the call
+// site that ends alone and is exactly one operator (see operator_length),
+// since the compiler joins every run of adjacent punctuation and quote()
+// only operators, so the text of any other run reads back as other tokens;
+// a joint `'` as the start of a lifetime.
 bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   const Token& t = tokens[i];
-  if (!TELLWISE_AT_CALL_SITE(t)) return false;
-  if (t.kind == TokenKind::Ident) return plain_ident(t.text);
-  if (t.kind != TokenKind::Punct) return false;
-  if (!char_is(t.punct, kPunctChar)) return false;
-  if (t.spacing == Spacing::Alone) return t.punct != '\'';  // a lone ' does not lex
-  if (i + 1 >= size) return false;
+  if (t.kind != TokenKind::Punct || !TELLWISE_AT_CALL_SITE(t)) return false;
+  if (!char_is(t.punct, kPunctChar) || i + 1 >= size) return false;
   const Token& next = tokens[i + 1];
-  switch (t.punct) {
-    case ':':
-      return is_punct(next, ':', Spacing::Alone);
-    case '-':
-    case '=':
-      return is_punct(next, '>', Spacing::Alone);
-    case '\'':
-      return next.kind == TokenKind::Ident && TELLWISE_AT_CALL_SITE(next) &&
-             plain_ident(next.text);
-    default:
-      return false;
+  if (t.punct == '\'') {
+    return next.kind == TokenKind::Ident && TELLWISE_AT_CALL_SITE(next) &&
+           plain_ident(next.text);
   }
+  if (next.kind != TokenKind::Punct || !TELLWISE_AT_CALL_SITE(next)) return false;
+  // The run of `i`: two characters or three, since no operator is longer.
+  char run[3] = {t.punct, next.punct, 0};
+  std::size_t length = 2;
+  const bool after_joint = i > 0 && TELLWISE_JOINT_AT_CALL_SITE(tokens[i - 1]);
+  if (next.spacing == Spacing::Alone && after_joint) {
+    // The end of a run that started before `i`.
+    if (i > 1 && TELLWISE_JOINT_AT_CALL_SITE(tokens[i - 2])) return false;
+    run[0] = tokens[i - 1].punct;
+    run[1] = t.punct;
+    run[2] = next.punct;
+    length = 3;
+  } else if (next.spacing == Spacing::Joint) {
+    // The start of a run of three.
+    if (after_joint || i + 2 >= size) return false;
+    const Token& last = tokens[i + 2];
+    if (last.kind != TokenKind::Punct || last.spacing != Spacing::Alone ||
+        !TELLWISE_AT_CALL_SITE(last)) {
+      return false;
+    }
+    run[2] = last.punct;
+    length = 3;
+  }
+  return operator_length(run, length) == length;
 }
 
 char open_char(Delimiter d) {
@@ -88,8 +105,13 @@ std::vector<std::uint8_t> textable_records(const TokenStream& stream) {
       ok = open[--depth];
       textable[t.partner] = ok;
       textable[i] = ok;
-    } else if (t.kind == TokenKind::Ident) {  // the common case, without a call
+    } else if (t.kind == TokenKind::Ident) {  // the common cases, without a call
       ok = TELLWISE_AT_CALL_SITE(t) && plain_ident(t.text);
+      textable[i] = ok;
+    } else if (t.kind == TokenKind::Punct && t.spacing == Spacing::Alone) {
+      // Any but a lone `'`, which does not lex.
+      ok = TELLWISE_AT_CALL_SITE(t) && t.punct != '\'' &&
+           (kCharClasses.of[static_cast<unsigned char>(t.punct)] & kPunctChar) != 0;
       textable[i] = ok;
     } else {
       ok = textable_leaf(tokens, size, i);
@@ -100,14 +122,25 @@ std::vector<std::uint8_t> textable_records(const TokenStream& stream) {
   return result;
 }
 
-char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, char* p) {
+char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, char* p,
+                 const char* limit) {
   const Token* const tokens = stream.data();
+  // Room is counted, not checked before every byte: two bytes are set
+  // aside for each token up front, and `spare` is what is left beyond them.
+  // An identifier takes its text and a space, so its text beyond one byte
+  // comes out of `spare`, checked; a joint punctuation takes one byte and
+  // gives the other back. Once `spare` would go below zero the text does
+  // not fit, and nothing has been written past `limit`.
+  std::ptrdiff_t spare = (limit - p) - 1 - 2 * static_cast<std::ptrdiff_t>(end - begin);
+  if (spare < 0) return nullptr;
   *p++ = ' ';  // never `#!` at the start, which reads as a shebang line
   for (std::size_t i = begin; i < end; ++i) {
     const Token& t = tokens[i];
     switch (t.kind) {
       case TokenKind::Ident: {
         const std::size_t length = t.text.size();
+        spare -= static_cast<std::ptrdiff_t>(length) - 1;
+        if (spare < 0) return nullptr;
         std::memcpy(p, t.text.data(), length);
         p += length;
         *p++ = ' ';
@@ -115,7 +148,11 @@ char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, 
       }
       case TokenKind::Punct:
         *p++ = t.punct;
-        if (t.spacing == Spacing::Alone) *p++ = ' ';
+        if (t.spacing == Spacing::Alone) {
+          *p++ = ' ';
+        } else {
+          ++spare;
+        }
         break;
       case TokenKind::Open:
         *p++ = open_char(t.delimiter);
@@ -138,8 +175,8 @@ bool is_call_site_text(std::string_view text) {
     const char c = text[i];
     if (c == ' ') continue;
     if (is_ascii_ident_continue(c)) {
-      // A word starts with a letter or `_`: quote() reads digits as
-      // punctuation.
+      // A word starts with a letter or `_`: write_text writes no numbers
+      // (literals stay records).
       if (!is_ascii_ident_start(c) && (i == 0 || !is_ascii_ident_continue(text[i - 1]))) {
         return false;
       }
@@ -151,11 +188,18 @@ bool is_call_site_text(std::string_view text) {
       open.pop_back();
     } else if (!char_is(c, kPunctChar)) {
       return false;
+    } else if (i > 0 && is_ascii_ident_continue(text[i - 1])) {
+      return false;  // write_text ends each word with a space
+    } else if (c == '\'' && (i + 1 == text.size() || !is_ascii_ident_start(text[i + 1]))) {
+      return false;  // a quote only starts a lifetime
+    } else if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+      return false;  // a comment
     }
   }
   return open.empty();
 }
 
+#undef TELLWISE_JOINT_AT_CALL_SITE
 #undef TELLWISE_AT_CALL_SITE
 
 }  // namespace tellwise

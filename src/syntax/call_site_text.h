@@ -23,9 +23,10 @@ namespace tellwise {
 std::vector<std::uint8_t> textable_records(const TokenStream& tokens);
 
 // Writes the text of the records [begin, end), whole trees that are all
-// textable, at `p` and returns the byte after it: at most two bytes per
-// record (an identifier's text and one), and a space before them.
-char* write_text(const TokenStream& tokens, std::size_t begin, std::size_t end, char* p);
+// textable, at `p` and returns the byte after it; or nullptr, having
+// written nothing past `limit`, when the text does not fit before it.
+char* write_text(const TokenStream& tokens, std::size_t begin, std::size_t end, char* p,
+                 const char* limit);
 
 // Whether `text` is what write_text writes: identifiers, punctuation and
 // balanced brackets separated by spaces.

@@ -60,12 +60,70 @@ void TokenStream::numbered_ident(std::size_t n, SpanId span) {
   ident("_" + std::to_string(n), span);
 }
 
+namespace {
+
+constexpr std::uint8_t byte(char c) { return static_cast<std::uint8_t>(c); }
+
+// The language's operators of several characters, by table, so that a
+// template's punctuation finds its operator without a chain of tests. Each
+// character that ends an operator has a bit; `joins[c]` holds the bits of
+// the characters that follow `c` in an operator of two (`::`, `+=`), and
+// `joins_double[c]` those that follow `cc` in one of three (each of which
+// starts with a doubled character: `<<=`, `>>=`, `...`, `..=`).
+struct OperatorTable {
+  std::uint8_t bit[256] = {};
+  std::uint8_t joins[256] = {};
+  std::uint8_t joins_double[256] = {};
+
+  constexpr OperatorTable() {
+    const char* const ends = ":>=<-.&|";
+    for (int k = 0; ends[k] != '\0'; ++k) bit[byte(ends[k])] = static_cast<std::uint8_t>(1 << k);
+    const char* const operators[] = {
+        "::", "->", "=>", "<-", "==", "!=", "<=", ">=", "&&", "||", "<<", ">>", "..",
+        "+=", "-=", "*=", "/=", "%=", "^=", "&=", "|=", "<<=", ">>=", "...", "..="};
+    for (const char* op : operators) {
+      if (op[2] == '\0') {
+        joins[byte(op[0])] |= bit[byte(op[1])];
+      } else {
+        joins_double[byte(op[0])] |= bit[byte(op[2])];
+      }
+    }
+  }
+
+  bool pair(char a, char b) const { return (joins[byte(a)] & bit[byte(b)]) != 0; }
+};
+
+constexpr OperatorTable kOperators;
+
+}  // namespace
+
+std::size_t operator_length(const char* p, std::size_t n) {
+  if (n < 2 || !kOperators.pair(p[0], p[1])) return 1;
+  const bool third = n > 2 && p[0] == p[1] &&
+                     (kOperators.joins_double[byte(p[0])] & kOperators.bit[byte(p[2])]) != 0;
+  return third ? 3 : 2;
+}
+
+namespace {
+
+// The end of the quoted literal that starts at `i` with `quote_char`:
+// just past its closing quote. A backslash escapes the next character.
+std::size_t literal_end(const char* p, std::size_t n, std::size_t i, char quote_char) {
+  std::size_t j = i + 1;
+  while (j < n && p[j] != quote_char) j += p[j] == '\\' ? 2 : 1;
+  TELLWISE_ASSERT(j < n);  // an unterminated literal
+  return j + 1;
+}
+
+}  // namespace
+
 void TokenStream::quote(std::string_view text, SpanId span) {
-  // Plain indexing into the characters: the core is built with -Og for build
-  // time, where even string_view's accessors stay calls, and every expansion
-  // reads its templates here.
+  // Plain indexing into the characters and tables: the core is built with
+  // -Og for build time, where even string_view's accessors and one-line
+  // helpers stay calls, and every expansion reads its templates here.
   const char* const p = text.data();
   const std::size_t n = text.size();
+  const std::uint8_t* const classes = kCharClasses.of;
   // Room for about one token per four characters of the template, grown
   // geometrically so that many small quotes stay linear.
   const std::size_t needed = tokens_.size() + n / 4;
@@ -75,42 +133,88 @@ void TokenStream::quote(std::string_view text, SpanId span) {
   std::size_t i = 0;
   while (i < n) {
     const char c = p[i];
-    if (c == ' ' || c == '\n' || c == '\t') {
-      ++i;
-    } else if (char_is(c, kWordStart)) {
+    switch (c) {
+      case ' ':
+      case '\n':
+      case '\t':
+        ++i;
+        continue;
+      case '(':
+      case '[':
+      case '{':
+        open(c == '(' ? Delimiter::Parenthesis
+                      : c == '[' ? Delimiter::Bracket : Delimiter::Brace,
+             span);
+        ++i;
+        continue;
+      case ')':
+      case ']':
+      case '}':
+        close();
+        ++i;
+        continue;
+      case '"': {
+        const std::size_t j = literal_end(p, n, i, '"');
+        literal(std::string_view(p + i, (j < n ? j : n) - i), span);
+        i = j;
+        continue;
+      }
+      case '\'':
+        if (i + 1 < n && (classes[static_cast<unsigned char>(p[i + 1])] & kWordStart) != 0 &&
+            (i + 2 >= n || p[i + 2] != '\'')) {
+          punct(c, Spacing::Joint, span);  // a lifetime: its name follows
+          ++i;
+        } else {
+          const std::size_t j = literal_end(p, n, i, '\'');
+          literal(std::string_view(p + i, (j < n ? j : n) - i), span);
+          i = j;
+        }
+        continue;
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9': {
+        // A number with its suffix, and a fraction when a digit follows the
+        // point (`0..n` is a number and a range).
+        std::size_t j = i + 1;
+        while (j < n && (classes[static_cast<unsigned char>(p[j])] & kWordContinue) != 0) ++j;
+        if (j + 1 < n && p[j] == '.' && p[j + 1] >= '0' && p[j + 1] <= '9') {
+          j += 2;
+          while (j < n && (classes[static_cast<unsigned char>(p[j])] & kWordContinue) != 0) ++j;
+        }
+        literal(std::string_view(p + i, j - i), span);
+        i = j;
+        continue;
+      }
+      default:
+        break;
+    }
+    if ((classes[static_cast<unsigned char>(c)] & kWordStart) != 0) {
       std::size_t j = i + 1;
-      while (j < n && char_is(p[j], kWordContinue)) ++j;
+      while (j < n && (classes[static_cast<unsigned char>(p[j])] & kWordContinue) != 0) ++j;
+      // `b"..."`, `r#name` and the like are one token to the language.
+      TELLWISE_ASSERT(j == n || (p[j] != '"' && p[j] != '\'' && p[j] != '#'));
       Token& t = tokens_.emplace_back();
       t.kind = TokenKind::Ident;
       t.span = span;
       t.text.assign(p + i, j - i);
       i = j;
-    } else if (c == '"') {
-      std::size_t j = i + 1;
-      while (j < n && p[j] != '"') j += p[j] == '\\' ? 2 : 1;
-      literal(std::string_view(p + i, (j < n ? j + 1 : n) - i), span);
-      i = j + 1;
-    } else if (c == '(' || c == '[' || c == '{') {
-      open(c == '(' ? Delimiter::Parenthesis
-                    : c == '[' ? Delimiter::Bracket : Delimiter::Brace,
-           span);
-      ++i;
-    } else if (c == ')' || c == ']' || c == '}') {
-      close();
-      ++i;
-    } else {
-      const char after = i + 1 < n ? p[i + 1] : '\0';
-      const bool joint = (c == ':' && after == ':') ||
-                         (c == '-' && after == '>') ||
-                         (c == '=' && after == '>') ||
-                         (c == '\'' && char_is(after, kWordStart));
-      punct(c, joint ? Spacing::Joint : Spacing::Alone, span);
-      ++i;
-      if (joint && c != '\'') {
-        punct(after, Spacing::Alone, span);
-        ++i;
-      }
+      continue;
     }
+    TELLWISE_ASSERT((classes[static_cast<unsigned char>(c)] & kPunctChar) != 0);
+    TELLWISE_ASSERT(c != '/' || i + 1 == n || (p[i + 1] != '/' && p[i + 1] != '*'));  // a comment
+    const bool joins = i + 1 < n && (kOperators.joins[static_cast<unsigned char>(c)] &
+                                     kOperators.bit[static_cast<unsigned char>(p[i + 1])]) != 0;
+    const std::size_t length = joins ? operator_length(p + i, n - i) : 1;
+    for (std::size_t k = 1; k < length; ++k) punct(p[i + k - 1], Spacing::Joint, span);
+    punct(p[i + length - 1], Spacing::Alone, span);
+    i += length;
   }
 }
 

@@ -133,6 +133,11 @@ inline bool same_token(const Token& a, const Token& b,
          (a.span == b.span && a.resolved == b.resolved);
 }
 
+// The length of the punctuation token that starts at `p` (`n` characters
+// left): 2 or 3 for one of the language's operators of several characters
+// (`::`, `->`, `==`, `&&`, `..=`, `<<=`, ...), else 1.
+std::size_t operator_length(const char* p, std::size_t n);
+
 class TokenStream {
  public:
   using const_iterator = std::vector<Token>::const_iterator;
@@ -173,9 +178,13 @@ class TokenStream {
   void numbered_ident(std::size_t n, SpanId span = kCallSite);
 
   // Appends the token trees lexed from a fixed template text, all with one
-  // span: identifiers, punctuation (`::`, `->` and `=>` joint on their first
-  // character, everything else alone), `'_`-style lifetimes (a joint `'` and
-  // an identifier), plain string literals and bracketed groups.
+  // span, as the language lexes them: identifiers, punctuation (each
+  // operator of several characters, `::`, `+=`, `..=`, a run of joint
+  // puncts that ends alone; see operator_length), lifetimes (a joint `'` and
+  // an identifier), numbers, plain string and character literals, and
+  // bracketed groups. A template it cannot write as the language would
+  // (a comment, a prefixed or unterminated literal, a character no token
+  // has) breaks the invariant instead of coming out as other tokens.
   void quote(std::string_view text, SpanId span = kCallSite);
 
   // Makes the records from `begin` on resolve names at `resolution` while

@@ -12,18 +12,6 @@ namespace tellwise {
 
 namespace {
 
-enum class Record : std::uint8_t {
-  Ident = 0,
-  Punct = 1,
-  Literal = 2,
-  Open = 3,
-  Close = 4,
-  Text = 8,
-};
-// Set on the kind byte of a record whose span is followed by a resolution.
-constexpr std::uint8_t kResolved = 0x80;
-
-
 // A bounds-checked cursor over the input buffer.
 class Reader {
  public:
@@ -147,24 +135,24 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
     resolution = kNoSpan;
     // A Close has no span and Text only the call site's, so a resolved
     // Close or Text stays an unknown kind.
-    resolved = (kind & kResolved) != 0 &&
-               kind != (kResolved | static_cast<std::uint8_t>(Record::Close)) &&
-               kind != (kResolved | static_cast<std::uint8_t>(Record::Text));
-    if (resolved) kind &= static_cast<std::uint8_t>(~kResolved);
+    resolved = (kind & kWireResolved) != 0 &&
+               kind != (kWireResolved | static_cast<std::uint8_t>(WireRecord::Close)) &&
+               kind != (kWireResolved | static_cast<std::uint8_t>(WireRecord::Text));
+    if (resolved) kind &= static_cast<std::uint8_t>(~kWireResolved);
     const std::size_t before = out.size();
     SpanId span;
     std::string_view text;
-    switch (static_cast<Record>(kind)) {
-      case Record::Ident:
-      case Record::Literal:
+    switch (static_cast<WireRecord>(kind)) {
+      case WireRecord::Ident:
+      case WireRecord::Literal:
         if (!read_span(start, span) || !read_text(start, text)) return malformed(std::move(error));
-        if (static_cast<Record>(kind) == Record::Ident) {
+        if (static_cast<WireRecord>(kind) == WireRecord::Ident) {
           out.ident(text, span);
         } else {
           out.literal(text, span);
         }
         break;
-      case Record::Punct: {
+      case WireRecord::Punct: {
         std::uint8_t c = 0;
         std::uint8_t spacing = 0;
         if (!read_span(start, span)) return malformed(std::move(error));
@@ -176,20 +164,20 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
           error = at(start, "unknown punctuation character");
           return malformed(std::move(error));
         }
-        if (spacing > 1) {
+        if (spacing > static_cast<std::uint8_t>(WireSpacing::Joint)) {
           error = at(start, "unknown spacing");
           return malformed(std::move(error));
         }
-        out.punct(static_cast<char>(c), spacing ? Spacing::Joint : Spacing::Alone, span);
+        out.punct(static_cast<char>(c), static_cast<Spacing>(spacing), span);
         break;
       }
-      case Record::Open: {
+      case WireRecord::Open: {
         std::uint8_t delimiter = 0;
         if (!in.byte(delimiter)) {
           error = at(start, "truncated record");
           return malformed(std::move(error));
         }
-        if (delimiter > static_cast<std::uint8_t>(Delimiter::None)) {
+        if (delimiter > static_cast<std::uint8_t>(WireDelimiter::None)) {
           error = at(start, "unknown delimiter");
           return malformed(std::move(error));
         }
@@ -198,7 +186,7 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
         ++depth;
         break;
       }
-      case Record::Text:
+      case WireRecord::Text:
         if (!read_text(start, text)) return malformed(std::move(error));
         if (span_count == 0 || !is_call_site_text(text)) {
           error = at(start, "malformed call-site text");
@@ -206,7 +194,7 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
         }
         out.quote(text, kCallSite);
         break;
-      case Record::Close:
+      case WireRecord::Close:
         if (depth == 0) {
           error = at(start, "group closed but never opened");
           return malformed(std::move(error));
@@ -232,9 +220,9 @@ namespace {
 // Writes the record of `t` at `p` (record_size(t) bytes) and returns the byte
 // after it.
 char* put_record(const Token& t, char* p) {
-  const std::uint8_t flag = t.resolved == kNoSpan ? 0 : kResolved;
+  const std::uint8_t flag = t.resolved == kNoSpan ? 0 : kWireResolved;
   // The kind byte, and the span with its resolution.
-  auto put_kind = [&](Record kind) {
+  auto put_kind = [&](WireRecord kind) {
     *p++ = static_cast<char>(static_cast<std::uint8_t>(kind) | flag);
   };
   auto put_span = [&] {
@@ -244,7 +232,7 @@ char* put_record(const Token& t, char* p) {
   switch (t.kind) {
     case TokenKind::Ident:
     case TokenKind::Literal: {
-      put_kind(t.kind == TokenKind::Ident ? Record::Ident : Record::Literal);
+      put_kind(t.kind == TokenKind::Ident ? WireRecord::Ident : WireRecord::Literal);
       put_span();
       const std::size_t length = t.text.size();
       p = put_u32(static_cast<std::uint32_t>(length), p);
@@ -252,20 +240,20 @@ char* put_record(const Token& t, char* p) {
       return p + length;
     }
     case TokenKind::Punct:
-      put_kind(Record::Punct);
+      put_kind(WireRecord::Punct);
       put_span();
       *p++ = t.punct;
-      *p++ = t.spacing == Spacing::Joint ? 1 : 0;
+      *p++ = static_cast<char>(t.spacing);
       return p;
     case TokenKind::Open:
-      put_kind(Record::Open);
+      put_kind(WireRecord::Open);
       *p++ = static_cast<char>(t.delimiter);
       put_span();
       return p;
     case TokenKind::Close:
       break;
   }
-  *p++ = static_cast<char>(Record::Close);
+  *p++ = static_cast<char>(WireRecord::Close);
   return p;
 }
 
@@ -282,24 +270,59 @@ void encode_wire(const TokenStream& tokens, std::string& out) {
   for (const Token& t : tokens) p = put_record(t, p);
 }
 
+namespace {
+
+// An answer's bytes, written in place through a raw pointer that cannot
+// pass the end: each write first makes sure of its room (`p + n <= limit`)
+// and grows the buffer, geometrically, when the room is short. Reserved
+// once up front from an estimate, so that growing is rare.
+struct AnswerBuffer {
+  AnswerBuffer(std::string& out, std::size_t estimate) : out(out) {
+    const std::size_t start = out.size();
+    out.resize(start + estimate);
+    p = &out[start];
+    limit = &out[0] + out.size();
+  }
+
+  // Makes room for `n` more bytes at `p`, keeping what is written.
+  void grow(std::size_t n) {
+    const std::size_t written = static_cast<std::size_t>(p - &out[0]);
+    const std::size_t size = out.size();
+    out.resize(written + n > 2 * size ? written + n : 2 * size);
+    p = &out[0] + written;
+    limit = &out[0] + out.size();
+  }
+
+  // Cuts the buffer to what is written.
+  void finish() { out.resize(static_cast<std::size_t>(p - &out[0])); }
+
+  std::string& out;
+  char* p;
+  char* limit;
+};
+
+// The longest record head: kind, span, resolution and text length.
+constexpr std::size_t kLongestRecordHead = 13;
+// A Text record's head: kind and text length.
+constexpr std::size_t kTextHead = 5;
+// The answer's first estimate, per record: records take 7 bytes and an
+// identifier's text, or less as text.
+constexpr std::size_t kEstimatePerRecord = 12;
+
+}  // namespace
+
 void encode_answer(const TokenStream& tokens, std::string& out) {
   const std::vector<std::uint8_t> textable_list = textable_records(tokens);
   const std::uint8_t* const textable = textable_list.data();
-  // Written in place into room for the worst case: a record takes at most
-  // 13 bytes and its text, and as text a token never takes more than its
-  // record and six bytes (a Text record's head).
   const Token* const records = tokens.data();
   const std::size_t count = tokens.size();
-  std::size_t room = 0;
-  for (std::size_t i = 0; i < count; ++i) room += 19 + records[i].text.size();
-  const std::size_t start = out.size();
-  out.resize(start + room);
-  char* const begin = &out[0];
-  char* p = begin + start;
+  AnswerBuffer buffer(out, kEstimatePerRecord * count + kTextHead);
   std::size_t i = 0;
   while (i < count) {
     if (!textable[i]) {
-      p = put_record(records[i], p);
+      const std::size_t room = kLongestRecordHead + records[i].text.size();
+      if (static_cast<std::size_t>(buffer.limit - buffer.p) < room) buffer.grow(room);
+      buffer.p = put_record(records[i], buffer.p);
       ++i;
       continue;
     }
@@ -308,14 +331,21 @@ void encode_answer(const TokenStream& tokens, std::string& out) {
     while (end < count && textable[end] && records[end].kind != TokenKind::Close) {
       end = records[end].kind == TokenKind::Open ? records[end].partner + 1 : end + 1;
     }
-    *p++ = static_cast<char>(Record::Text);
-    char* const length = p;
-    char* const text = p + 4;
-    p = write_text(tokens, i, end, text);
-    put_u32(static_cast<std::uint32_t>(p - text), length);
+    // write_text stops short of the limit rather than pass it: then the
+    // run is written again into a larger buffer.
+    char* text_end = nullptr;
+    while (text_end == nullptr) {
+      if (static_cast<std::size_t>(buffer.limit - buffer.p) < kTextHead) buffer.grow(kTextHead);
+      text_end = write_text(tokens, i, end, buffer.p + kTextHead, buffer.limit);
+      if (text_end == nullptr) buffer.grow(2 * static_cast<std::size_t>(buffer.limit - buffer.p));
+    }
+    *buffer.p = static_cast<char>(WireRecord::Text);
+    char* const text = buffer.p + kTextHead;
+    put_u32(static_cast<std::uint32_t>(text_end - text), buffer.p + 1);
+    buffer.p = text_end;
     i = end;
   }
-  out.resize(static_cast<std::size_t>(p - begin));
+  buffer.finish();
 }
 
 }  // namespace tellwise

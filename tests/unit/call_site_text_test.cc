@@ -95,12 +95,35 @@ TEST(CallSiteText, WritesWhatReadsBackAndKeepsTheRestAsRecords) {
       {"groups of call-site tokens",
        [](TokenStream& t) { t.quote("f(a, [b]) { }"); },
        {"T f ( a , [ b ] ) { } "}},
-      {"a joint pair that quote() would split stays records",
+      {"every operator, as quote() and the compiler read it",
+       [](TokenStream& t) { t.quote("a == b && c ..= d <<= e -> f"); },
+       {"T a == b && c ..= d <<= e -> f "}},
+      {"a joint run that is no operator stays records",
        [](TokenStream& t) {
+         t.punct('=', Spacing::Joint);
+         t.punct('#');
+       },
+       {"P", "T # "}},
+      {"a joint run of two operators stays records",
+       [](TokenStream& t) {
+         t.punct('=', Spacing::Joint);
          t.punct('=', Spacing::Joint);
          t.punct('=');
        },
-       {"P", "T = "}},
+       {"P", "P", "T = "}},
+      {"an operator after a joint punctuation stays records",
+       [](TokenStream& t) {
+         t.punct('#', Spacing::Joint);
+         t.punct('+', Spacing::Joint);
+         t.punct('=');
+       },
+       {"P", "P", "T = "}},
+      {"an operator whose end has an input span stays records",
+       [](TokenStream& t) {
+         t.punct('+', Spacing::Joint);
+         t.punct('=', Spacing::Alone, kInput);
+       },
+       {"P", "P"}},
       {"a joint pair whose second is joint too",
        [](TokenStream& t) {
          t.punct(':', Spacing::Joint);
@@ -197,6 +220,27 @@ TEST(CallSiteText, DeepCallSiteGroupsAreOneText) {
   EXPECT_EQ(got[0].size(), 1u + 1 + 4u * kDepth);
 }
 
+// Short of room, write_text answers nullptr and writes nothing past its
+// limit; given exactly the room it needs, it fills it.
+TEST(CallSiteText, WritesNothingPastItsLimit) {
+  TokenStream tokens;
+  tokens.quote("fn f(x) -> abc {}");
+  const std::string text = " fn f ( x ) -> abc { } ";
+  for (std::size_t room = 0; room <= text.size(); ++room) {
+    SCOPED_TRACE(room);
+    std::string buffer(text.size() + 1, '#');
+    char* const begin = &buffer[0];
+    char* const end = write_text(tokens, 0, tokens.size(), begin, begin + room);
+    if (room < text.size()) {
+      EXPECT_EQ(end, nullptr);
+      EXPECT_EQ(buffer.substr(room), std::string(buffer.size() - room, '#'));
+    } else {
+      ASSERT_NE(end, nullptr);
+      EXPECT_EQ(std::string(begin, end), text);
+    }
+  }
+}
+
 TEST(CallSiteText, AcceptsOnlyWhatItWrites) {
   struct Case {
     const char* text;
@@ -205,7 +249,15 @@ TEST(CallSiteText, AcceptsOnlyWhatItWrites) {
   const std::vector<Case> cases = {
       {" a :: b ( c ) [ ] { } '_ ", true},
       {" a1 _b ", true},
-      {" 1a ", false},    // quote() reads a digit as punctuation
+      {" == ..= 'a ", true},
+      {" 1a ", false},    // numbers are literals, never text
+      {" 1 ", false},
+      {" a' ", false},    // quote() would read a prefixed literal
+      {" a# ", false},
+      {" 'a' ", false},   // a character literal
+      {" ' ", false},
+      {" // ", false},    // comments
+      {" /* ", false},
       {" \"s\" ", false}, // no literals
       {" ( ] ", false},
       {" ( ", false},

@@ -224,6 +224,8 @@ TEST(ParserTest, GenericParams) {
        "Iterator<Item = u8>", "", "Vec<u8>"},
       {"T: Iterator::<Item = u8>", GenericParamKind::Type, "T", "T",
        "Iterator::<Item = u8>", "", ""},
+      {"T: Iterator::<Item = u8> + Send", GenericParamKind::Type, "T", "TT",
+       "Iterator::<Item = u8> + Send", "", ""},
       {"T = <u8 as X>::Y", GenericParamKind::Type, "T", "", "", "", "<u8 as X>::Y"},
       {"const N: usize", GenericParamKind::Const, "N", "", "", "usize", ""},
       {"const N: usize = 4", GenericParamKind::Const, "N", "", "", "usize", "4"},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "lexed.h"
 #include "syntax/error.h"
 
 namespace tellwise {
@@ -103,6 +104,93 @@ TEST(TokenStreamBuilder, BreakingTheGroupInvariantIsAnInternalError) {
               out.append(std::move(open));
             }),
             head + "other.open_stack_.empty()");
+}
+
+// Throws the internal-error Panic's message, or "no panic".
+std::string panic_of(void (*build)()) {
+  try {
+    build();
+  } catch (const Panic& panic) {
+    return panic.message;
+  }
+  return "no panic";
+}
+
+// Templates lex as the language lexes them: operators as runs of joint
+// punctuation ending alone, numbers and character literals as literals.
+TEST(Quote, LexesTemplatesAsTheLanguageDoes) {
+  struct Case {
+    const char* text;
+    const char* tokens;  // lexed::render: a joint punctuation is followed by `~`
+  };
+  const Case cases[] = {
+      {"if a == b && c <= 0..n { x += 1 }",
+       "if a =~ = b &~ & c <~ = 0 .~ . n { x +~ = 1 }"},
+      {"a<<=b>>=c..=d...e!=f||g->h=>i::j<-k",
+       "a <~ <~ = b >~ >~ = c .~ .~ = d .~ .~ . e !~ = f |~ | g -~ > h =~ > i :~ : j <~ - k"},
+      // Punctuation that forms no operator stays alone, as the generated
+      // code has it: `>;`, `&'`, and `::<` is `::` then `<`.
+      {"Vec::<u8>; &'a T; #[x]", "Vec :~ : < u8 > ; & '~ a T ; # [ x ]"},
+      {"'a' '\\'' 'static 1u8 0x1f 1.5 \"s\\\"t\"", "'a' '\\'' '~ static 1u8 0x1f 1.5 \"s\\\"t\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TokenStream quoted;
+    quoted.quote(c.text);
+    EXPECT_EQ(lexed::render(quoted), c.tokens);
+  }
+}
+
+// Written with a space after each operator, a template quotes to exactly
+// what the lexer of Rust source text makes of it, token for token.
+TEST(Quote, AgreesWithTheSourceLexerOnEveryOperatorAndLiteral) {
+  const char* const templates[] = {
+      "a :: b -> c => d == e != f <= g >= h && i || j << k >> l .. m ... n ..= o",
+      "a += b -= c *= d /= e %= f ^= g &= h |= i <<= j >>= k <- l",
+      "# ! ? ~ @ $ ; , . : = < > + - * / % ^ & | '_ 'a",
+      "f(a, [b], { c }) 0 1u8 0x1f 1.5 'c' '\\n' \"s\"",
+  };
+  for (const char* text : templates) {
+    SCOPED_TRACE(text);
+    TokenStream quoted;
+    quoted.quote(text);
+    const lexed::Lexed lexed = lexed::lex_text(text);
+    ASSERT_FALSE(lexed.result.error.has_value());
+    EXPECT_EQ(lexed::render(quoted), lexed::render(lexed.result.tokens));
+    EXPECT_TRUE(lexed::same_tokens(quoted, lexed.result.tokens));
+  }
+}
+
+// What quote() cannot write as the language would is an internal error, not
+// other tokens.
+TEST(Quote, RefusesWhatItCannotWrite) {
+  if (!kInvariantChecks) GTEST_SKIP() << "invariant checks are compiled out";
+  const std::string head = "tellwise: internal error: assertion failed: ";
+  struct Case {
+    const char* name;
+    void (*build)();
+    const char* condition;
+  };
+  const Case cases[] = {
+      {"a line comment", [] { TokenStream().quote("a // b"); },
+       "c != '/' || i + 1 == n || (p[i + 1] != '/' && p[i + 1] != '*')"},
+      {"a block comment", [] { TokenStream().quote("a /* b */"); },
+       "c != '/' || i + 1 == n || (p[i + 1] != '/' && p[i + 1] != '*')"},
+      {"a byte string", [] { TokenStream().quote("b\"x\""); },
+       "j == n || (p[j] != '\"' && p[j] != '\\'' && p[j] != '#')"},
+      {"a raw identifier", [] { TokenStream().quote("r#type"); },
+       "j == n || (p[j] != '\"' && p[j] != '\\'' && p[j] != '#')"},
+      {"an unterminated string", [] { TokenStream().quote("\"open"); }, "j < n"},
+      {"a lone quote", [] { TokenStream().quote("a '"); }, "j < n"},
+      {"a backslash", [] { TokenStream().quote("a \\ b"); },
+       "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
+      {"a non-ASCII character", [] { TokenStream().quote("\xc3\xa9"); },
+       "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(panic_of(c.build), head + c.condition);
+  }
 }
 
 }  // namespace

@@ -112,6 +112,26 @@ TEST(Wire, EncodesLittleEndian) {
                                25));
 }
 
+// The answer's buffer starts from an estimate of a few bytes per record;
+// long texts, as records and as call-site text, grow it instead of passing
+// its end (which the sanitizer build would catch).
+TEST(Wire, AnswersLongerThanTheirEstimateGrowTheBuffer) {
+  const std::string long_name(100000, 'n');
+  TokenStream tokens;
+  tokens.ident(long_name);                                   // call-site text
+  tokens.literal("\"" + std::string(100000, 'x') + "\"");    // a record
+  tokens.ident(long_name, SpanId{2});                        // a record
+  tokens.open(Delimiter::Brace);
+  tokens.ident(long_name);
+  tokens.close();
+  std::string bytes(1, '\0');  // after a status byte, as the entry writes it
+  encode_answer(tokens, bytes);
+  ASSERT_EQ(bytes[0], '\0');
+  const Result<TokenStream> decoded = decode(bytes.substr(1), 3);
+  ASSERT_TRUE(decoded.ok()) << why(decoded);
+  expect_same(tokens, decoded.value());
+}
+
 TEST(Wire, EmptyBufferIsAnEmptyStream) {
   const Result<TokenStream> decoded = decode_wire(nullptr, 0, 2);
   ASSERT_TRUE(decoded.ok());
