@@ -46,10 +46,13 @@ void check_reprint(const TokenStream& tokens) {
 void check_derive(const TokenStream& input, std::uint32_t span_count, bool with_std) {
   std::string wire;
   encode_wire(input, wire);
-  const Result<TokenStream> decoded =
-      decode_wire(reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size(), span_count);
-  if (!decoded.ok()) fail("lexed tokens do not survive the wire codec");
-  check_same(input, decoded.value(), "the wire codec changed the tokens");
+  TokenStream decoded;
+  if (!decode_wire(reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size(), span_count,
+                   decoded)
+           .ok()) {
+    fail("lexed tokens do not survive the wire codec");
+  }
+  check_same(input, decoded, "the wire codec changed the tokens");
 
   DeriveOptions options;
   options.with_std = with_std;

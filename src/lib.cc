@@ -17,10 +17,11 @@ TokenStream derive_error(const TokenStream& input, const DeriveOptions& options)
   if (ParseStatus parsed = parse_item(input, item); !parsed.ok()) {
     return render_compile_error(parsed.error());
   }
-  Result<TokenStream> output = derive(item, options);
-  if (output.ok()) return std::move(output.value());
-  TokenStream errors = render_compile_error(output.error());
-  if (output.error().in_texts) errors.append(derive_stand_in(item));
+  TokenStream output;
+  Result<void> derived = derive(item, output, options);
+  if (derived.ok()) return output;
+  TokenStream errors = render_compile_error(derived.error());
+  if (derived.error().in_texts) errors.append(derive_stand_in(item));
   return errors;
 }
 
@@ -94,16 +95,16 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
       answer_panic("tellwise: internal error: unknown options from the bridge", sink, context);
       return;
     }
-    Result<TokenStream> tokens = decode_wire(input, length, span_count);
-    if (!tokens.ok()) {
+    TokenStream tokens;
+    if (Result<void> decoded = decode_wire(input, length, span_count, tokens); !decoded.ok()) {
       answer_panic("tellwise: internal error: malformed token stream from the bridge (" +
-                       tokens.error().messages.front().text + ")",
+                       decoded.error().messages.front().text + ")",
                    sink, context);
       return;
     }
     DeriveOptions derive_options;
     derive_options.with_std = (options & kEntryWithStd) != 0;
-    const TokenStream output = derive_error(tokens.value(), derive_options);
+    const TokenStream output = derive_error(tokens, derive_options);
     if (!spans_below(output, span_count)) {
       answer_panic("tellwise: internal error: generated tokens refer to an unknown span",
                    sink, context);

@@ -208,7 +208,10 @@ Result<bool> AttrsHelper::variant_display(const Variant& variant_input,
                                           const Display* enum_record,
                                           VariantDisplay& out) const {
   Result<bool> read = display(variant_input.attrs, out.variant);
-  if (read.ok() && read.value() && enum_record != nullptr) out.enum_record = *enum_record;
+  if (read.ok() && read.value() && enum_record != nullptr) {
+    out.with_enum_record = true;
+    out.enum_record = *enum_record;
+  }
   return read;
 }
 

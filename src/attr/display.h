@@ -2,7 +2,6 @@
 // that print it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,11 @@ struct Display {
 };
 
 // One enum variant's text, with the enum's own text when the enum carries
-// `#[prefix_enum_doc_attributes]`.
+// `#[prefix_enum_doc_attributes]` (else `enum_record` stays empty and unused).
 struct VariantDisplay {
   Display variant;
-  std::optional<Display> enum_record;
+  bool with_enum_record = false;
+  Display enum_record;
 };
 
 // Appends `write!(formatter, <literal> <arguments>)`.

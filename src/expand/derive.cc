@@ -11,12 +11,12 @@ namespace tellwise {
 
 namespace {
 
-Result<TokenStream> implementation(const ItemInput& input) {
+Result<void> implementation(const ItemInput& input, TokenStream& out) {
   switch (input.kind) {
     case ItemKind::Struct:
-      return impl_struct(input, input.fields);
+      return impl_struct(input, input.fields, out);
     case ItemKind::Enum:
-      return impl_enum(input, input.variants);
+      return impl_enum(input, input.variants, out);
     case ItemKind::Union:
       break;
   }
@@ -25,24 +25,23 @@ Result<TokenStream> implementation(const ItemInput& input) {
 
 }  // namespace
 
-Result<TokenStream> derive(const ItemInput& input, const DeriveOptions& options) {
-  Result<TokenStream> impl = implementation(input);
-  if (!impl.ok()) return std::move(impl.error());
+Result<void> derive(const ItemInput& input, TokenStream& out, const DeriveOptions& options) {
+  TokenStream impl;
+  TELLWISE_TRY(implementation(input, impl));
 
   // The anonymous const keeps the helper traits private to this expansion;
   // naming a deprecated type or field in it is the user's own choice, not a
   // use to warn about. Built in place and sized once (the wrapper and the
   // helper traits take under 200 records): moving records costs calls per
   // token in a build optimised for build time.
-  TokenStream out;
-  out.reserve(256 + impl.value().size());
+  out.reserve(out.size() + 256 + impl.size());
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications, deprecated)] const _: () = {");
   append_specialization(out, (*input.tokens)[input.name].span, options);
-  out.append(std::move(impl.value()));
+  out.append(std::move(impl));
   out.quote("};");
-  return out;
+  return {};
 }
 
 TokenStream derive_stand_in(const ItemInput& input) {

@@ -8,7 +8,10 @@
 
 namespace tellwise {
 
-Result<TokenStream> derive(const ItemInput& input, const DeriveOptions& options = {});
+// Appends the expansion to `out`, or returns its first error (`out` then
+// holds nothing useful).
+Result<void> derive(const ItemInput& input, TokenStream& out,
+                    const DeriveOptions& options = {});
 
 // What stands in for the output of a derive whose texts hold mistakes: a
 // Display impl that writes nothing, in its own anonymous const, so that

@@ -25,8 +25,8 @@ void append_arm(const ItemInput& input, const Variant& variant,
 
 }  // namespace
 
-Result<TokenStream> impl_enum(const ItemInput& input,
-                              const std::vector<Variant>& variants) {
+Result<void> impl_enum(const ItemInput& input, const std::vector<Variant>& variants,
+                       TokenStream& out) {
   const TokenStream& tokens = *input.tokens;
   const ImplHeader header = split_impl_header(input);
   const AttrsHelper helper(input);
@@ -76,7 +76,8 @@ Result<TokenStream> impl_enum(const ItemInput& input,
     body.quote(
         "::core::unreachable!(\"empty enums cannot be instantiated and thus cannot be "
         "printed\")");
-    return display_impl(input, header, std::move(body));
+    out.append(display_impl(input, header, std::move(body)));
+    return {};
   }
   if (!any_record) {
     return Error::spanned(tokens, input.range, "Missing doc comments");
@@ -90,7 +91,7 @@ Result<TokenStream> impl_enum(const ItemInput& input,
   for (std::size_t i = 0; i < variants.size(); ++i) {
     const BindingSite site{input, &variants[i]};
     VariantDisplay& record = records[i];
-    for (Display* display : {record.enum_record ? &*record.enum_record : nullptr, &record.variant}) {
+    for (Display* display : {record.with_enum_record ? &record.enum_record : nullptr, &record.variant}) {
       if (display == nullptr) continue;
       Result<void> bound = make_arguments(*display, site);
       if (bound.ok()) continue;
@@ -109,7 +110,8 @@ Result<TokenStream> impl_enum(const ItemInput& input,
     append_arm(input, variants[i], records[i], body);
   }
   body.close();
-  return display_impl(input, header, std::move(body));
+  out.append(display_impl(input, header, std::move(body)));
+  return {};
 }
 
 }  // namespace tellwise

@@ -8,8 +8,8 @@
 
 namespace tellwise {
 
-// The `impl ::core::fmt::Display` block of an enum.
-Result<TokenStream> impl_enum(const ItemInput& input,
-                              const std::vector<Variant>& variants);
+// Appends the `impl ::core::fmt::Display` block of an enum to `out`.
+Result<void> impl_enum(const ItemInput& input, const std::vector<Variant>& variants,
+                       TokenStream& out);
 
 }  // namespace tellwise

@@ -10,13 +10,13 @@
 
 namespace tellwise {
 
-Result<TokenStream> impl_struct(const ItemInput& input, const Fields& fields) {
+Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStream& out) {
   const ImplHeader header = split_impl_header(input);
   const AttrsHelper helper(input);
   Display display;
   Result<bool> found = helper.display(input.attrs, display);
   if (!found.ok()) return std::move(found.error());
-  if (!found.value()) return TokenStream{};
+  if (!found.value()) return {};
   Result<void> bound = make_arguments(display, BindingSite{input});
   if (!bound.ok()) return std::move(bound.error());
 
@@ -30,7 +30,8 @@ Result<TokenStream> impl_struct(const ItemInput& input, const Fields& fields) {
   }
   body.quote("= self;");
   render_display(display, body);
-  return display_impl(input, header, std::move(body));
+  out.append(display_impl(input, header, std::move(body)));
+  return {};
 }
 
 }  // namespace tellwise

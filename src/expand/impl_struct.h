@@ -6,7 +6,8 @@
 
 namespace tellwise {
 
-// The `impl ::core::fmt::Display` block of a struct; empty without text.
-Result<TokenStream> impl_struct(const ItemInput& input, const Fields& fields);
+// Appends the `impl ::core::fmt::Display` block of a struct to `out`;
+// nothing without text.
+Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStream& out);
 
 }  // namespace tellwise

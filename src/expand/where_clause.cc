@@ -17,8 +17,7 @@ bool has_trait_bound(const BoundList& list) {
 
 // The predicates of the item's own clause (none without a clause).
 const std::vector<WherePredicate>& own_predicates(const ItemInput& item) {
-  static const std::vector<WherePredicate> none;
-  return item.where_clause ? item.where_clause->predicates : none;
+  return item.where_clause.predicates;
 }
 
 // A type parameter or a type predicate on a bare identifier, by the
@@ -109,8 +108,8 @@ void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
   const TokenStream& src = *item.tokens;
   const std::vector<WherePredicate>& own = own_predicates(item);
   if (own.empty() && clause.added.empty()) return;
-  if (item.where_clause) {
-    out.append_tree(src, item.where_clause->where_keyword);
+  if (item.where_clause.where_keyword != kNone) {
+    out.append_tree(src, item.where_clause.where_keyword);
   } else {
     out.ident("where");
   }

@@ -18,16 +18,6 @@ namespace tellwise {
 // results go into the node it is given.
 using ParseStatus = Result<void>;
 
-// Runs one parsing step and returns its error from the enclosing parser
-// when it fails.
-#define TELLWISE_TRY(step)                                             \
-  do {                                                                 \
-    if (::tellwise::ParseStatus tellwise_status_ = (step);             \
-        !tellwise_status_.ok()) {                                      \
-      return tellwise_status_;                                         \
-    }                                                                  \
-  } while (false)
-
 class Cursor {
  public:
   // The records [begin, end) of `tokens`; running out of input is reported

@@ -78,6 +78,16 @@ class [[nodiscard]] Result<void> {
   std::optional<Error> error_;
 };
 
+// Runs one step that makes no value and returns its error from the
+// enclosing function when it fails.
+#define TELLWISE_TRY(step)                                             \
+  do {                                                                 \
+    if (::tellwise::Result<void> tellwise_status_ = (step);            \
+        !tellwise_status_.ok()) {                                      \
+      return tellwise_status_;                                         \
+    }                                                                  \
+  } while (false)
+
 // The attribute reader's failures, and internal assertions. Caught only at
 // the C entry (and by the tools), never across the C boundary.
 struct Panic {

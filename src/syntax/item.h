@@ -7,7 +7,6 @@
 // point at real tokens (an identifier inside such a group is found directly).
 #pragma once
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -89,8 +88,9 @@ struct WherePredicate {
   TokenIndex comma = kNone;  // the `,` after it, if any
 };
 
+// An item without a clause holds an empty one: no `where` token.
 struct WhereClause {
-  TokenIndex where_keyword = kNone;
+  TokenIndex where_keyword = kNone;  // kNone when the item has no clause
   std::vector<WherePredicate> predicates;
   Range tokens;  // `where` through the last predicate or trailing comma
 };
@@ -127,7 +127,7 @@ struct ItemInput {
   TokenIndex keyword = kNone;        // `struct`, `enum` or `union`
   TokenIndex name = kNone;           // identifier token
   Generics generics;
-  std::optional<WhereClause> where_clause;
+  WhereClause where_clause;
   Fields fields;                        // Struct and Union
   TokenIndex body = kNone;           // Open record of an enum's variants
   std::vector<Variant> variants;        // Enum

@@ -96,8 +96,7 @@ ParseStatus parse_variants(Cursor& c, ItemInput& item) {
 
 ParseStatus parse_optional_where(Cursor& c, ItemInput& item) {
   if (!c.peek_ident("where")) return {};
-  item.where_clause.emplace();
-  return parse_where_clause(c, *item.where_clause);
+  return parse_where_clause(c, item.where_clause);
 }
 
 ParseStatus parse_struct_body(Cursor& c, ItemInput& item) {

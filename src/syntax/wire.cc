@@ -84,11 +84,10 @@ Error malformed(std::string why) { return Error::at(kCallSite, std::move(why)); 
 
 }  // namespace
 
-Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
-                                std::uint32_t span_count) {
+Result<void> decode_wire(const std::uint8_t* data, std::size_t length, std::uint32_t span_count,
+                         TokenStream& out) {
   std::string error;  // why the input is rejected, set where it is found
   Reader in(data, length);
-  TokenStream out;
   // Every record takes at least one byte; most take six or more.
   out.reserve(length / 6);
   std::size_t depth = 0;  // open groups; TokenStream tracks which ones
@@ -212,7 +211,7 @@ Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
     error = "group opened but never closed at the end of the input";
     return malformed(std::move(error));
   }
-  return out;
+  return {};
 }
 
 namespace {

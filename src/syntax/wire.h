@@ -73,9 +73,10 @@ static_assert((kWireResolved & static_cast<std::uint8_t>(WireRecord::Text)) == 0
 
 // Decodes and validates a stream: known record kinds, lengths inside the
 // buffer, balanced groups, span ids below `span_count`, punctuation the
-// language has. A failure is one message saying why and where.
-Result<TokenStream> decode_wire(const std::uint8_t* data, std::size_t length,
-                                std::uint32_t span_count);
+// language has, into `out` (empty before). A failure is one message saying
+// why and where; `out` then holds what was read before it.
+Result<void> decode_wire(const std::uint8_t* data, std::size_t length, std::uint32_t span_count,
+                         TokenStream& out);
 
 // Appends the encoding of `tokens` to `out`, one record per token.
 void encode_wire(const TokenStream& tokens, std::string& out);

@@ -450,7 +450,7 @@ std::string variant_outcome(const Parsed& p, std::size_t variant) {
     if (!read.found.ok()) return "error: " + read.found.error().messages.front().text;
     if (!read.found.value()) return "none";
     const VariantDisplay& v = read.display;
-    return (v.enum_record ? v.enum_record->format_literal.value + " | " : "") +
+    return (v.with_enum_record ? v.enum_record.format_literal.value + " | " : "") +
            v.variant.format_literal.value;
   } catch (const Panic& panic) {
     return "panic: " + panic.message;
@@ -499,8 +499,8 @@ TEST(AttrsHelper, EveryArmBindsTheEnumRecordToItsOwnFields) {
   const std::string span = std::to_string(literal_span(p, 1).id());
   for (std::size_t i = 0; i < 2; ++i) {
     VariantRead read = variant_record(p, i);
-    ASSERT_TRUE(read.found.ok() && read.found.value() && read.display.enum_record);
-    Display record = *read.display.enum_record;
+    ASSERT_TRUE(read.found.ok() && read.found.value() && read.display.with_enum_record);
+    Display record = read.display.enum_record;
     const Variant& variant = p.item->variants[i];
     ASSERT_TRUE(make_arguments(record, BindingSite{*p.item, &variant}).ok());
     TokenStream rendered;

@@ -64,14 +64,15 @@ std::vector<std::string> records(const std::string& bytes) {
 std::vector<std::string> answer_records(const TokenStream& tokens) {
   std::string bytes;
   encode_answer(tokens, bytes);
-  const Result<TokenStream> decoded =
-      decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 3);
+  TokenStream decoded_tokens;
+  const Result<void> decoded = decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size(), 3, decoded_tokens);
   EXPECT_TRUE(decoded.ok()) << decoded.error().messages.front().text;
   if (decoded.ok()) {
     std::string want;
     std::string got;
     encode_wire(tokens, want);
-    encode_wire(decoded.value(), got);
+    encode_wire(decoded_tokens, got);
     EXPECT_EQ(got, want);
   }
   return records(bytes);
@@ -274,8 +275,9 @@ TEST(CallSiteText, AcceptsOnlyWhatItWrites) {
 TEST(CallSiteText, MalformedTextRecordsAreRejected) {
   // Why `bytes` do not decode against a table of two spans; empty when they do.
   auto why = [](const std::string& bytes) {
-    const Result<TokenStream> decoded =
-        decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 2);
+    TokenStream tokens;
+    const Result<void> decoded =
+        decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 2, tokens);
     return decoded.ok() ? std::string() : decoded.error().messages.front().text;
   };
   const std::string error = why(std::string("\x08\x04\x00\x00\x00 1a ", 9));

@@ -29,9 +29,8 @@ TEST(Derive, WrapsThePreludeAndTheImplementation) {
     SCOPED_TRACE(item);
     const ParsedItem parsed(item);
     ASSERT_TRUE(parsed.item);
-    Result<TokenStream> result = derive(*parsed.item);
-    ASSERT_TRUE(result.ok());
-    const TokenStream& out = result.value();
+    TokenStream out;
+    ASSERT_TRUE(derive(*parsed.item, out).ok());
     std::vector<std::size_t> trees;
     for (std::size_t i = 0; i < out.size(); i = out.next(i)) trees.push_back(i);
     ASSERT_EQ(trees.size(), 9u);
@@ -52,14 +51,14 @@ TEST(Derive, WrapsThePreludeAndTheImplementation) {
     EXPECT_EQ(out[brace].span, kCallSite);
 
     const ItemInput& input = *parsed.item;
-    Result<TokenStream> impl = input.kind == ItemKind::Enum
-                                   ? impl_enum(input, input.variants)
-                                   : impl_struct(input, input.fields);
-    ASSERT_TRUE(impl.ok());
+    TokenStream impl;
+    ASSERT_TRUE((input.kind == ItemKind::Enum ? impl_enum(input, input.variants, impl)
+                                              : impl_struct(input, input.fields, impl))
+                    .ok());
     const SpanId name_span = (*input.tokens)[input.name].span;
     const TokenStream prelude = specialization(name_span);
     TokenStream expected = prelude;
-    expected.append(impl.value());
+    expected.append(impl);
     TokenStream contents;
     contents.append_range(out, brace + 1, out[brace].partner);
     EXPECT_EQ(lexed::render(contents), lexed::render(expected));
@@ -85,7 +84,8 @@ TEST(Derive, UnionsAreRejectedOverTheWholeItem) {
     SCOPED_TRACE(c.item);
     const ParsedItem parsed(c.item);
     ASSERT_TRUE(parsed.item);
-    Result<TokenStream> result = derive(*parsed.item);
+    TokenStream out;
+    Result<void> result = derive(*parsed.item, out);
     ASSERT_FALSE(result.ok());
     ASSERT_EQ(result.error().messages.size(), 1u);
     const ErrorMessage& message = result.error().messages[0];
@@ -98,7 +98,8 @@ TEST(Derive, UnionsAreRejectedOverTheWholeItem) {
 TEST(Derive, ExpansionErrorsPassUpUnchanged) {
   const ParsedItem parsed("enum E { A, B }");
   ASSERT_TRUE(parsed.item);
-  Result<TokenStream> result = derive(*parsed.item);
+  TokenStream out;
+  Result<void> result = derive(*parsed.item, out);
   ASSERT_FALSE(result.ok());
   ASSERT_EQ(result.error().messages.size(), 1u);
   EXPECT_EQ(result.error().messages[0].text, "Missing doc comments");

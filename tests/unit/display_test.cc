@@ -45,7 +45,7 @@ TEST(RenderDisplay, WritesOneCallWithTheLiteralAndArgumentsAsTheyAre) {
 TEST(RenderVariantDisplay, PrefixesTheEnumTextWhenThereIsOne) {
   const Display variant = record("timed out {}", "\"timed out {}\"", SpanId{8}, ", _0");
   TokenStream alone;
-  render_variant_display(VariantDisplay{variant, std::nullopt}, alone);
+  render_variant_display(VariantDisplay{variant, false, {}}, alone);
   TokenStream plain;
   render_display(variant, plain);
   EXPECT_EQ(dump(alone), dump(plain));
@@ -53,7 +53,7 @@ TEST(RenderVariantDisplay, PrefixesTheEnumTextWhenThereIsOne) {
   TokenStream prefixed;
   prefixed.ident("before", SpanId{2});  // rendering appends behind what is there
   render_variant_display(
-      VariantDisplay{variant, record("request failed", "\"request failed\"", SpanId{3})},
+      VariantDisplay{variant, true, record("request failed", "\"request failed\"", SpanId{3})},
       prefixed);
   EXPECT_EQ(dump(prefixed),
             "before@2 "

@@ -19,7 +19,10 @@ using expand_test::repeated;
 
 Result<TokenStream> expand_enum(const ParsedItem& parsed) {
   if (!parsed.item) return Error::at(kCallSite, "does not parse");
-  return impl_enum(*parsed.item, parsed.item->variants);
+  TokenStream out;
+  Result<void> result = impl_enum(*parsed.item, parsed.item->variants, out);
+  if (!result.ok()) return std::move(result.error());
+  return out;
 }
 
 TokenStream expanded(const ParsedItem& parsed) {

@@ -17,9 +17,10 @@ using expand_test::repeated;
 
 TokenStream expand_struct(const ParsedItem& parsed) {
   if (!parsed.item) return {};
-  Result<TokenStream> result = impl_struct(*parsed.item, parsed.item->fields);
+  TokenStream out;
+  Result<void> result = impl_struct(*parsed.item, parsed.item->fields, out);
   EXPECT_TRUE(result.ok());
-  return result.ok() ? result.value() : TokenStream{};
+  return result.ok() ? out : TokenStream{};
 }
 
 // The impl block of a struct with `header`, binding `pattern`, writing with
@@ -90,9 +91,9 @@ TEST(ImplStruct, NoTextGivesNoImplementation) {
     SCOPED_TRACE(item);
     const ParsedItem parsed(item);
     ASSERT_TRUE(parsed.item);
-    Result<TokenStream> result = impl_struct(*parsed.item, parsed.item->fields);
-    ASSERT_TRUE(result.ok());
-    EXPECT_TRUE(result.value().empty());
+    TokenStream out;
+    ASSERT_TRUE(impl_struct(*parsed.item, parsed.item->fields, out).ok());
+    EXPECT_TRUE(out.empty());
   }
 }
 

@@ -307,9 +307,9 @@ TEST(ParserTest, WherePredicates) {
     SCOPED_TRACE(c.predicate);
     Lexed in = lex_ok(std::string("struct S where ") + c.predicate + " {}");
     ItemInput item = parse_ok(in.tokens);
-    ASSERT_TRUE(item.where_clause.has_value());
-    ASSERT_EQ(item.where_clause->predicates.size(), 1u);
-    const WherePredicate& p = item.where_clause->predicates[0];
+    ASSERT_TRUE(item.where_clause.where_keyword != kNone);
+    ASSERT_EQ(item.where_clause.predicates.size(), 1u);
+    const WherePredicate& p = item.where_clause.predicates[0];
     EXPECT_EQ(p.kind, c.kind);
     EXPECT_EQ(text(in.tokens, p.tokens), printed(c.predicate));
     EXPECT_EQ(text(in.tokens, p.binder), printed(c.binder));
@@ -339,8 +339,8 @@ TEST(ParserTest, WhereClauseSeparators) {
     SCOPED_TRACE(c.source);
     Lexed in = lex_ok(c.source);
     ItemInput item = parse_ok(in.tokens);
-    ASSERT_TRUE(item.where_clause.has_value());
-    const WhereClause& w = *item.where_clause;
+    ASSERT_TRUE(item.where_clause.where_keyword != kNone);
+    const WhereClause& w = item.where_clause;
     EXPECT_EQ(text(in.tokens, w.where_keyword), printed("where"));
     ASSERT_EQ(w.predicates.size(), c.predicates);
     for (std::size_t i = 0; i + 1 < w.predicates.size(); ++i) {
@@ -563,12 +563,12 @@ TEST(ParserTest, InvisibleGroupsAreTransparent) {
   ASSERT_EQ(item.generics.params.size(), 2u);
   EXPECT_EQ(item.generics.params[0].kind, GenericParamKind::Lifetime);
   EXPECT_EQ(kinds(item.generics.params[1].bounds), "TT");
-  ASSERT_TRUE(item.where_clause.has_value());
-  ASSERT_EQ(item.where_clause->predicates.size(), 2u);
-  const WherePredicate& t_pred = item.where_clause->predicates[0];
+  ASSERT_TRUE(item.where_clause.where_keyword != kNone);
+  ASSERT_EQ(item.where_clause.predicates.size(), 2u);
+  const WherePredicate& t_pred = item.where_clause.predicates[0];
   ASSERT_NE(t_pred.bare_ident, kNone);
   EXPECT_EQ(tokens[t_pred.bare_ident].text, "T");
-  EXPECT_EQ(item.where_clause->predicates[1].bare_ident, kNone);
+  EXPECT_EQ(item.where_clause.predicates[1].bare_ident, kNone);
   ASSERT_EQ(item.variants.size(), 2u);
   EXPECT_EQ(tokens[item.variants[0].name].text, "A");
   EXPECT_EQ(item.variants[0].fields.count, 1u);
@@ -655,7 +655,7 @@ TEST(ParserTest, LargeInputsParseInLinearTime) {
   TokenStream e = quoted("enum E { " + variants + "}");
   EXPECT_EQ(parse_ok(e).variants.size(), kDeep);
   TokenStream w = quoted("struct S where " + predicates + "{}");
-  EXPECT_EQ(parse_ok(w).where_clause->predicates.size(), kDeep);
+  EXPECT_EQ(parse_ok(w).where_clause.predicates.size(), kDeep);
   TokenStream g = quoted("struct S<" + params + ">;");
   EXPECT_EQ(parse_ok(g).generics.params.size(), 2 * kDeep);
 }

@@ -9,8 +9,11 @@ namespace tellwise {
 namespace {
 
 Result<TokenStream> decode(const std::string& bytes, std::uint32_t span_count) {
-  return decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                     span_count);
+  TokenStream out;
+  Result<void> decoded = decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     bytes.size(), span_count, out);
+  if (!decoded.ok()) return std::move(decoded.error());
+  return out;
 }
 
 // Why a decode failed; empty when it did not.
@@ -133,9 +136,9 @@ TEST(Wire, AnswersLongerThanTheirEstimateGrowTheBuffer) {
 }
 
 TEST(Wire, EmptyBufferIsAnEmptyStream) {
-  const Result<TokenStream> decoded = decode_wire(nullptr, 0, 2);
-  ASSERT_TRUE(decoded.ok());
-  EXPECT_TRUE(decoded.value().empty());
+  TokenStream decoded;
+  ASSERT_TRUE(decode_wire(nullptr, 0, 2, decoded).ok());
+  EXPECT_TRUE(decoded.empty());
 }
 
 TEST(Wire, DeepNestingDecodesWithoutRecursion) {
