@@ -359,12 +359,12 @@ class Lexer {
                      std::size_t content_begin, std::size_t content_end, bool raw) {
     const std::string_view content = cur_.slice(content_begin, content_end);
     std::size_t units = 0;
-    const std::optional<UnescapeError> bad =
+    const UnescapeError bad =
         raw ? check_raw(content, kind) : unescape(content, kind, nullptr, &units);
     if (bad) {
       const SourceLocation content_start =
           location_in(cur_.text().substr(begin), start, content_begin - begin);
-      fail_at(location_in(content, content_start, bad->offset), bad->message);
+      fail_at(location_in(content, content_start, bad.offset), bad.message);
       return;
     }
     if ((kind == QuoteKind::Char || kind == QuoteKind::Byte) && units != 1) {

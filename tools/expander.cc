@@ -70,9 +70,9 @@ std::optional<std::vector<CompileErrorCall>> compile_error_calls(const TokenStre
         ts[i + 2].partner != i + 4) {
       break;
     }
-    std::optional<std::string> message = string_literal_value(ts[i + 3].text);
-    if (!message) break;
-    calls.push_back(CompileErrorCall{std::move(*message), ts[i].span, ts[i + 2].span});
+    std::string message;
+    if (!string_literal_value(ts[i + 3].text, message)) break;
+    calls.push_back(CompileErrorCall{std::move(message), ts[i].span, ts[i + 2].span});
     i += 5;
   }
   // Anything after the calls must be the stand-in: `#[...] const _ ...`.

@@ -128,7 +128,10 @@ FormatLiteral tellwise_literal(const TokenStream& tokens, const Attribute& attr)
                         literal.error().messages.front().text, "\")"})};
   }
   const Token& token = tokens[literal.value()];
-  return FormatLiteral{*string_literal_value(token.text), token.text, token.span};
+  // A string literal: the argument parser checked it.
+  FormatLiteral format{std::string(), token.text, token.span};
+  string_literal_value(token.text, format.value);
+  return format;
 }
 
 // The literal of a doc attribute at the moment the reader reaches it.
@@ -179,8 +182,9 @@ Result<bool> AttrsHelper::display(const std::vector<Attribute>& attrs, Display& 
     if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
     const Token& literal = doc_literal(tokens, attr);
     if (span == kNoSpan) span = literal.span;
-    const std::string paragraph =
-        clean_doc_text(*string_literal_value(literal.text));
+    std::string value;
+    string_literal_value(literal.text, value);
+    const std::string paragraph = clean_doc_text(value);
     if (paragraph.empty()) {
       if (!ignore_extra_doc_attributes) throw Panic{kParagraphBreak};
       break;

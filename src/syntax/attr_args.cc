@@ -17,7 +17,7 @@ TokenIndex skip_invisible(const TokenStream& tokens, TokenIndex i,
 }
 
 bool is_string_token(const Token& t) {
-  return t.kind == TokenKind::Literal && string_literal_value(t.text).has_value();
+  return t.kind == TokenKind::Literal && is_string_literal(t.text);
 }
 
 // `#[a::b(...)]` for the path of the attribute.

@@ -6,7 +6,6 @@
 // C entry, which hands its message to the bridge.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,24 +41,27 @@ struct Error {
   }
 };
 
-// A value or an error; error() is meaningful only when !ok(). Held as an
-// optional and an Error rather than a std::variant: every unit of the core
-// instantiates Result for several types, and <variant>'s machinery made
-// about a tenth of the core's compile time, paid by every clean build.
+// A value or an error; value() is meaningful only when ok(), error() only
+// when not. Held as a flag beside a plain value and an Error, for small
+// default-constructible values (a flag, an index): neither std::variant nor
+// std::optional, whose machinery every unit of the core would compile for
+// each type, paid by every clean build. Steps that make a large value fill
+// an out-parameter and return a Result<void>.
 template <class T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
-  Result(Error error) : error_(std::move(error)) {}  // NOLINT: implicit on purpose
+  Result(Error error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
 
-  bool ok() const { return value_.has_value(); }
-  T& value() { return value_.value(); }
-  const T& value() const { return value_.value(); }
+  bool ok() const { return !failed_; }
+  T& value() { return value_; }
+  const T& value() const { return value_; }
   Error& error() { return error_; }
   const Error& error() const { return error_; }
 
  private:
-  std::optional<T> value_;
+  bool failed_ = false;
+  T value_{};
   Error error_;
 };
 
@@ -68,14 +70,15 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error error) : error_(std::move(error)) {}  // NOLINT: implicit on purpose
+  Result(Error error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
 
-  bool ok() const { return !error_.has_value(); }
-  Error& error() { return *error_; }
-  const Error& error() const { return *error_; }
+  bool ok() const { return !failed_; }
+  Error& error() { return error_; }
+  const Error& error() const { return error_; }
 
  private:
-  std::optional<Error> error_;
+  bool failed_ = false;
+  Error error_;
 };
 
 // Runs one step that makes no value and returns its error from the

@@ -33,8 +33,8 @@ void put(std::string* out, QuoteKind kind, char32_t c) {
 
 }  // namespace
 
-std::optional<UnescapeError> unescape(std::string_view content, QuoteKind kind,
-                                      std::string* out, std::size_t* units) {
+UnescapeError unescape(std::string_view content, QuoteKind kind, std::string* out,
+                       std::size_t* units) {
   const char quote = is_single(kind) ? '\'' : '"';
   std::size_t count = 0;
   std::size_t i = 0;
@@ -150,10 +150,10 @@ std::optional<UnescapeError> unescape(std::string_view content, QuoteKind kind,
     ++count;
   }
   if (units != nullptr) *units = count;
-  return std::nullopt;
+  return {};
 }
 
-std::optional<UnescapeError> check_raw(std::string_view content, QuoteKind kind) {
+UnescapeError check_raw(std::string_view content, QuoteKind kind) {
   for (std::size_t i = 0; i < content.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(content[i]);
     if (c == '\r') return UnescapeError{i, "bare CR not allowed in a raw string"};
@@ -164,7 +164,7 @@ std::optional<UnescapeError> check_raw(std::string_view content, QuoteKind kind)
       return UnescapeError{i, "null characters in C string literals are not supported"};
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace tellwise

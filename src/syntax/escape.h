@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,20 +10,23 @@ namespace tellwise {
 
 enum class QuoteKind { Str, Char, Byte, ByteStr, CStr };
 
+// What a check found: nothing (no message, false), or the first fault.
 struct UnescapeError {
-  std::size_t offset;   // byte offset into the content
-  const char* message;  // a static text
+  std::size_t offset = 0;           // byte offset into the content
+  const char* message = nullptr;    // a static text; null when sound
+
+  explicit operator bool() const { return message != nullptr; }
 };
 
 // Decodes `content`, the text between the quotes of a non-raw literal of
 // `kind`, appending the value to `out` if given (bytes for byte kinds) and
 // counting the decoded units in `units` if given.
-std::optional<UnescapeError> unescape(std::string_view content, QuoteKind kind,
-                                      std::string* out, std::size_t* units);
+UnescapeError unescape(std::string_view content, QuoteKind kind, std::string* out,
+                       std::size_t* units);
 
 // Checks the content of a raw literal of `kind` (no escapes, but the same
 // characters are forbidden: a bare carriage return, non-ASCII in bytes, NUL
 // in C strings).
-std::optional<UnescapeError> check_raw(std::string_view content, QuoteKind kind);
+UnescapeError check_raw(std::string_view content, QuoteKind kind);
 
 }  // namespace tellwise

@@ -7,21 +7,22 @@ namespace tellwise {
 
 namespace {
 
-// The content of a raw string `r#"..."#` with any number of `#`, or nullopt.
-std::optional<std::string_view> raw_content(std::string_view written) {
-  if (written.size() < 3 || written[0] != 'r') return std::nullopt;
+// The content of a raw string `r#"..."#` with any number of `#`, into
+// `content`; false for anything else.
+bool raw_content(std::string_view written, std::string_view& content) {
+  if (written.size() < 3 || written[0] != 'r') return false;
   std::size_t hashes = 0;
   while (1 + hashes < written.size() && written[1 + hashes] == '#') ++hashes;
   const std::size_t open = 1 + hashes;
-  if (open >= written.size() || written[open] != '"') return std::nullopt;
+  if (open >= written.size() || written[open] != '"') return false;
   // Shortest form: r, hashes, two quotes, hashes.
-  if (written.size() < 2 * hashes + 3) return std::nullopt;
+  if (written.size() < 2 * hashes + 3) return false;
   const std::size_t close = written.size() - hashes - 1;
-  if (close <= open || written[close] != '"') return std::nullopt;
+  if (close <= open || written[close] != '"') return false;
   for (std::size_t k = close + 1; k < written.size(); ++k) {
-    if (written[k] != '#') return std::nullopt;
+    if (written[k] != '#') return false;
   }
-  const std::string_view content = written.substr(open + 1, close - open - 1);
+  content = written.substr(open + 1, close - open - 1);
   // The literal must not end before its last quote.
   for (std::size_t q = content.find('"'); q != std::string_view::npos;
        q = content.find('"', q + 1)) {
@@ -30,31 +31,29 @@ std::optional<std::string_view> raw_content(std::string_view written) {
            run < hashes) {
       ++run;
     }
-    if (run == hashes) return std::nullopt;
+    if (run == hashes) return false;
   }
-  return content;
+  return true;
 }
 
 }  // namespace
 
-std::optional<std::string> string_literal_value(std::string_view written) {
-  if (first_invalid_utf8(written) != std::string_view::npos) return std::nullopt;
+bool string_literal_value(std::string_view written, std::string& value) {
+  if (first_invalid_utf8(written) != std::string_view::npos) return false;
   if (!written.empty() && written[0] == '"') {
-    if (written.size() < 2 || written.back() != '"') return std::nullopt;
-    std::string value;
-    if (unescape(written.substr(1, written.size() - 2), QuoteKind::Str, &value,
-                 nullptr)) {
-      return std::nullopt;
-    }
-    return value;
+    if (written.size() < 2 || written.back() != '"') return false;
+    value.clear();
+    return !unescape(written.substr(1, written.size() - 2), QuoteKind::Str, &value, nullptr);
   }
-  const std::optional<std::string_view> raw = raw_content(written);
-  if (!raw || check_raw(*raw, QuoteKind::Str)) return std::nullopt;
-  return std::string(*raw);
+  std::string_view raw;
+  if (!raw_content(written, raw) || check_raw(raw, QuoteKind::Str)) return false;
+  value.assign(raw.data(), raw.size());
+  return true;
 }
 
 bool is_string_literal(std::string_view written) {
-  return string_literal_value(written).has_value();
+  std::string value;
+  return string_literal_value(written, value);
 }
 
 std::string make_string_literal(std::string_view value) {

@@ -2,16 +2,16 @@
 // a value.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tellwise {
 
 // The value of a plain (`"..."`, with every escape and line continuation) or
-// raw (`r"..."`, `r#"..."#`) string literal as written; nullopt for any other
-// literal (byte strings, C strings, characters, numbers) or malformed text.
-std::optional<std::string> string_literal_value(std::string_view written);
+// raw (`r"..."`, `r#"..."#`) string literal as written, into `value`; false
+// for any other literal (byte strings, C strings, characters, numbers) or
+// malformed text, `value` then holding nothing useful.
+bool string_literal_value(std::string_view written, std::string& value);
 
 // Whether `written` is a plain or raw string literal.
 bool is_string_literal(std::string_view written);

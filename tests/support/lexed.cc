@@ -2,12 +2,19 @@
 
 #include <utility>
 
+#include "syntax/literal.h"
 #include "syntax/parser.h"
 #include "text/printer.h"
 #include "syntax/wire.h"
 
 namespace tellwise {
 namespace lexed {
+
+std::optional<std::string> string_value(std::string_view written) {
+  std::string value;
+  if (!string_literal_value(written, value)) return std::nullopt;
+  return value;
+}
 
 std::string render(const Token& t) {
   static constexpr const char* kOpen[] = {"(", "{", "[", "«"};

@@ -21,6 +21,9 @@ inline void PrintTo(SpanId span, std::ostream* out) { *out << "span " << span.id
 
 namespace lexed {
 
+// The value of a string literal as written; nullopt for any other text.
+std::optional<std::string> string_value(std::string_view written);
+
 // Tokens separated by spaces: identifiers and literals as written, a joint
 // punctuation followed by `~`, groups as their delimiters (`«»` invisible).
 // With `with_spans`, a token (or group) whose span is not the call site is

@@ -242,7 +242,7 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
     EXPECT_NE(span, kCallSite);
     EXPECT_EQ(display.format_literal.span, span);
     EXPECT_EQ(display.format_literal.written, c.written);
-    EXPECT_EQ(string_literal_value(display.format_literal.written),
+    EXPECT_EQ(lexed::string_value(display.format_literal.written),
               std::optional<std::string>(display.format_literal.value));
     EXPECT_EQ(references(p, display), c.references);
     EXPECT_TRUE(display.arguments.empty());
@@ -291,7 +291,7 @@ TEST(AttrsHelper, ShorthandReferencesAreKeptForTheArguments) {
       EXPECT_EQ(display.format_literal.written, written);
     } else {
       EXPECT_EQ(display.format_literal.value, c.after);
-      EXPECT_EQ(string_literal_value(display.format_literal.written),
+      EXPECT_EQ(lexed::string_value(display.format_literal.written),
                 std::optional<std::string>(c.after));
       EXPECT_EQ(display.format_literal.written.front(), '"');  // made anew
     }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #endif
 
+#include "lexed.h"
 #include "entry_call.h"
 #include "sanitizers.h"
 #include "text/lexer.h"
@@ -39,7 +40,7 @@ void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId star
   EXPECT_TRUE(open.is_open(Delimiter::Brace));
   EXPECT_EQ(open.partner, at + 4);
   EXPECT_EQ(literal.kind, TokenKind::Literal);
-  EXPECT_EQ(string_literal_value(literal.text), std::string(message));
+  EXPECT_EQ(lexed::string_value(literal.text), std::string(message));
   EXPECT_EQ(close.kind, TokenKind::Close);
   for (const Token* t : {&name, &bang}) EXPECT_EQ(t->span, start);
   for (const Token* t : {&open, &literal, &close}) EXPECT_EQ(t->span, end);

@@ -86,7 +86,7 @@ std::size_t count_ident(const TokenStream& tokens, std::string_view name) {
 // the helper-trait prelude (the prelude has none), i.e. the first format text.
 std::optional<std::string> first_format_text(const TokenStream& tokens) {
   for (const Token& t : tokens) {
-    if (t.kind == TokenKind::Literal) return string_literal_value(t.text);
+    if (t.kind == TokenKind::Literal) return lexed::string_value(t.text);
   }
   return std::nullopt;
 }

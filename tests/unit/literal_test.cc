@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "lexed.h"
 #include "syntax/utf8.h"
 
 namespace tellwise {
@@ -32,7 +33,7 @@ TEST(StringLiteralValue, EscapesAndRawForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.written);
-    const std::optional<std::string> value = string_literal_value(c.written);
+    const std::optional<std::string> value = lexed::string_value(c.written);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, c.value);
     EXPECT_TRUE(is_string_literal(c.written));
@@ -51,7 +52,7 @@ TEST(StringLiteralValue, RejectsEverythingElse) {
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);
-    EXPECT_FALSE(string_literal_value(c).has_value());
+    EXPECT_FALSE(lexed::string_value(c).has_value());
     EXPECT_FALSE(is_string_literal(c));
   }
 }
@@ -79,7 +80,7 @@ TEST(MakeStringLiteral, ReplacesInvalidUtf8) {
   for (const auto& c : cases) {
     const std::string written = make_string_literal(c.input);
     EXPECT_EQ(first_invalid_utf8(written), std::string::npos);
-    EXPECT_EQ(string_literal_value(written), c.value);
+    EXPECT_EQ(lexed::string_value(written), c.value);
   }
 }
 
@@ -98,7 +99,7 @@ TEST(MakeStringLiteral, RoundTripsTrickyValues) {
       std::string(10000, '\\'),
   };
   for (const std::string& v : cases) {
-    EXPECT_EQ(string_literal_value(make_string_literal(v)), v);
+    EXPECT_EQ(lexed::string_value(make_string_literal(v)), v);
   }
 }
 
@@ -108,7 +109,7 @@ TEST(MakeStringLiteral, RoundTripsEveryCodePoint) {
     std::string v = "<";
     append_utf8(v, c);
     v += ">";
-    const std::optional<std::string> back = string_literal_value(make_string_literal(v));
+    const std::optional<std::string> back = lexed::string_value(make_string_literal(v));
     if (!back || *back != v) {
       ADD_FAILURE() << "code point " << static_cast<unsigned long>(c);
       return;
