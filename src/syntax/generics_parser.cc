@@ -106,12 +106,11 @@ ParseStatus parse_generics(Cursor& c, Generics& out) {
   out.lt = c.bump();
   while (true) {
     if (c.peek_punct('>')) break;
-    GenericParam p;
+    // Read in place: a parameter's bounds are a vector, not worth a copy.
+    GenericParam& p = out.params.emplace_back();
     TELLWISE_TRY(parse_param(c, p));
     p.comma = c.eat_punct(',');
-    const bool more = p.comma != kNone;
-    out.params.push_back(p);
-    if (!more) break;
+    if (p.comma == kNone) break;
   }
   if (!c.peek_punct('>')) return c.expected("`,` or `>`");
   out.gt = c.bump();
@@ -122,12 +121,10 @@ ParseStatus parse_where_clause(Cursor& c, WhereClause& out) {
   out.where_keyword = c.bump();
   while (!c.at_end() && !c.peek_group(Delimiter::Brace) &&
          !c.peek_punct(';')) {
-    WherePredicate p;
+    WherePredicate& p = out.predicates.emplace_back();
     TELLWISE_TRY(parse_predicate(c, p));
     p.comma = c.eat_punct(',');
-    const bool more = p.comma != kNone;
-    out.predicates.push_back(p);
-    if (!more) break;
+    if (p.comma == kNone) break;
   }
   out.tokens = c.since(out.where_keyword);
   return {};

@@ -86,9 +86,7 @@ ParseStatus parse_variants(Cursor& c, ItemInput& item) {
   item.body = c.bump();
   Cursor inner = Cursor::inside(c.tokens(), item.body);
   while (!inner.at_end()) {
-    Variant v;
-    TELLWISE_TRY(parse_variant(inner, v));
-    item.variants.push_back(std::move(v));
+    TELLWISE_TRY(parse_variant(inner, item.variants.emplace_back()));
     TELLWISE_TRY(expect_comma_or_end(inner));
   }
   return {};
