@@ -76,7 +76,7 @@ Result<void> impl_enum(const ItemInput& input, const std::vector<Variant>& varia
     body.quote(
         "::core::unreachable!(\"empty enums cannot be instantiated and thus cannot be "
         "printed\")");
-    out.append(display_impl(input, header, std::move(body)));
+    out = display_impl(input, header, std::move(body));
     return {};
   }
   if (!any_record) {
@@ -110,7 +110,7 @@ Result<void> impl_enum(const ItemInput& input, const std::vector<Variant>& varia
     append_arm(input, variants[i], records[i], body);
   }
   body.close();
-  out.append(display_impl(input, header, std::move(body)));
+  out = display_impl(input, header, std::move(body));
   return {};
 }
 

@@ -8,7 +8,7 @@
 
 namespace tellwise {
 
-// Appends the `impl ::core::fmt::Display` block of an enum to `out`.
+// The `impl ::core::fmt::Display` block of an enum, into `out` (empty before).
 Result<void> impl_enum(const ItemInput& input, const std::vector<Variant>& variants,
                        TokenStream& out);
 

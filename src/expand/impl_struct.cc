@@ -30,7 +30,7 @@ Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStre
   }
   body.quote("= self;");
   render_display(display, body);
-  out.append(display_impl(input, header, std::move(body)));
+  out = display_impl(input, header, std::move(body));
   return {};
 }
 
