@@ -186,13 +186,11 @@ impl Toolchain {
         }
     }
 
-    fn object_name(&self, stem: &str) -> String {
-        let mut name = String::from(stem);
-        name.push_str(match self.family {
+    fn object_extension(&self) -> &'static str {
+        match self.family {
             Family::Gnu => ".o",
             Family::Msvc => ".obj",
-        });
-        name
+        }
     }
 
     // The compiler with `flags`, compiling `input` to `object`.
@@ -297,11 +295,17 @@ fn main() {
 
 // Prints the instruction `cargo:` + `key` + `value` for cargo.
 fn cargo_line(key: &str, value: &str) {
-    let mut line = String::from("cargo:");
-    line.push_str(key);
-    line.push_str(value);
-    line.push('\n');
-    let _ = std::io::stdout().write_all(line.as_bytes());
+    let _ = std::io::stdout().write_all(concat(&["cargo:", key, value, "\n"]).as_bytes());
+}
+
+// The parts, one after the other: every message and name is put together
+// here, so that no formatting machinery is compiled for them.
+fn concat(parts: &[&str]) -> String {
+    let mut text = String::new();
+    for i in 0..parts.len() {
+        text.push_str(parts[i]);
+    }
+    text
 }
 
 // Collects the .cc files below `dir` (`src` joined with `relative`), as
@@ -613,20 +617,14 @@ fn plan_units(src: &Path, sources: &[PathBuf], obj_dir: &Path, jobs: usize, tool
         }
         let mut stem = String::from("unity");
         push_number(&mut stem, u);
-        let input = obj_dir.join(with_extension(&stem, ".cc"));
+        let input = obj_dir.join(concat(&[&stem, ".cc"]));
         if let Err(e) = fs::write(&input, text) {
             fail_on(&input, "cannot write ", &e);
         }
-        let object = obj_dir.join(tools.object_name(&stem));
-        units.push(Unit { input, object, log: obj_dir.join(with_extension(&stem, ".log")) });
+        let object = obj_dir.join(concat(&[&stem, tools.object_extension()]));
+        units.push(Unit { input, object, log: obj_dir.join(concat(&[&stem, ".log"])) });
     }
     units
-}
-
-fn with_extension(stem: &str, extension: &str) -> String {
-    let mut name = String::from(stem);
-    name.push_str(extension);
-    name
 }
 
 // A compiler process and the job it runs on: the script's own job, or a
@@ -859,19 +857,12 @@ fn spawn(tools: &Toolchain, flags: &[OsString], unit: &Unit) -> Result<Child, St
     match tools.compile(flags, &unit.input, &unit.object).stdout(stdout).stderr(log).spawn() {
         Ok(child) => Ok(child),
         Err(e) => {
-            let mut message = String::new();
-            if e.kind() == ErrorKind::NotFound {
-                message.push_str("no C++ compiler `");
-                message.push_str(&name(&tools.cxx));
-                message.push_str("` found; ");
-                message.push_str(tools.install_hint());
+            let cxx = name(&tools.cxx);
+            Err(if e.kind() == ErrorKind::NotFound {
+                concat(&["no C++ compiler `", &cxx, "` found; ", tools.install_hint()])
             } else {
-                message.push_str("cannot run `");
-                message.push_str(&name(&tools.cxx));
-                message.push_str("`: ");
-                message.push_str(&e.to_string());
-            }
-            Err(message)
+                concat(&["cannot run `", &cxx, "`: ", &e.to_string()])
+            })
         }
     }
 }
@@ -881,18 +872,10 @@ fn spawn(tools: &Toolchain, flags: &[OsString], unit: &Unit) -> Result<Child, St
 fn report_failure(tools: &Toolchain, unit: &Unit, obj_dir: &Path) -> ! {
     let log = fs::read(&unit.log).unwrap_or_default();
     let _ = std::io::stderr().write_all(&log);
-    let mut message = String::new();
     if !supports_cxx17(tools, obj_dir) {
-        message.push('`');
-        message.push_str(&name(&tools.cxx));
-        message.push_str("` cannot compile C++17; ");
-        message.push_str(tools.install_hint());
-    } else {
-        message.push_str("compiling ");
-        message.push_str(&unit.input.to_string_lossy());
-        message.push_str(" failed (compiler output above)");
+        fail(&concat(&["`", &name(&tools.cxx), "` cannot compile C++17; ", tools.install_hint()]))
     }
-    fail(&message)
+    fail(&concat(&["compiling ", &unit.input.to_string_lossy(), " failed (compiler output above)"]))
 }
 
 // MSVC reports its language level in `_MSVC_LANG`: its `__cplusplus` stays
@@ -942,23 +925,12 @@ fn sort_paths(paths: &mut [PathBuf]) {
 
 fn archive_objects(tools: &Toolchain, archive: &Path, units: &[Unit]) {
     let _ = fs::remove_file(archive);
-    let status = tools.archive(archive, units).status();
-    let mut message = String::from("`");
-    message.push_str(&name(&tools.ar));
-    match status {
-        Ok(s) if s.success() => return,
-        Ok(_) => {
-            message.push_str("` could not write ");
-            message.push_str(&archive.to_string_lossy());
-        }
-        Err(e) => {
-            message.insert_str(0, "cannot run the archiver ");
-            message.push_str("` (");
-            message.push_str(&e.to_string());
-            message.push_str("); install binutils or set AR");
-        }
+    let ar = name(&tools.ar);
+    match tools.archive(archive, units).status() {
+        Ok(s) if s.success() => {}
+        Ok(_) => fail(&concat(&["`", &ar, "` could not write ", &archive.to_string_lossy()])),
+        Err(e) => fail(&concat(&["cannot run the archiver `", &ar, "` (", &e.to_string(), "); install binutils or set AR"])),
     }
-    fail(&message)
 }
 
 // The C++ runtime the target links by default: none for MSVC, whose
@@ -986,15 +958,14 @@ fn cxx_stdlib(target: &Target) -> Option<String> {
         None => return default.map(String::from),
     };
     match default {
-        Some(usual) if value.is_empty() => {
-            let mut message = name.clone();
-            message.push_str(" is empty, but the macro needs a C++ runtime; unset it or name one (");
-            message.push_str(&name);
-            message.push('=');
-            message.push_str(usual);
-            message.push(')');
-            fail(&message)
-        }
+        Some(usual) if value.is_empty() => fail(&concat(&[
+            &name,
+            " is empty, but the macro needs a C++ runtime; unset it or name one (",
+            &name,
+            "=",
+            usual,
+            ")",
+        ])),
         _ if value.is_empty() => None,
         _ => Some(value),
     }
@@ -1002,11 +973,7 @@ fn cxx_stdlib(target: &Target) -> Option<String> {
 
 // `what` + the path + `: ` + the error.
 fn message_on(path: &Path, what: &str, error: &std::io::Error) -> String {
-    let mut message = String::from(what);
-    message.push_str(&path.to_string_lossy());
-    message.push_str(": ");
-    message.push_str(&error.to_string());
-    message
+    concat(&[what, &path.to_string_lossy(), ": ", &error.to_string()])
 }
 
 fn fail_on(path: &Path, what: &str, error: &std::io::Error) -> ! {
@@ -1014,9 +981,6 @@ fn fail_on(path: &Path, what: &str, error: &std::io::Error) -> ! {
 }
 
 fn fail(message: &str) -> ! {
-    let mut line = String::from("error: tellwise: ");
-    line.push_str(message);
-    line.push('\n');
-    let _ = std::io::stderr().write_all(line.as_bytes());
+    let _ = std::io::stderr().write_all(concat(&["error: tellwise: ", message, "\n"]).as_bytes());
     process::exit(1)
 }
