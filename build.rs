@@ -266,7 +266,7 @@ fn main() {
     // Everything in src/ is the crate: a file added anywhere in it is seen.
     cargo_line("rerun-if-changed=", &src.to_string_lossy());
     let mut sources = Vec::new();
-    scan(&src, Path::new(""), &mut sources);
+    scan(&src, "", &mut sources);
     sort_paths(&mut sources);
 
     // Checked first: a build that cannot give a loadable macro stops before
@@ -308,23 +308,23 @@ fn concat(parts: &[&str]) -> String {
     text
 }
 
-// Collects the .cc files below `dir` (`src` joined with `relative`), as
-// paths relative to `src`.
-fn scan(src: &Path, relative: &Path, sources: &mut Vec<PathBuf>) {
-    let dir = src.join(relative);
-    let entries = match fs::read_dir(&dir) {
+// Collects the .cc files below `dir`, as paths relative to `src` spelt
+// with `/` (as an #include spells them) after `prefix`.
+fn scan(dir: &Path, prefix: &str, sources: &mut Vec<String>) {
+    let entries = match fs::read_dir(dir) {
         Ok(entries) => entries,
-        Err(e) => fail_on(&dir, "cannot read ", &e),
+        Err(e) => fail_on(dir, "cannot read ", &e),
     };
     for entry in entries {
         let entry = match entry {
             Ok(entry) => entry,
             Err(_) => continue,
         };
-        let path = relative.join(entry.file_name());
-        if dir.join(entry.file_name()).is_dir() {
-            scan(src, &path, sources);
-        } else if path.extension() == Some(OsStr::new("cc")) {
+        let path = concat(&[prefix, &entry.file_name().to_string_lossy()]);
+        let full = entry.path();
+        if full.is_dir() {
+            scan(&full, &concat(&[&path, "/"]), sources);
+        } else if ends_with(&path, ".cc") && !ends_with(&path, "/.cc") && path != ".cc" {
             sources.push(path);
         }
     }
@@ -445,14 +445,15 @@ fn push_number(text: &mut String, value: usize) {
 // `HOST_VAR` and `VAR`, where an empty value counts as unset; each one read
 // is watched for changes.
 fn tool_var(var: &str, target: &str) -> Option<OsString> {
-    lookup(var, target, false).map(|(_, value)| value)
+    let mut name = String::new();
+    lookup(var, target, false, &mut name)
 }
 
-// The same lookup, returning the name found too; with `keep_empty`, an
+// The same lookup, leaving the name found in `name`; with `keep_empty`, an
 // empty value is found like any other.
-fn lookup(var: &str, target: &str, keep_empty: bool) -> Option<(String, OsString)> {
+fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Option<OsString> {
     for form in 0..4 {
-        let mut name = String::new();
+        name.clear();
         if form == 2 {
             name.push_str("HOST_");
         }
@@ -464,9 +465,9 @@ fn lookup(var: &str, target: &str, keep_empty: bool) -> Option<(String, OsString
                 name.push(if form == 1 && bytes[i] == b'-' { '_' } else { bytes[i] as char });
             }
         }
-        cargo_line("rerun-if-env-changed=", &name);
-        match env::var_os(&name) {
-            Some(value) if keep_empty || !value.is_empty() => return Some((name, value)),
+        cargo_line("rerun-if-env-changed=", name);
+        match env::var_os(name.as_str()) {
+            Some(value) if keep_empty || !value.is_empty() => return Some(value),
             _ => {}
         }
     }
@@ -573,7 +574,7 @@ struct Unit {
 // balanced the units' compile times better than lines or statements). Each
 // unit includes its files in path order, so the build does not depend on
 // the order the folders were read. `sources` is in path order.
-fn plan_units(src: &Path, sources: &[PathBuf], obj_dir: &Path, jobs: usize, tools: &Toolchain) -> Vec<Unit> {
+fn plan_units(src: &Path, sources: &[String], obj_dir: &Path, jobs: usize, tools: &Toolchain) -> Vec<Unit> {
     let count = if jobs < sources.len() { jobs } else { sources.len() };
     let count = if count == 0 { 1 } else { count };
     let mut sizes: Vec<usize> = Vec::new();
@@ -611,7 +612,7 @@ fn plan_units(src: &Path, sources: &[PathBuf], obj_dir: &Path, jobs: usize, tool
         for i in 0..sources.len() {
             if unit_of[i] == u {
                 text.push_str("#include \"");
-                text.push_str(&slashed(&sources[i]));
+                text.push_str(&sources[i]);
                 text.push_str("\"\n");
             }
         }
@@ -899,28 +900,30 @@ fn name(cxx: &[OsString]) -> String {
     cxx[0].to_string_lossy().into_owned()
 }
 
-// The path as an #include spells it.
-fn slashed(path: &Path) -> String {
-    let mut text = String::new();
-    for part in path.iter() {
-        if !text.is_empty() {
-            text.push('/');
-        }
-        text.push_str(&part.to_string_lossy());
-    }
-    text
-}
-
-// Sorts a few dozen paths with an insertion sort: the standard library's
-// sorts are generic code that rustc would compile here first.
-fn sort_paths(paths: &mut [PathBuf]) {
+// Sorts a few dozen paths with an insertion sort (the standard library's
+// sorts are generic code that rustc would compile here first), in the
+// order of their parts: `a/b.cc` before `a.cc`.
+fn sort_paths(paths: &mut [String]) {
     for i in 1..paths.len() {
         let mut j = i;
-        while j > 0 && paths[j] < paths[j - 1] {
+        while j > 0 && path_before(paths[j].as_bytes(), paths[j - 1].as_bytes()) {
             paths.swap(j, j - 1);
             j -= 1;
         }
     }
+}
+
+// Whether path `a` sorts before path `b`, `/` before any other byte.
+fn path_before(a: &[u8], b: &[u8]) -> bool {
+    let mut i = 0;
+    while i < a.len() && i < b.len() {
+        let (x, y) = (if a[i] == b'/' { 0 } else { a[i] }, if b[i] == b'/' { 0 } else { b[i] });
+        if x != y {
+            return x < y;
+        }
+        i += 1;
+    }
+    a.len() < b.len()
 }
 
 fn archive_objects(tools: &Toolchain, archive: &Path, units: &[Unit]) {
@@ -950,25 +953,16 @@ fn default_stdlib(target: &Target) -> Option<&'static str> {
 // library that fails to load.
 fn cxx_stdlib(target: &Target) -> Option<String> {
     let default = default_stdlib(target);
-    let (name, value) = match lookup("CXXSTDLIB", &target.triple, true) {
-        Some((name, value)) => {
-            let value = String::from(trimmed(&value.to_string_lossy()));
-            (name, value)
-        }
-        None => return default.map(String::from),
+    let mut name = String::new();
+    let value = match lookup("CXXSTDLIB", &target.triple, true, &mut name) {
+        Some(value) => String::from(trimmed(&value.to_string_lossy())),
+        None => String::from(default?),
     };
-    match default {
-        Some(usual) if value.is_empty() => fail(&concat(&[
-            &name,
-            " is empty, but the macro needs a C++ runtime; unset it or name one (",
-            &name,
-            "=",
-            usual,
-            ")",
-        ])),
-        _ if value.is_empty() => None,
-        _ => Some(value),
+    if !value.is_empty() {
+        return Some(value);
     }
+    let usual = default?;
+    fail(&concat(&[&name, " is empty, but the macro needs a C++ runtime; unset it or name one (", &name, "=", usual, ")"]))
 }
 
 // `what` + the path + `: ` + the error.
