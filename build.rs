@@ -580,7 +580,7 @@ fn plan_units(src: &Path, sources: &[String], obj_dir: &Path, jobs: usize, tools
     let mut sizes: Vec<usize> = Vec::new();
     let mut unit_of: Vec<usize> = Vec::new();
     for i in 0..sources.len() {
-        sizes.push(match fs::metadata(src.join(&sources[i])) {
+        sizes.push(match fs::metadata(src.join(sources[i].as_str())) {
             Ok(m) => m.len() as usize,
             Err(_) => 0,
         });
@@ -618,12 +618,12 @@ fn plan_units(src: &Path, sources: &[String], obj_dir: &Path, jobs: usize, tools
         }
         let mut stem = String::from("unity");
         push_number(&mut stem, u);
-        let input = obj_dir.join(concat(&[&stem, ".cc"]));
-        if let Err(e) = fs::write(&input, text) {
+        let input = obj_dir.join(concat(&[&stem, ".cc"]).as_str());
+        if let Err(e) = fs::write(&input, text.as_bytes()) {
             fail_on(&input, "cannot write ", &e);
         }
-        let object = obj_dir.join(concat(&[&stem, tools.object_extension()]));
-        units.push(Unit { input, object, log: obj_dir.join(concat(&[&stem, ".log"])) });
+        let object = obj_dir.join(concat(&[&stem, tools.object_extension()]).as_str());
+        units.push(Unit { input, object, log: obj_dir.join(concat(&[&stem, ".log"]).as_str()) });
     }
     units
 }
@@ -889,7 +889,7 @@ const CXX17_PROBE: &str = "\
 
 fn supports_cxx17(tools: &Toolchain, obj_dir: &Path) -> bool {
     let probe = obj_dir.join("cxx17_probe.cc");
-    if fs::write(&probe, CXX17_PROBE).is_err() {
+    if fs::write(&probe, CXX17_PROBE.as_bytes()).is_err() {
         return true;
     }
     let status = tools.syntax_check(&probe).stdout(Stdio::null()).stderr(Stdio::null()).status();
