@@ -186,13 +186,11 @@ impl Toolchain {
         }
     }
 
-    fn object_name(&self, stem: &str) -> String {
-        let mut name = String::from(stem);
-        name.push_str(match self.family {
+    fn object_extension(&self) -> &'static str {
+        match self.family {
             Family::Gnu => ".o",
             Family::Msvc => ".obj",
-        });
-        name
+        }
     }
 
     // The compiler with `flags`, compiling `input` to `object`.
@@ -268,7 +266,7 @@ fn main() {
     // Everything in src/ is the crate: a file added anywhere in it is seen.
     cargo_line("rerun-if-changed=", &src.to_string_lossy());
     let mut sources = Vec::new();
-    scan(&src, Path::new(""), &mut sources);
+    scan(&src, "", &mut sources);
     sort_paths(&mut sources);
 
     // Checked first: a build that cannot give a loadable macro stops before
@@ -297,30 +295,36 @@ fn main() {
 
 // Prints the instruction `cargo:` + `key` + `value` for cargo.
 fn cargo_line(key: &str, value: &str) {
-    let mut line = String::from("cargo:");
-    line.push_str(key);
-    line.push_str(value);
-    line.push('\n');
-    let _ = std::io::stdout().write_all(line.as_bytes());
+    let _ = std::io::stdout().write_all(concat(&["cargo:", key, value, "\n"]).as_bytes());
 }
 
-// Collects the .cc files below `dir` (`src` joined with `relative`), as
-// paths relative to `src`.
-fn scan(src: &Path, relative: &Path, sources: &mut Vec<PathBuf>) {
-    let dir = src.join(relative);
-    let entries = match fs::read_dir(&dir) {
+// The parts, one after the other: every message and name is put together
+// here, so that no formatting machinery is compiled for them.
+fn concat(parts: &[&str]) -> String {
+    let mut text = String::new();
+    for i in 0..parts.len() {
+        text.push_str(parts[i]);
+    }
+    text
+}
+
+// Collects the .cc files below `dir`, as paths relative to `src` spelt
+// with `/` (as an #include spells them) after `prefix`.
+fn scan(dir: &Path, prefix: &str, sources: &mut Vec<String>) {
+    let entries = match fs::read_dir(dir) {
         Ok(entries) => entries,
-        Err(e) => fail_on(&dir, "cannot read ", &e),
+        Err(e) => fail_on(dir, "cannot read ", &e),
     };
     for entry in entries {
         let entry = match entry {
             Ok(entry) => entry,
             Err(_) => continue,
         };
-        let path = relative.join(entry.file_name());
-        if dir.join(entry.file_name()).is_dir() {
-            scan(src, &path, sources);
-        } else if path.extension() == Some(OsStr::new("cc")) {
+        let path = concat(&[prefix, &entry.file_name().to_string_lossy()]);
+        let full = entry.path();
+        if full.is_dir() {
+            scan(&full, &concat(&[&path, "/"]), sources);
+        } else if ends_with(&path, ".cc") && !ends_with(&path, "/.cc") && path != ".cc" {
             sources.push(path);
         }
     }
@@ -441,14 +445,15 @@ fn push_number(text: &mut String, value: usize) {
 // `HOST_VAR` and `VAR`, where an empty value counts as unset; each one read
 // is watched for changes.
 fn tool_var(var: &str, target: &str) -> Option<OsString> {
-    lookup(var, target, false).map(|(_, value)| value)
+    let mut name = String::new();
+    lookup(var, target, false, &mut name)
 }
 
-// The same lookup, returning the name found too; with `keep_empty`, an
+// The same lookup, leaving the name found in `name`; with `keep_empty`, an
 // empty value is found like any other.
-fn lookup(var: &str, target: &str, keep_empty: bool) -> Option<(String, OsString)> {
+fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Option<OsString> {
     for form in 0..4 {
-        let mut name = String::new();
+        name.clear();
         if form == 2 {
             name.push_str("HOST_");
         }
@@ -460,9 +465,9 @@ fn lookup(var: &str, target: &str, keep_empty: bool) -> Option<(String, OsString
                 name.push(if form == 1 && bytes[i] == b'-' { '_' } else { bytes[i] as char });
             }
         }
-        cargo_line("rerun-if-env-changed=", &name);
-        match env::var_os(&name) {
-            Some(value) if keep_empty || !value.is_empty() => return Some((name, value)),
+        cargo_line("rerun-if-env-changed=", name);
+        match env::var_os(name.as_str()) {
+            Some(value) if keep_empty || !value.is_empty() => return Some(value),
             _ => {}
         }
     }
@@ -569,13 +574,13 @@ struct Unit {
 // balanced the units' compile times better than lines or statements). Each
 // unit includes its files in path order, so the build does not depend on
 // the order the folders were read. `sources` is in path order.
-fn plan_units(src: &Path, sources: &[PathBuf], obj_dir: &Path, jobs: usize, tools: &Toolchain) -> Vec<Unit> {
+fn plan_units(src: &Path, sources: &[String], obj_dir: &Path, jobs: usize, tools: &Toolchain) -> Vec<Unit> {
     let count = if jobs < sources.len() { jobs } else { sources.len() };
     let count = if count == 0 { 1 } else { count };
     let mut sizes: Vec<usize> = Vec::new();
     let mut unit_of: Vec<usize> = Vec::new();
     for i in 0..sources.len() {
-        sizes.push(match fs::metadata(src.join(&sources[i])) {
+        sizes.push(match fs::metadata(src.join(sources[i].as_str())) {
             Ok(m) => m.len() as usize,
             Err(_) => 0,
         });
@@ -607,26 +612,20 @@ fn plan_units(src: &Path, sources: &[PathBuf], obj_dir: &Path, jobs: usize, tool
         for i in 0..sources.len() {
             if unit_of[i] == u {
                 text.push_str("#include \"");
-                text.push_str(&slashed(&sources[i]));
+                text.push_str(&sources[i]);
                 text.push_str("\"\n");
             }
         }
         let mut stem = String::from("unity");
         push_number(&mut stem, u);
-        let input = obj_dir.join(with_extension(&stem, ".cc"));
-        if let Err(e) = fs::write(&input, text) {
+        let input = obj_dir.join(concat(&[&stem, ".cc"]).as_str());
+        if let Err(e) = fs::write(&input, text.as_bytes()) {
             fail_on(&input, "cannot write ", &e);
         }
-        let object = obj_dir.join(tools.object_name(&stem));
-        units.push(Unit { input, object, log: obj_dir.join(with_extension(&stem, ".log")) });
+        let object = obj_dir.join(concat(&[&stem, tools.object_extension()]).as_str());
+        units.push(Unit { input, object, log: obj_dir.join(concat(&[&stem, ".log"]).as_str()) });
     }
     units
-}
-
-fn with_extension(stem: &str, extension: &str) -> String {
-    let mut name = String::from(stem);
-    name.push_str(extension);
-    name
 }
 
 // A compiler process and the job it runs on: the script's own job, or a
@@ -859,19 +858,12 @@ fn spawn(tools: &Toolchain, flags: &[OsString], unit: &Unit) -> Result<Child, St
     match tools.compile(flags, &unit.input, &unit.object).stdout(stdout).stderr(log).spawn() {
         Ok(child) => Ok(child),
         Err(e) => {
-            let mut message = String::new();
-            if e.kind() == ErrorKind::NotFound {
-                message.push_str("no C++ compiler `");
-                message.push_str(&name(&tools.cxx));
-                message.push_str("` found; ");
-                message.push_str(tools.install_hint());
+            let cxx = name(&tools.cxx);
+            Err(if e.kind() == ErrorKind::NotFound {
+                concat(&["no C++ compiler `", &cxx, "` found; ", tools.install_hint()])
             } else {
-                message.push_str("cannot run `");
-                message.push_str(&name(&tools.cxx));
-                message.push_str("`: ");
-                message.push_str(&e.to_string());
-            }
-            Err(message)
+                concat(&["cannot run `", &cxx, "`: ", &e.to_string()])
+            })
         }
     }
 }
@@ -881,18 +873,10 @@ fn spawn(tools: &Toolchain, flags: &[OsString], unit: &Unit) -> Result<Child, St
 fn report_failure(tools: &Toolchain, unit: &Unit, obj_dir: &Path) -> ! {
     let log = fs::read(&unit.log).unwrap_or_default();
     let _ = std::io::stderr().write_all(&log);
-    let mut message = String::new();
     if !supports_cxx17(tools, obj_dir) {
-        message.push('`');
-        message.push_str(&name(&tools.cxx));
-        message.push_str("` cannot compile C++17; ");
-        message.push_str(tools.install_hint());
-    } else {
-        message.push_str("compiling ");
-        message.push_str(&unit.input.to_string_lossy());
-        message.push_str(" failed (compiler output above)");
+        fail(&concat(&["`", &name(&tools.cxx), "` cannot compile C++17; ", tools.install_hint()]))
     }
-    fail(&message)
+    fail(&concat(&["compiling ", &unit.input.to_string_lossy(), " failed (compiler output above)"]))
 }
 
 // MSVC reports its language level in `_MSVC_LANG`: its `__cplusplus` stays
@@ -905,7 +889,7 @@ const CXX17_PROBE: &str = "\
 
 fn supports_cxx17(tools: &Toolchain, obj_dir: &Path) -> bool {
     let probe = obj_dir.join("cxx17_probe.cc");
-    if fs::write(&probe, CXX17_PROBE).is_err() {
+    if fs::write(&probe, CXX17_PROBE.as_bytes()).is_err() {
         return true;
     }
     let status = tools.syntax_check(&probe).stdout(Stdio::null()).stderr(Stdio::null()).status();
@@ -916,49 +900,40 @@ fn name(cxx: &[OsString]) -> String {
     cxx[0].to_string_lossy().into_owned()
 }
 
-// The path as an #include spells it.
-fn slashed(path: &Path) -> String {
-    let mut text = String::new();
-    for part in path.iter() {
-        if !text.is_empty() {
-            text.push('/');
-        }
-        text.push_str(&part.to_string_lossy());
-    }
-    text
-}
-
-// Sorts a few dozen paths with an insertion sort: the standard library's
-// sorts are generic code that rustc would compile here first.
-fn sort_paths(paths: &mut [PathBuf]) {
+// Sorts a few dozen paths with an insertion sort (the standard library's
+// sorts are generic code that rustc would compile here first), in the
+// order of their parts: `a/b.cc` before `a.cc`.
+fn sort_paths(paths: &mut [String]) {
     for i in 1..paths.len() {
         let mut j = i;
-        while j > 0 && paths[j] < paths[j - 1] {
+        while j > 0 && path_before(paths[j].as_bytes(), paths[j - 1].as_bytes()) {
             paths.swap(j, j - 1);
             j -= 1;
         }
     }
 }
 
+// Whether path `a` sorts before path `b`, `/` before any other byte.
+fn path_before(a: &[u8], b: &[u8]) -> bool {
+    let mut i = 0;
+    while i < a.len() && i < b.len() {
+        let (x, y) = (if a[i] == b'/' { 0 } else { a[i] }, if b[i] == b'/' { 0 } else { b[i] });
+        if x != y {
+            return x < y;
+        }
+        i += 1;
+    }
+    a.len() < b.len()
+}
+
 fn archive_objects(tools: &Toolchain, archive: &Path, units: &[Unit]) {
     let _ = fs::remove_file(archive);
-    let status = tools.archive(archive, units).status();
-    let mut message = String::from("`");
-    message.push_str(&name(&tools.ar));
-    match status {
-        Ok(s) if s.success() => return,
-        Ok(_) => {
-            message.push_str("` could not write ");
-            message.push_str(&archive.to_string_lossy());
-        }
-        Err(e) => {
-            message.insert_str(0, "cannot run the archiver ");
-            message.push_str("` (");
-            message.push_str(&e.to_string());
-            message.push_str("); install binutils or set AR");
-        }
+    let ar = name(&tools.ar);
+    match tools.archive(archive, units).status() {
+        Ok(s) if s.success() => {}
+        Ok(_) => fail(&concat(&["`", &ar, "` could not write ", &archive.to_string_lossy()])),
+        Err(e) => fail(&concat(&["cannot run the archiver `", &ar, "` (", &e.to_string(), "); install binutils or set AR"])),
     }
-    fail(&message)
 }
 
 // The C++ runtime the target links by default: none for MSVC, whose
@@ -978,35 +953,21 @@ fn default_stdlib(target: &Target) -> Option<&'static str> {
 // library that fails to load.
 fn cxx_stdlib(target: &Target) -> Option<String> {
     let default = default_stdlib(target);
-    let (name, value) = match lookup("CXXSTDLIB", &target.triple, true) {
-        Some((name, value)) => {
-            let value = String::from(trimmed(&value.to_string_lossy()));
-            (name, value)
-        }
-        None => return default.map(String::from),
+    let mut name = String::new();
+    let value = match lookup("CXXSTDLIB", &target.triple, true, &mut name) {
+        Some(value) => String::from(trimmed(&value.to_string_lossy())),
+        None => String::from(default?),
     };
-    match default {
-        Some(usual) if value.is_empty() => {
-            let mut message = name.clone();
-            message.push_str(" is empty, but the macro needs a C++ runtime; unset it or name one (");
-            message.push_str(&name);
-            message.push('=');
-            message.push_str(usual);
-            message.push(')');
-            fail(&message)
-        }
-        _ if value.is_empty() => None,
-        _ => Some(value),
+    if !value.is_empty() {
+        return Some(value);
     }
+    let usual = default?;
+    fail(&concat(&[&name, " is empty, but the macro needs a C++ runtime; unset it or name one (", &name, "=", usual, ")"]))
 }
 
 // `what` + the path + `: ` + the error.
 fn message_on(path: &Path, what: &str, error: &std::io::Error) -> String {
-    let mut message = String::from(what);
-    message.push_str(&path.to_string_lossy());
-    message.push_str(": ");
-    message.push_str(&error.to_string());
-    message
+    concat(&[what, &path.to_string_lossy(), ": ", &error.to_string()])
 }
 
 fn fail_on(path: &Path, what: &str, error: &std::io::Error) -> ! {
@@ -1014,9 +975,6 @@ fn fail_on(path: &Path, what: &str, error: &std::io::Error) -> ! {
 }
 
 fn fail(message: &str) -> ! {
-    let mut line = String::from("error: tellwise: ");
-    line.push_str(message);
-    line.push('\n');
-    let _ = std::io::stderr().write_all(line.as_bytes());
+    let _ = std::io::stderr().write_all(concat(&["error: tellwise: ", message, "\n"]).as_bytes());
     process::exit(1)
 }
