@@ -222,21 +222,41 @@ TEST(Lexer, DeepNestingWithoutRecursion) {
   EXPECT_TRUE(balanced(open.result.tokens));
 }
 
+// Linear time, judged by the ratio of two sizes rather than a time limit,
+// which a loaded machine or a sanitizer build would break: four times the
+// input may take about four times as long (a quadratic lexer would take
+// sixteen), with room for noise.
 TEST(Lexer, LargeInputsInLinearTime) {
-  const auto start = std::chrono::steady_clock::now();
-  std::string doc = "///" + std::string(10 * 1000 * 1000, 'x') + "\nstruct S;";
-  lexed::Lexed l = lex_text(doc);
-  ASSERT_FALSE(l.result.error);
-  EXPECT_EQ(l.result.tokens.size(), 9u);
-  EXPECT_EQ(l.result.tokens[4].text.size(), 10 * 1000 * 1000 + 2);
-
-  std::string many;
-  for (int i = 0; i < 200000; ++i) many += "a+'b 1.5 \"s\" /* c */ ";
-  lexed::Lexed m = lex_text(many);
-  ASSERT_FALSE(m.result.error);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 10.0);
+  const auto seconds_to_lex = [](const std::string& text, std::size_t tokens) {
+    const auto start = std::chrono::steady_clock::now();
+    lexed::Lexed l = lex_text(text);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(l.result.error);
+    EXPECT_EQ(l.result.tokens.size(), tokens);
+    return seconds;
+  };
+  const auto doc = [](std::size_t n) { return "///" + std::string(n, 'x') + "\nstruct S;"; };
+  const auto many = [](std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += "a+'b 1.5 \"s\" /* c */ ";
+    return text;
+  };
+  struct Case {
+    const char* name;
+    double small;
+    double large;
+  };
+  const Case cases[] = {
+      {"one long doc comment", seconds_to_lex(doc(2500 * 1000), 9),
+       seconds_to_lex(doc(10 * 1000 * 1000), 9)},
+      {"many small tokens", seconds_to_lex(many(50000), 50000 * 6),
+       seconds_to_lex(many(200000), 200000 * 6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LT(c.large, 10 * c.small + 0.05);
+  }
 }
 
 // Arbitrary bytes never crash the lexer; whatever lexes prints back to the
