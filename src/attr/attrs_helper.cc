@@ -32,14 +32,20 @@ struct TextLine {
   SpanId span;
 };
 
-SpanId line_of(const std::vector<TextLine>& lines, std::size_t offset) {
-  SpanId span = lines.front().span;
-  for (const TextLine& line : lines) {
-    if (line.offset > offset) break;
-    span = line.span;
+// The line of each reference in turn: references come in text order, like
+// the lines, so one forward walk finds them all.
+class LineCursor {
+ public:
+  explicit LineCursor(const std::vector<TextLine>& lines) : lines_(lines) {}
+  SpanId at(std::size_t offset) {
+    while (next_ + 1 < lines_.size() && lines_[next_ + 1].offset <= offset) ++next_;
+    return lines_[next_].span;
   }
-  return span;
-}
+
+ private:
+  const std::vector<TextLine>& lines_;
+  std::size_t next_ = 0;
+};
 
 std::string unknown_trait_message(std::string_view text, const Reference& reference) {
   const std::string_view written = text.substr(reference.offset, reference.length);
@@ -89,11 +95,18 @@ Result<bool> shorthand_record(FormatLiteral literal, const std::vector<TextLine>
       return true;
   }
 
+  LineCursor cursor(lines);
+  record.references.reserve(scan.references.size());
+  for (Reference& reference : scan.references) {
+    const SpanId line = cursor.at(reference.offset);
+    record.references.push_back(TextReference{std::move(reference), line});
+  }
+
   Error mistakes;
-  for (const Reference& reference : scan.references) {
-    const SpanId line = line_of(lines, reference.offset);
-    if (reference.kind == Reference::Kind::Name && reference.name == "self" &&
-        reference.end.trait == SpecTrait::Display) {
+  for (const TextReference& text_reference : record.references) {
+    const Reference& reference = text_reference.reference;
+    const SpanId line = text_reference.line;
+    if (prints_self(reference)) {
       mistakes.messages.push_back(ErrorMessage{kSelfReference, line, line});
     } else if (reference.end.trait == SpecTrait::Unknown) {
       mistakes.messages.push_back(
@@ -108,11 +121,6 @@ Result<bool> shorthand_record(FormatLiteral literal, const std::vector<TextLine>
     return mistakes;
   }
 
-  record.references.reserve(scan.references.size());
-  for (Reference& reference : scan.references) {
-    const SpanId line = line_of(lines, reference.offset);
-    record.references.push_back(TextReference{std::move(reference), line});
-  }
   literal.written = make_string_literal(scan.text);
   literal.value = std::move(scan.text);
   record.format_literal = std::move(literal);

@@ -43,13 +43,6 @@ bool cannot_follow_a_name(std::string_view rest) {
   return static_cast<unsigned char>(c) < 0x80 && c != '}' && c != ':' && c != '.';
 }
 
-// `{self}`, `{self:>8}`, ...: the value printed through the very Display
-// implementation being made, which would recurse without end.
-bool prints_self(const Reference& reference) {
-  return reference.kind == Reference::Kind::Name && reference.name == "self" &&
-         reference.end.trait == SpecTrait::Display;
-}
-
 bool any_prints_self(const std::vector<Reference>& references) {
   for (const Reference& reference : references) {
     if (prints_self(reference)) return true;
@@ -70,6 +63,11 @@ Shorthand gave_up(Shorthand& scan, ShorthandOutcome outcome) {
 }
 
 }  // namespace
+
+bool prints_self(const Reference& reference) {
+  return reference.kind == Reference::Kind::Name && reference.name == "self" &&
+         reference.end.trait == SpecTrait::Display;
+}
 
 Shorthand expand_shorthand(std::string_view text) {
   std::string_view remaining = text;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fmt/format_spec.h"
+#include "fmt/placeholder_end.h"
 
 namespace tellwise {
 
@@ -53,6 +53,10 @@ struct Shorthand {
   std::string text;
   std::vector<Reference> references;
 };
+
+// `{self}`, `{self:>8}`, ...: the value printed through the very Display
+// implementation being made, which would recurse without end.
+bool prints_self(const Reference& reference);
 
 // One pass over `text`, linear in its size.
 Shorthand expand_shorthand(std::string_view text);

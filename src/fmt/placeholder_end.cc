@@ -1,4 +1,4 @@
-#include "fmt/format_spec.h"
+#include "fmt/placeholder_end.h"
 
 #include "syntax/token.h"
 
