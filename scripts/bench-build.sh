@@ -29,8 +29,10 @@ shift $(( $# < 2 ? $# : 2 ))
 count="${COUNT:-1}"
 pin=(taskset -c 0,1)
 
+# Every reader of the pipe reads to the end: with pipefail, one that stops
+# early (grep -m1) would fail the whole script on dpkg's broken pipe.
 registry=$(dpkg -L librust-thiserror-dev librust-serde-dev librust-serde-derive-dev 2>/dev/null |
-  grep -m1 -E '/registry/thiserror-[0-9.]+$' | xargs -r dirname)
+  grep -E '/registry/thiserror-[0-9.]+$' | sed -n 1p | xargs -r dirname)
 if [ -z "$registry" ] || ! ls -d "$registry"/serde_derive-* >/dev/null 2>&1; then
   echo "bench-build: install librust-thiserror-dev librust-serde-dev librust-serde-derive-dev" >&2
   exit 2
