@@ -48,7 +48,9 @@ std::string describe(char32_t c) {
     }
     out += "}";
   } else {
-    append_utf8(out, c);
+    String written;
+    append_utf8(written, c);
+    out.append(written.data(), written.size());
   }
   return out;
 }

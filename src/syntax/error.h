@@ -6,35 +6,35 @@
 // C entry, which hands its message to the bridge.
 #pragma once
 
-#include <string>
+#include "syntax/strings.h"
 #include <utility>
-#include <vector>
+#include "syntax/vector.h"
 
 #include "syntax/token.h"
 
 namespace tellwise {
 
 struct ErrorMessage {
-  std::string text;
+  String text;
   SpanId start = kCallSite;
   SpanId end = kCallSite;
 };
 
 struct Error {
-  std::vector<ErrorMessage> messages;
+  Vector<ErrorMessage> messages;
   // Mistakes in the texts alone (a reference to no field, ...): the item
   // itself is sound, so the entry still gives it a Display impl beside the
   // errors, and the uses of that impl raise no errors of their own.
   bool in_texts = false;
 
   // One message at one span.
-  static Error at(SpanId span, std::string text) {
+  static Error at(SpanId span, String text) {
     return Error{{ErrorMessage{std::move(text), span, span}}};
   }
   // One message for a syntax node: from the span of its first token tree to
   // the span of its last (a group's Close record carries the group's span).
   // A node that renders as nothing gets the call-site span twice.
-  static Error spanned(const TokenStream& tokens, Range node, std::string text) {
+  static Error spanned(const TokenStream& tokens, Range node, String text) {
     if (node.empty() || node.end > tokens.size()) return at(kCallSite, std::move(text));
     return Error{{ErrorMessage{std::move(text), tokens[node.begin].span,
                                tokens[node.end - 1].span}}};
@@ -94,7 +94,7 @@ class [[nodiscard]] Result<void> {
 // The attribute reader's failures, and internal assertions. Caught only at
 // the C entry (and by the tools), never across the C boundary.
 struct Panic {
-  std::string message;
+  String message;
 };
 
 }  // namespace tellwise

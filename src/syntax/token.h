@@ -8,9 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "syntax/strings.h"
+#include "syntax/vector.h"
 
 #include "syntax/char_class.h"
 #include "syntax/invariant.h"
@@ -85,9 +84,9 @@ struct Token {
   // located (`span`): kNoSpan for "at `span`".
   SpanId resolved = kNoSpan;
   TokenIndex partner = kNone;             // Open: its Close; Close: its Open
-  std::string text;  // Ident (with any `r#`) and Literal (as written)
+  String text;  // Ident (with any `r#`) and Literal (as written)
 
-  bool is_ident(std::string_view name) const {
+  bool is_ident(StringView name) const {
     return kind == TokenKind::Ident && text == name;
   }
   bool is_punct(char c) const { return kind == TokenKind::Punct && punct == c; }
@@ -140,7 +139,7 @@ std::size_t operator_length(const char* p, std::size_t n);
 
 class TokenStream {
  public:
-  using const_iterator = std::vector<Token>::const_iterator;
+  using const_iterator = const Token*;
 
   std::size_t size() const { return tokens_.size(); }
   bool empty() const { return tokens_.empty(); }
@@ -169,9 +168,9 @@ class TokenStream {
   // Builder. Every append keeps groups balanced: each close() ends the
   // innermost open() (a close() without one breaks the invariant), and only
   // a stream whose groups are all closed is appended whole.
-  void ident(std::string_view text, SpanId span = kCallSite);
+  void ident(StringView text, SpanId span = kCallSite);
   void punct(char c, Spacing spacing = Spacing::Alone, SpanId span = kCallSite);
-  void literal(std::string_view written, SpanId span = kCallSite);
+  void literal(StringView written, SpanId span = kCallSite);
   void open(Delimiter delimiter, SpanId span = kCallSite);
   void close();
   // `_0`, `_1`, ... : an underscore and the number in decimal.
@@ -185,7 +184,7 @@ class TokenStream {
   // bracketed groups. A template it cannot write as the language would
   // (a comment, a prefixed or unterminated literal, a character no token
   // has) breaks the invariant instead of coming out as other tokens.
-  void quote(std::string_view text, SpanId span = kCallSite);
+  void quote(StringView text, SpanId span = kCallSite);
 
   // Makes the records from `begin` on resolve names at `resolution` while
   // each stays located at its own span: tokens written in different places
@@ -205,8 +204,8 @@ class TokenStream {
   void append_range(const TokenStream& src, std::size_t begin, std::size_t end);
 
  private:
-  std::vector<Token> tokens_;
-  std::vector<std::uint32_t> open_stack_;
+  Vector<Token> tokens_;
+  Vector<std::uint32_t> open_stack_;
 };
 
 }  // namespace tellwise
