@@ -27,18 +27,21 @@ struct Error {
   // errors, and the uses of that impl raise no errors of their own.
   bool in_texts = false;
 
+  // Out of line: a failing step's Error is made, moved and destroyed in
+  // every parser function, and inline each would compile there again.
+  Error() = default;
+  Error(Error&& other) noexcept;
+  Error(const Error& other);
+  Error& operator=(Error&& other) noexcept;
+  Error& operator=(const Error& other);
+  ~Error();
+
   // One message at one span.
-  static Error at(SpanId span, String text) {
-    return Error{{ErrorMessage{std::move(text), span, span}}};
-  }
+  static Error at(SpanId span, String text);
   // One message for a syntax node: from the span of its first token tree to
   // the span of its last (a group's Close record carries the group's span).
   // A node that renders as nothing gets the call-site span twice.
-  static Error spanned(const TokenStream& tokens, Range node, String text) {
-    if (node.empty() || node.end > tokens.size()) return at(kCallSite, std::move(text));
-    return Error{{ErrorMessage{std::move(text), tokens[node.begin].span,
-                               tokens[node.end - 1].span}}};
-  }
+  static Error spanned(const TokenStream& tokens, Range node, String text);
 };
 
 // A value or an error; value() is meaningful only when ok(), error() only
