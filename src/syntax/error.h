@@ -30,6 +30,7 @@ struct Error {
   // Out of line: a failing step's Error is made, moved and destroyed in
   // every parser function, and inline each would compile there again.
   Error() = default;
+  explicit Error(Vector<ErrorMessage> list);
   Error(Error&& other) noexcept;
   Error(const Error& other);
   Error& operator=(Error&& other) noexcept;
