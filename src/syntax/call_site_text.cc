@@ -74,13 +74,6 @@ bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   return operator_length(run, length) == length;
 }
 
-char open_char(Delimiter d) {
-  return d == Delimiter::Parenthesis ? '(' : d == Delimiter::Brace ? '{' : '[';
-}
-char close_char(Delimiter d) {
-  return d == Delimiter::Parenthesis ? ')' : d == Delimiter::Brace ? '}' : ']';
-}
-
 }  // namespace
 
 Vector<std::uint8_t> textable_records(const TokenStream& stream) {

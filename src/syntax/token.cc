@@ -141,9 +141,7 @@ void TokenStream::quote(StringView text, SpanId span) {
       case '(':
       case '[':
       case '{':
-        open(c == '(' ? Delimiter::Parenthesis
-                      : c == '[' ? Delimiter::Bracket : Delimiter::Brace,
-             span);
+        open(delimiter_of(c), span);
         ++i;
         continue;
       case ')':

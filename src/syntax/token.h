@@ -74,6 +74,35 @@ enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Open, Close };
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : std::uint8_t { Alone, Joint };
 
+// The characters that open and close a group of a visible delimiter (an
+// invisible group has none: 0).
+inline char open_char(Delimiter d) {
+  return d == Delimiter::Parenthesis ? '(' : d == Delimiter::Bracket ? '[' : d == Delimiter::Brace ? '{' : 0;
+}
+inline char close_char(Delimiter d) {
+  return d == Delimiter::Parenthesis ? ')' : d == Delimiter::Bracket ? ']' : d == Delimiter::Brace ? '}' : 0;
+}
+// The delimiter of the group that `c` opens or closes; None for any other
+// character.
+inline Delimiter delimiter_of(char c) {
+  switch (c) {
+    case '(':
+    case ')':
+      return Delimiter::Parenthesis;
+    case '[':
+    case ']':
+      return Delimiter::Bracket;
+    case '{':
+    case '}':
+      return Delimiter::Brace;
+    default:
+      return Delimiter::None;
+  }
+}
+// A punctuation character of a token stream other than `'`, which begins a
+// lifetime or a character literal when read from source text.
+inline bool is_operator_char(char c) { return c != '\'' && char_is(c, kPunctChar); }
+
 struct Token {
   TokenKind kind = TokenKind::Ident;
   Delimiter delimiter = Delimiter::None;  // Open and Close only
