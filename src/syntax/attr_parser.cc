@@ -4,14 +4,14 @@ namespace tellwise {
 
 namespace {
 
-ParseStatus parse_attr_path(Cursor& c, Range& out) {
+bool parse_attr_path(Cursor& c, Range& out) {
   const TokenIndex begin = c.index();
   c.eat_path_sep();
   do {
     if (c.eat_ident() == kNone) return c.expected("identifier");
   } while (c.eat_path_sep());
   out = c.since(begin);
-  return {};
+  return true;
 }
 
 bool peek_delimited(Cursor& c) {
@@ -19,8 +19,8 @@ bool peek_delimited(Cursor& c) {
          c.peek_group(Delimiter::Bracket) || c.peek_group(Delimiter::Brace);
 }
 
-ParseStatus parse_attr_body(Cursor& c, Attribute& attr) {
-  TELLWISE_TRY(parse_attr_path(c, attr.path));
+bool parse_attr_body(Cursor& c, Attribute& attr) {
+  if (!parse_attr_path(c, attr.path)) return false;
   if (c.at_end()) {
     attr.form = AttrForm::Path;
   } else if (c.peek_punct('=')) {
@@ -35,30 +35,30 @@ ParseStatus parse_attr_body(Cursor& c, Attribute& attr) {
     attr.args = c.bump();
   }
   if (!c.at_end()) return c.unexpected();
-  return {};
+  return true;
 }
 
 }  // namespace
 
-ParseStatus parse_outer_attrs(Cursor& c, Vector<Attribute>& out) {
+bool parse_outer_attrs(Cursor& c, Vector<Attribute>& out) {
   while (c.peek_punct('#')) {
     Attribute attr;
     const TokenIndex begin = c.bump();
     if (!c.peek_group(Delimiter::Bracket)) return c.expected("`[`");
-    Cursor body = Cursor::inside(c.tokens(), c.bump());
-    TELLWISE_TRY(parse_attr_body(body, attr));
+    Cursor body = c.inside(c.bump());
+    if (!parse_attr_body(body, attr)) return false;
     attr.tokens = c.since(begin);
     out.push_back(attr);
   }
-  return {};
+  return true;
 }
 
-ParseStatus skip_outer_attrs(Cursor& c, Range& out) {
+bool skip_outer_attrs(Cursor& c, Range& out) {
   const TokenIndex begin = c.index();
   Vector<Attribute> attrs;
-  TELLWISE_TRY(parse_outer_attrs(c, attrs));
+  if (!parse_outer_attrs(c, attrs)) return false;
   out = c.since(begin);
-  return {};
+  return true;
 }
 
 }  // namespace tellwise

@@ -10,9 +10,9 @@
 namespace tellwise {
 
 // Reads every outer attribute at the front, appending each to `out`.
-ParseStatus parse_outer_attrs(Cursor& c, Vector<Attribute>& out);
+[[nodiscard]] bool parse_outer_attrs(Cursor& c, Vector<Attribute>& out);
 
 // The same, for places that keep only where the attributes are.
-ParseStatus skip_outer_attrs(Cursor& c, Range& out);
+[[nodiscard]] bool skip_outer_attrs(Cursor& c, Range& out);
 
 }  // namespace tellwise

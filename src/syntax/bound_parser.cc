@@ -15,15 +15,15 @@ bool starts_bound(Cursor& c) {
 }
 
 // A path as a trait bound names it: `::a::B<C>::D`, `Fn(A) -> R`.
-ParseStatus parse_bound_path(Cursor& c) {
+bool parse_bound_path(Cursor& c) {
   c.eat_path_sep();
   do {
     if (c.eat_ident() == kNone) return c.expected("identifier");
     if (c.peek_punct('<')) {
-      TELLWISE_TRY(skip_angle_brackets(c));
+      if (!skip_angle_brackets(c)) return false;
     } else if (c.peek_path_sep() && c.peek_punct('<', 2)) {
       c.eat_path_sep();
-      TELLWISE_TRY(skip_angle_brackets(c));
+      if (!skip_angle_brackets(c)) return false;
     } else if (c.peek_group(Delimiter::Parenthesis)) {
       c.bump();
       const Token* minus = c.peek();
@@ -31,19 +31,19 @@ ParseStatus parse_bound_path(Cursor& c) {
           minus->spacing == Spacing::Joint && c.peek_punct('>', 1)) {
         c.bump();
         c.bump();
-        TELLWISE_TRY(scan_type(c, /*plus_allowed=*/false));
+        if (!scan_type(c, /*plus_allowed=*/false)) return false;
       }
     }
   } while (c.eat_path_sep());
-  return {};
+  return true;
 }
 
 // `for<...>`, `~const`, `const`, `async` and `?` in front of a trait's path.
-ParseStatus parse_bound_modifiers(Cursor& c) {
+bool parse_bound_modifiers(Cursor& c) {
   while (true) {
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
       c.bump();
-      TELLWISE_TRY(skip_angle_brackets(c));
+      if (!skip_angle_brackets(c)) return false;
     } else if (c.peek_punct('~')) {
       c.bump();
       if (!c.peek_ident("const")) return c.expected("`const`");
@@ -53,17 +53,17 @@ ParseStatus parse_bound_modifiers(Cursor& c) {
     } else if (c.peek_ident("async") && c.peek_any_ident(1)) {
       c.bump();
     } else {
-      return {};
+      return true;
     }
   }
 }
 
-ParseStatus parse_trait_bound(Cursor& c) {
-  TELLWISE_TRY(parse_bound_modifiers(c));
+bool parse_trait_bound(Cursor& c) {
+  if (!parse_bound_modifiers(c)) return false;
   return parse_bound_path(c);
 }
 
-ParseStatus parse_bound(Cursor& c, Bound& out) {
+bool parse_bound(Cursor& c, Bound& out) {
   const TokenIndex begin = c.index();
   if (c.peek_lifetime()) {
     c.bump();
@@ -71,36 +71,37 @@ ParseStatus parse_bound(Cursor& c, Bound& out) {
     out.kind = BoundKind::Lifetime;
   } else if (c.peek_ident("use") && c.peek_punct('<', 1)) {
     c.bump();
-    TELLWISE_TRY(skip_angle_brackets(c));
+    if (!skip_angle_brackets(c)) return false;
     out.kind = BoundKind::Use;
   } else if (c.peek_group(Delimiter::Parenthesis)) {
     // `(Trait)` or `(?Sized)`: a trait bound only if that is all it holds.
-    Cursor inner = Cursor::inside(c.tokens(), c.bump());
-    const bool trait = parse_trait_bound(inner).ok() && inner.at_end();
+    // A failure to read one is no error here (a later one overwrites it).
+    Cursor inner = c.inside(c.bump());
+    const bool trait = parse_trait_bound(inner) && inner.at_end();
     out.kind = trait ? BoundKind::Trait : BoundKind::Other;
   } else {
-    TELLWISE_TRY(parse_trait_bound(c));
+    if (!parse_trait_bound(c)) return false;
     out.kind = BoundKind::Trait;
   }
   out.tokens = c.since(begin);
-  return {};
+  return true;
 }
 
 }  // namespace
 
-ParseStatus parse_bound_list(Cursor& c, BoundList& out) {
+bool parse_bound_list(Cursor& c, BoundList& out) {
   const TokenIndex begin = c.index();
   out.trailing_plus = false;
   while (starts_bound(c)) {
     Bound bound;
-    TELLWISE_TRY(parse_bound(c, bound));
+    if (!parse_bound(c, bound)) return false;
     out.bounds.push_back(bound);
     out.trailing_plus = false;
     if (c.eat_punct('+') == kNone) break;
     out.trailing_plus = true;
   }
   out.tokens = c.since(begin);
-  return {};
+  return true;
 }
 
 }  // namespace tellwise

@@ -8,6 +8,6 @@ namespace tellwise {
 
 // Reads a possibly empty list of bounds separated by `+`, with an optional
 // trailing `+`. It stops at the first token that cannot start a bound.
-ParseStatus parse_bound_list(Cursor& c, BoundList& out);
+[[nodiscard]] bool parse_bound_list(Cursor& c, BoundList& out);
 
 }  // namespace tellwise

@@ -5,17 +5,26 @@
 
 namespace tellwise {
 
+Error ParseFailure::to_error() const {
+  if (expected.empty()) {
+    return Error::at(span, at_end ? "unexpected end of input" : "unexpected token");
+  }
+  return Error::at(span, concat({at_end ? "unexpected end of input, expected " : "expected ",
+                                 expected}));
+}
+
 Cursor::Cursor(const TokenStream& tokens, TokenIndex begin,
-               TokenIndex end, SpanId end_span)
+               TokenIndex end, SpanId end_span, ParseFailure& failure)
     : tokens_(tokens),
       pos_(begin),
       end_(end),
       last_end_(begin),
-      end_span_(end_span) {}
+      end_span_(end_span),
+      failure_(&failure) {}
 
-Cursor Cursor::inside(const TokenStream& tokens, TokenIndex open) {
-  const TokenIndex close = tokens[open].partner;
-  return Cursor(tokens, TokenIndex(open + 1), close, tokens[close].span);
+Cursor Cursor::inside(TokenIndex open) const {
+  const TokenIndex close = tokens_[open].partner;
+  return Cursor(tokens_, TokenIndex(open + 1), close, tokens_[close].span, *failure_);
 }
 
 TokenIndex Cursor::settle(TokenIndex i) const {
@@ -94,17 +103,13 @@ bool Cursor::eat_path_sep() {
   return true;
 }
 
-Error Cursor::unexpected() {
-  if (at_end()) return Error::at(end_span_, "unexpected end of input");
-  return Error::at(tokens_[pos_].span, "unexpected token");
-}
+bool Cursor::unexpected() { return expected(StringView()); }
 
-Error Cursor::expected(StringView what) {
-  if (at_end()) {
-    return Error::at(end_span_,
-                     concat({"unexpected end of input, expected ", what}));
-  }
-  return Error::at(tokens_[pos_].span, concat({"expected ", what}));
+bool Cursor::expected(StringView what) {
+  failure_->at_end = at_end();
+  failure_->span = failure_->at_end ? end_span_ : tokens_[pos_].span;
+  failure_->expected = what;
+  return false;
 }
 
 }  // namespace tellwise

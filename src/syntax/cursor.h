@@ -14,18 +14,33 @@
 
 namespace tellwise {
 
-// The outcome of a parsing step, which makes no value of its own: its
+// The outcome of a whole parse, which makes no value of its own: its
 // results go into the node it is given.
 using ParseStatus = Result<void>;
+
+// Why a parse stopped: where, and what it expected there. The parsing steps
+// return whether they succeeded and a failing one records its failure here,
+// so that no step makes, moves or destroys an Error: the message is written
+// once, by to_error(), when the parse has failed.
+struct ParseFailure {
+  SpanId span = kCallSite;
+  bool at_end = false;     // input ran out
+  StringView expected;     // a literal; empty: the token was not wanted
+  // "unexpected token", "expected X", "unexpected end of input" or
+  // "unexpected end of input, expected X".
+  Error to_error() const;
+};
 
 class Cursor {
  public:
   // The records [begin, end) of `tokens`; running out of input is reported
   // at `end_span` (a group's span, or the call site for a whole stream).
+  // Failures are recorded in `failure`, which must outlive the cursor.
   Cursor(const TokenStream& tokens, TokenIndex begin, TokenIndex end,
-         SpanId end_span);
-  // The contents of the group that opens at `open`.
-  static Cursor inside(const TokenStream& tokens, TokenIndex open);
+         SpanId end_span, ParseFailure& failure);
+  // The contents of the group that opens at `open`, recording failures
+  // where this cursor does.
+  Cursor inside(TokenIndex open) const;
 
   const TokenStream& tokens() const { return tokens_; }
   bool at_end();
@@ -55,11 +70,11 @@ class Cursor {
   // Consumes a `::` if there is one.
   bool eat_path_sep();
 
-  // "unexpected token" at the front token (at the end: end of input).
-  Error unexpected();
-  // "expected <what>" at the front token, or "unexpected end of input,
-  // expected <what>" when nothing is left.
-  Error expected(StringView what);
+  // Record a failure at the front token (at the end: the end span) and
+  // return false, for a step to return: "unexpected token", or "expected
+  // <what>" for a literal `what`.
+  [[nodiscard]] bool unexpected();
+  [[nodiscard]] bool expected(StringView what);
 
  private:
   TokenIndex settle(TokenIndex i) const;
@@ -69,6 +84,7 @@ class Cursor {
   TokenIndex end_;
   TokenIndex last_end_;
   SpanId end_span_;
+  ParseFailure* failure_;
 };
 
 }  // namespace tellwise

@@ -69,7 +69,7 @@ ExprPlace step_over(Cursor& c, ExprPlace place) {
 
 }  // namespace
 
-ParseStatus scan_expression(Cursor& c) {
+bool scan_expression(Cursor& c) {
   const TokenIndex begin = c.index();
   AngleDepth angles;
   ExprPlace place = ExprPlace::Operand;
@@ -99,7 +99,7 @@ ParseStatus scan_expression(Cursor& c) {
   }
   if (angles.depth() > 0) return c.expected("`>`");
   if (c.since(begin).empty()) return c.expected("expression");
-  return {};
+  return true;
 }
 
 }  // namespace tellwise

@@ -14,6 +14,6 @@ namespace tellwise {
 // `as` (`7 as Alias<u8, u16>`); elsewhere it is an operator (`a < b`,
 // `a << 2`, `a <= b`). Groups are single trees. An empty expression, or
 // brackets left open at the end, is an error.
-ParseStatus scan_expression(Cursor& c);
+[[nodiscard]] bool scan_expression(Cursor& c);
 
 }  // namespace tellwise

@@ -16,28 +16,28 @@ Range parse_lifetime(Cursor& c) {
 
 // A const parameter's default: a block, a literal, `-` and a literal, or a
 // path.
-ParseStatus parse_const_default(Cursor& c) {
+bool parse_const_default(Cursor& c) {
   if (c.peek_group(Delimiter::Brace)) {
     c.bump();
-    return {};
+    return true;
   }
   if (c.peek_punct('-')) c.bump();
   const Token* t = c.peek();
   if (t != nullptr && t->kind == TokenKind::Literal) {
     c.bump();
-    return {};
+    return true;
   }
   return scan_type(c);
 }
 
-ParseStatus parse_param(Cursor& c, GenericParam& p) {
-  TELLWISE_TRY(skip_outer_attrs(c, p.attrs));
+bool parse_param(Cursor& c, GenericParam& p) {
+  if (!skip_outer_attrs(c, p.attrs)) return false;
   if (c.peek_lifetime()) {
     p.kind = GenericParamKind::Lifetime;
     p.name = parse_lifetime(c);
     p.colon = c.eat_punct(':');
     if (p.colon != kNone) return parse_bound_list(c, p.bounds);
-    return {};
+    return true;
   }
   if (c.peek_ident("const")) {
     p.kind = GenericParamKind::Const;
@@ -48,7 +48,7 @@ ParseStatus parse_param(Cursor& c, GenericParam& p) {
     if (!c.peek_punct(':')) return c.expected("`:`");
     p.colon = c.bump();
     const TokenIndex type_begin = c.index();
-    TELLWISE_TRY(scan_type(c));
+    if (!scan_type(c)) return false;
     p.const_type = c.since(type_begin);
   } else {
     p.kind = GenericParamKind::Type;
@@ -57,21 +57,21 @@ ParseStatus parse_param(Cursor& c, GenericParam& p) {
     p.name = Range{name, TokenIndex(name + 1)};
     p.colon = c.eat_punct(':');
     if (p.colon != kNone) {
-      TELLWISE_TRY(parse_bound_list(c, p.bounds));
+      if (!parse_bound_list(c, p.bounds)) return false;
     }
   }
   p.eq = c.eat_punct('=');
-  if (p.eq == kNone) return {};
+  if (p.eq == kNone) return true;
   const TokenIndex default_begin = c.index();
   const bool is_const = p.kind == GenericParamKind::Const;
-  TELLWISE_TRY(is_const ? parse_const_default(c) : scan_type(c));
+  if (!(is_const ? parse_const_default(c) : scan_type(c))) return false;
   p.default_value = c.since(default_begin);
-  return {};
+  return true;
 }
 
-ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
+bool parse_predicate(Cursor& c, WherePredicate& p) {
   const TokenIndex begin = c.index();
-  TELLWISE_TRY(skip_outer_attrs(c, p.attrs));
+  if (!skip_outer_attrs(c, p.attrs)) return false;
   if (c.peek_lifetime()) {
     p.kind = PredicateKind::Lifetime;
     p.bounded = parse_lifetime(c);
@@ -80,11 +80,11 @@ ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
     const TokenIndex binder_begin = c.index();
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
       c.bump();
-      TELLWISE_TRY(skip_angle_brackets(c));
+      if (!skip_angle_brackets(c)) return false;
     }
     p.binder = c.since(binder_begin);
     const TokenIndex type_begin = c.index();
-    TELLWISE_TRY(scan_type(c));
+    if (!scan_type(c)) return false;
     p.bounded = c.since(type_begin);
     // One real token (the cursor skipped any invisible group around it).
     const Token& first = c.tokens()[p.bounded.begin];
@@ -95,39 +95,39 @@ ParseStatus parse_predicate(Cursor& c, WherePredicate& p) {
   }
   if (!c.peek_punct(':')) return c.expected("`:`");
   p.colon = c.bump();
-  TELLWISE_TRY(parse_bound_list(c, p.bounds));
+  if (!parse_bound_list(c, p.bounds)) return false;
   p.tokens = c.since(begin);
-  return {};
+  return true;
 }
 
 }  // namespace
 
-ParseStatus parse_generics(Cursor& c, Generics& out) {
+bool parse_generics(Cursor& c, Generics& out) {
   out.lt = c.bump();
   while (true) {
     if (c.peek_punct('>')) break;
     // Read in place: a parameter's bounds are a vector, not worth a copy.
     GenericParam& p = out.params.emplace_back();
-    TELLWISE_TRY(parse_param(c, p));
+    if (!parse_param(c, p)) return false;
     p.comma = c.eat_punct(',');
     if (p.comma == kNone) break;
   }
   if (!c.peek_punct('>')) return c.expected("`,` or `>`");
   out.gt = c.bump();
-  return {};
+  return true;
 }
 
-ParseStatus parse_where_clause(Cursor& c, WhereClause& out) {
+bool parse_where_clause(Cursor& c, WhereClause& out) {
   out.where_keyword = c.bump();
   while (!c.at_end() && !c.peek_group(Delimiter::Brace) &&
          !c.peek_punct(';')) {
     WherePredicate& p = out.predicates.emplace_back();
-    TELLWISE_TRY(parse_predicate(c, p));
+    if (!parse_predicate(c, p)) return false;
     p.comma = c.eat_punct(',');
     if (p.comma == kNone) break;
   }
   out.tokens = c.since(out.where_keyword);
-  return {};
+  return true;
 }
 
 }  // namespace tellwise

@@ -18,7 +18,7 @@ Range parse_visibility(Cursor& c) {
   if (!c.peek_ident("pub")) return Range{begin, begin};
   c.bump();
   if (c.peek_group(Delimiter::Parenthesis)) {
-    Cursor inner = Cursor::inside(c.tokens(), c.index());
+    Cursor inner = c.inside(c.index());
     const bool single = inner.peek(1) == nullptr;
     if (inner.peek_ident("in") ||
         (single && (inner.peek_ident("crate") || inner.peek_ident("self") ||
@@ -29,19 +29,19 @@ Range parse_visibility(Cursor& c) {
   return c.since(begin);
 }
 
-ParseStatus expect_comma_or_end(Cursor& c) {
-  if (c.at_end() || c.eat_punct(',') != kNone) return {};
+bool expect_comma_or_end(Cursor& c) {
+  if (c.at_end() || c.eat_punct(',') != kNone) return true;
   return c.expected("`,`");
 }
 
 // `{ a: A, pub b: B, }` (Named) or `(A, pub B,)` (Tuple), at the group.
-ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
+bool parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
   out.kind = kind;
   out.group = c.bump();
-  Cursor inner = Cursor::inside(c.tokens(), out.group);
+  Cursor inner = c.inside(out.group);
   while (!inner.at_end()) {
     Range attrs;
-    TELLWISE_TRY(skip_outer_attrs(inner, attrs));
+    if (!skip_outer_attrs(inner, attrs)) return false;
     parse_visibility(inner);
     if (kind == FieldsKind::Named) {
       const TokenIndex name = inner.eat_ident();
@@ -51,84 +51,84 @@ ParseStatus parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
     } else if (!inner.at_end()) {
       out.type_starts.push_back(inner.index());
     }
-    TELLWISE_TRY(scan_type(inner));
+    if (!scan_type(inner)) return false;
     ++out.count;
-    TELLWISE_TRY(expect_comma_or_end(inner));
+    if (!expect_comma_or_end(inner)) return false;
   }
-  return {};
+  return true;
 }
 
-ParseStatus parse_variant(Cursor& c, Variant& v) {
+bool parse_variant(Cursor& c, Variant& v) {
   const TokenIndex begin = c.index();
-  TELLWISE_TRY(parse_outer_attrs(c, v.attrs));
+  if (!parse_outer_attrs(c, v.attrs)) return false;
   parse_visibility(c);
   v.name = c.eat_ident();
   if (v.name == kNone) return c.expected("identifier");
   if (c.peek_group(Delimiter::Brace)) {
-    TELLWISE_TRY(parse_fields(c, FieldsKind::Named, v.fields));
+    if (!parse_fields(c, FieldsKind::Named, v.fields)) return false;
   } else if (c.peek_group(Delimiter::Parenthesis)) {
-    TELLWISE_TRY(parse_fields(c, FieldsKind::Tuple, v.fields));
+    if (!parse_fields(c, FieldsKind::Tuple, v.fields)) return false;
   }
   v.eq = c.eat_punct('=');
   if (v.eq != kNone) {
     const TokenIndex value_begin = c.index();
-    TELLWISE_TRY(scan_expression(c));
+    if (!scan_expression(c)) return false;
     v.discriminant = c.since(value_begin);
   }
   // A visibility is not part of a variant's rendering: without attributes
   // the variant starts at its name.
   v.tokens = c.since(v.attrs.empty() ? v.name : begin);
-  return {};
+  return true;
 }
 
-ParseStatus parse_variants(Cursor& c, ItemInput& item) {
+bool parse_variants(Cursor& c, ItemInput& item) {
   if (!c.peek_group(Delimiter::Brace)) return c.expected("`{`");
   item.body = c.bump();
-  Cursor inner = Cursor::inside(c.tokens(), item.body);
+  Cursor inner = c.inside(item.body);
   while (!inner.at_end()) {
-    TELLWISE_TRY(parse_variant(inner, item.variants.emplace_back()));
-    TELLWISE_TRY(expect_comma_or_end(inner));
+    if (!parse_variant(inner, item.variants.emplace_back())) return false;
+    if (!expect_comma_or_end(inner)) return false;
   }
-  return {};
+  return true;
 }
 
-ParseStatus parse_optional_where(Cursor& c, ItemInput& item) {
-  if (!c.peek_ident("where")) return {};
+bool parse_optional_where(Cursor& c, ItemInput& item) {
+  if (!c.peek_ident("where")) return true;
   return parse_where_clause(c, item.where_clause);
 }
 
-ParseStatus parse_struct_body(Cursor& c, ItemInput& item) {
+bool parse_struct_body(Cursor& c, ItemInput& item) {
   if (c.peek_group(Delimiter::Parenthesis)) {
-    TELLWISE_TRY(parse_fields(c, FieldsKind::Tuple, item.fields));
-    TELLWISE_TRY(parse_optional_where(c, item));
+    if (!parse_fields(c, FieldsKind::Tuple, item.fields)) return false;
+    if (!parse_optional_where(c, item)) return false;
     if (c.eat_punct(';') == kNone) return c.expected("`;`");
-    return {};
+    return true;
   }
   const bool had_where = c.peek_ident("where");
-  TELLWISE_TRY(parse_optional_where(c, item));
+  if (!parse_optional_where(c, item)) return false;
   if (c.peek_group(Delimiter::Brace)) {
     return parse_fields(c, FieldsKind::Named, item.fields);
   }
-  if (c.eat_punct(';') != kNone) return {};
+  if (c.eat_punct(';') != kNone) return true;
   return c.expected(had_where ? "`{` or `;`" : "`where`, `{`, `(` or `;`");
 }
 
-ParseStatus parse_body(Cursor& c, ItemInput& item) {
+bool parse_body(Cursor& c, ItemInput& item) {
   switch (item.kind) {
     case ItemKind::Struct:
       return parse_struct_body(c, item);
     case ItemKind::Enum:
-      TELLWISE_TRY(parse_optional_where(c, item));
+      if (!parse_optional_where(c, item)) return false;
       return parse_variants(c, item);
     case ItemKind::Union:
-      TELLWISE_TRY(parse_optional_where(c, item));
+      if (!parse_optional_where(c, item)) return false;
       if (!c.peek_group(Delimiter::Brace)) return c.expected("`{`");
       return parse_fields(c, FieldsKind::Named, item.fields);
   }
-  return {};
+  return true;
 }
 
-ParseStatus parse_keyword(Cursor& c, ItemInput& item) {
+bool parse_keyword(Cursor& c, ItemInput& item) {
   if (c.peek_ident("struct")) {
     item.kind = ItemKind::Struct;
   } else if (c.peek_ident("enum")) {
@@ -139,31 +139,33 @@ ParseStatus parse_keyword(Cursor& c, ItemInput& item) {
     return c.expected("`struct`, `enum` or `union`");
   }
   item.keyword = c.bump();
-  return {};
+  return true;
 }
 
-ParseStatus parse_item_into(Cursor& c, ItemInput& item) {
+bool parse_item_into(Cursor& c, ItemInput& item) {
   const TokenIndex begin = c.index();
-  TELLWISE_TRY(parse_outer_attrs(c, item.attrs));
+  if (!parse_outer_attrs(c, item.attrs)) return false;
   item.visibility = parse_visibility(c);
-  TELLWISE_TRY(parse_keyword(c, item));
+  if (!parse_keyword(c, item)) return false;
   item.name = c.eat_ident();
   if (item.name == kNone) return c.expected("identifier");
   if (c.peek_punct('<')) {
-    TELLWISE_TRY(parse_generics(c, item.generics));
+    if (!parse_generics(c, item.generics)) return false;
   }
-  TELLWISE_TRY(parse_body(c, item));
+  if (!parse_body(c, item)) return false;
   if (!c.at_end()) return c.unexpected();
   item.range = c.since(begin);
-  return {};
+  return true;
 }
 
 }  // namespace
 
 ParseStatus parse_item(const TokenStream& tokens, ItemInput& item) {
-  Cursor c(tokens, TokenIndex(0), TokenIndex(tokens.size()), kCallSite);
+  ParseFailure failure;
+  Cursor c(tokens, TokenIndex(0), TokenIndex(tokens.size()), kCallSite, failure);
   item.tokens = &tokens;
-  return parse_item_into(c, item);
+  if (parse_item_into(c, item)) return {};
+  return failure.to_error();
 }
 
 }  // namespace tellwise

@@ -28,7 +28,7 @@ bool ends_type(const Token& t, const Token* before, bool plus_allowed) {
 
 }  // namespace
 
-ParseStatus scan_type(Cursor& c, bool plus_allowed) {
+bool scan_type(Cursor& c, bool plus_allowed) {
   const TokenIndex begin = c.index();
   AngleDepth angles;
   while (const Token* t = c.peek()) {
@@ -43,15 +43,15 @@ ParseStatus scan_type(Cursor& c, bool plus_allowed) {
   }
   if (angles.depth() > 0) return c.expected("`>`");
   if (c.since(begin).empty()) return c.expected("type");
-  return {};
+  return true;
 }
 
-ParseStatus skip_angle_brackets(Cursor& c) {
+bool skip_angle_brackets(Cursor& c) {
   if (!c.peek_punct('<')) return c.expected("`<`");
   AngleDepth angles;
   do {
     angles.step(c.tokens()[c.bump()]);
-    if (angles.depth() == 0) return {};
+    if (angles.depth() == 0) return true;
   } while (!c.at_end());
   return c.expected("`>`");
 }

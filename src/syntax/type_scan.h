@@ -33,9 +33,9 @@ class AngleDepth {
 // unmatched `>`, or a brace group that is not a macro call's, at the top
 // level. With `plus_allowed` false a top-level `+` ends it too (the return
 // type of `Fn() -> T` in a bound). An empty type is an error.
-ParseStatus scan_type(Cursor& c, bool plus_allowed = true);
+[[nodiscard]] bool scan_type(Cursor& c, bool plus_allowed = true);
 
 // At a `<`: consumes through its matching `>`.
-ParseStatus skip_angle_brackets(Cursor& c);
+[[nodiscard]] bool skip_angle_brackets(Cursor& c);
 
 }  // namespace tellwise
