@@ -2,7 +2,7 @@
 
 #include <exception>
 #include <new>
-#include "syntax/concat.h"
+#include <initializer_list>
 #include "syntax/strings.h"
 
 #include "expand/derive.h"
@@ -13,15 +13,17 @@
 namespace tellwise {
 
 TokenStream derive_error(const TokenStream& input, const DeriveOptions& options) {
+  // One status for both steps, so that one path renders whichever failed.
   ItemInput item;
-  if (ParseStatus parsed = parse_item(input, item); !parsed.ok()) {
-    return render_compile_error(parsed.error());
+  Result<void> status = parse_item(input, item);
+  const bool parsed = status.ok();
+  if (parsed) {
+    TokenStream output;
+    status = derive(item, output, options);
+    if (status.ok()) return output;
   }
-  TokenStream output;
-  Result<void> derived = derive(item, output, options);
-  if (derived.ok()) return output;
-  TokenStream errors = render_compile_error(derived.error());
-  if (derived.error().in_texts) errors.append(derive_stand_in(item));
+  TokenStream errors = render_compile_error(status.error());
+  if (parsed && status.error().in_texts) errors.append(derive_stand_in(item));
   return errors;
 }
 
@@ -47,7 +49,6 @@ TokenStream render_compile_error(const Error& error) {
 
 namespace {
 
-using tellwise::concat;
 using tellwise::String;
 using tellwise::StringView;
 
@@ -60,13 +61,12 @@ void answer_out_of_memory(tellwise_sink sink, void* context) {
        sizeof kOutOfMemory - 1);
 }
 
-// Hands a panic message to the bridge; never throws.
-void answer_panic(StringView message, tellwise_sink sink, void* context) {
+// Hands the bridge a panic message made of `pieces`; never throws.
+void answer_panic(std::initializer_list<StringView> pieces, tellwise_sink sink, void* context) {
   String answer;
   try {
-    answer.reserve(message.size() + 1);
     answer.push_back(static_cast<char>(tellwise::WireStatus::Panic));
-    answer.append(message.data(), message.size());
+    for (StringView piece : pieces) answer.append(piece);
   } catch (...) {
     answer_out_of_memory(sink, context);
     return;
@@ -96,13 +96,13 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
   // failure becomes a panic answer here.
   try {
     if ((options & ~kEntryWithStd) != 0) {
-      answer_panic("tellwise: internal error: unknown options from the bridge", sink, context);
+      answer_panic({"tellwise: internal error: unknown options from the bridge"}, sink, context);
       return;
     }
     TokenStream tokens;
     if (Result<void> decoded = decode_wire(input, length, span_count, tokens); !decoded.ok()) {
-      answer_panic(concat({"tellwise: internal error: malformed token stream from the bridge (",
-                           decoded.error().messages.front().text, ")"}),
+      answer_panic({"tellwise: internal error: malformed token stream from the bridge (",
+                    decoded.error().messages.front().text, ")"},
                    sink, context);
       return;
     }
@@ -110,7 +110,7 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
     derive_options.with_std = (options & kEntryWithStd) != 0;
     const TokenStream output = derive_error(tokens, derive_options);
     if (!spans_below(output, span_count)) {
-      answer_panic("tellwise: internal error: generated tokens refer to an unknown span",
+      answer_panic({"tellwise: internal error: generated tokens refer to an unknown span"},
                    sink, context);
       return;
     }
@@ -119,16 +119,12 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
     encode_answer(output, answer);
     sink(context, reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());
   } catch (const Panic& panic) {
-    answer_panic(panic.message, sink, context);
+    answer_panic({panic.message}, sink, context);
   } catch (const std::bad_alloc&) {
     answer_out_of_memory(sink, context);
   } catch (const std::exception& e) {
-    try {
-      answer_panic(concat({"tellwise: internal error: ", e.what()}), sink, context);
-    } catch (...) {
-      answer_out_of_memory(sink, context);
-    }
+    answer_panic({"tellwise: internal error: ", e.what()}, sink, context);
   } catch (...) {
-    answer_panic("tellwise: internal error: unknown exception", sink, context);
+    answer_panic({"tellwise: internal error: unknown exception"}, sink, context);
   }
 }

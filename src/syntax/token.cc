@@ -252,10 +252,9 @@ void TokenStream::append_range(const TokenStream& src, std::size_t begin,
     if (t.kind == TokenKind::Open) {
       if (t.partner == kNone || t.partner >= end) continue;  // cut group
       opened.push_back(static_cast<std::uint32_t>(i));
-      Token copy = t;
-      copy.partner = kNone;
       open_stack_.push_back(static_cast<std::uint32_t>(tokens_.size()));
-      tokens_.push_back(std::move(copy));
+      tokens_.push_back(t);
+      tokens_.back().partner = kNone;  // until its close() sets it
     } else if (t.kind == TokenKind::Close) {
       if (opened.empty() || opened.back() != t.partner) continue;  // cut group
       opened.pop_back();

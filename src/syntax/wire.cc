@@ -19,6 +19,7 @@ class Reader {
 
   bool done() const { return pos_ == length_; }
   std::size_t offset() const { return pos_; }
+  std::size_t size() const { return length_; }
 
   bool byte(std::uint8_t& out) {
     if (length_ - pos_ < 1) return false;
@@ -73,145 +74,141 @@ std::size_t record_size(const Token& t) {
   return 1;
 }
 
-String at(std::size_t offset, StringView what) {
-  String message(what);
-  message += " at byte ";
-  message += to_decimal(offset);
-  return message;
-}
+// Reads a stream's records into a TokenStream. Each step returns null when
+// its bytes are sound, or why they are not: a static text, so that a
+// failure makes no message until decode_wire makes the one it returns.
+class Decoder {
+ public:
+  Decoder(const std::uint8_t* data, std::size_t length, std::uint32_t span_count,
+          TokenStream& out)
+      : in_(data, length), span_count_(span_count), out_(out) {}
 
-Error malformed(String why) { return Error::at(kCallSite, std::move(why)); }
+  // Reads every record; then checks that every group is closed.
+  const char* all() {
+    // Every record takes at least one byte; most take six or more.
+    out_.reserve(in_.size() / 6);
+    while (!in_.done()) {
+      start_ = in_.offset();
+      if (const char* why = record()) return why;
+    }
+    start_ = kAtEnd;
+    return depth_ == 0 ? nullptr : "group opened but never closed at the end of the input";
+  }
+
+  // Where the record that failed starts, or kAtEnd.
+  std::size_t start() const { return start_; }
+  static constexpr std::size_t kAtEnd = static_cast<std::size_t>(-1);
+
+ private:
+  const char* record() {
+    std::uint8_t kind = 0;
+    in_.byte(kind);
+    resolution_ = kNoSpan;
+    // A Close has no span and Text only the call site's, so a resolved
+    // Close or Text stays an unknown kind.
+    resolved_ = (kind & kWireResolved) != 0 &&
+                kind != (kWireResolved | static_cast<std::uint8_t>(WireRecord::Close)) &&
+                kind != (kWireResolved | static_cast<std::uint8_t>(WireRecord::Text));
+    if (resolved_) kind &= static_cast<std::uint8_t>(~kWireResolved);
+    const std::size_t before = out_.size();
+    if (const char* why = fields(static_cast<WireRecord>(kind))) return why;
+    if (resolution_ != kNoSpan) out_.set_resolved(before, resolution_);
+    return nullptr;
+  }
+
+  // The fields of one record of `kind`, after its kind byte.
+  const char* fields(WireRecord kind) {
+    SpanId span;
+    StringView text;
+    std::uint8_t c = 0;
+    std::uint8_t code = 0;
+    switch (kind) {
+      case WireRecord::Ident:
+      case WireRecord::Literal:
+        if (const char* why = read_span(span)) return why;
+        if (const char* why = read_text(text)) return why;
+        if (kind == WireRecord::Ident) {
+          out_.ident(text, span);
+        } else {
+          out_.literal(text, span);
+        }
+        return nullptr;
+      case WireRecord::Punct:
+        if (const char* why = read_span(span)) return why;
+        if (!in_.byte(c) || !in_.byte(code)) return kTruncated;
+        if (!char_is(static_cast<char>(c), kPunctChar)) return "unknown punctuation character";
+        if (code > static_cast<std::uint8_t>(WireSpacing::Joint)) return "unknown spacing";
+        out_.punct(static_cast<char>(c), static_cast<Spacing>(code), span);
+        return nullptr;
+      case WireRecord::Open:
+        if (!in_.byte(code)) return kTruncated;
+        if (code > static_cast<std::uint8_t>(WireDelimiter::None)) return "unknown delimiter";
+        if (const char* why = read_span(span)) return why;
+        out_.open(static_cast<Delimiter>(code), span);
+        ++depth_;
+        return nullptr;
+      case WireRecord::Text:
+        if (const char* why = read_text(text)) return why;
+        if (span_count_ == 0 || !is_call_site_text(text)) return "malformed call-site text";
+        out_.quote(text, kCallSite);
+        return nullptr;
+      case WireRecord::Close:
+        if (depth_ == 0) return "group closed but never opened";
+        out_.close();
+        --depth_;
+        return nullptr;
+    }
+    return "unknown record kind";
+  }
+
+  // Reads one span id.
+  const char* read_id(SpanId& span) {
+    std::uint32_t id = 0;
+    if (!in_.u32(id)) return kTruncated;
+    if (id >= span_count_) return "span id out of range";
+    span = SpanId{id};
+    return nullptr;
+  }
+
+  // Reads the record's span, and its resolution when the kind byte says
+  // there is one.
+  const char* read_span(SpanId& span) {
+    const char* why = read_id(span);
+    if (why == nullptr && resolved_) why = read_id(resolution_);
+    return why;
+  }
+
+  // Reads the length-prefixed, non-empty text of an identifier or literal.
+  const char* read_text(StringView& text) {
+    std::uint32_t size = 0;
+    if (!in_.u32(size) || !in_.text(size, text)) return kTruncated;
+    return text.empty() ? "empty token text" : nullptr;
+  }
+
+  static constexpr const char* kTruncated = "truncated record";
+
+  Reader in_;
+  std::uint32_t span_count_;
+  TokenStream& out_;
+  std::size_t start_ = 0;       // where the current record starts
+  std::size_t depth_ = 0;       // open groups; TokenStream tracks which ones
+  bool resolved_ = false;       // the current record carries a resolution
+  SpanId resolution_ = kNoSpan;  // and this is it
+};
 
 }  // namespace
 
 Result<void> decode_wire(const std::uint8_t* data, std::size_t length, std::uint32_t span_count,
                          TokenStream& out) {
-  String error;  // why the input is rejected, set where it is found
-  Reader in(data, length);
-  // Every record takes at least one byte; most take six or more.
-  out.reserve(length / 6);
-  std::size_t depth = 0;  // open groups; TokenStream tracks which ones
-
-  // Reads one span id of the record that starts at `start`.
-  auto read_id = [&](std::size_t start, SpanId& span) {
-    std::uint32_t id = 0;
-    if (!in.u32(id)) {
-      error = at(start, "truncated record");
-      return false;
-    }
-    if (id >= span_count) {
-      error = at(start, "span id out of range");
-      return false;
-    }
-    span = SpanId{id};
-    return true;
-  };
-  bool resolved = false;      // the current record carries a resolution
-  SpanId resolution = kNoSpan;  // and this is it
-  // Reads the span of the record that starts at `start`, and its
-  // resolution when the kind byte says there is one.
-  auto read_span = [&](std::size_t start, SpanId& span) {
-    return read_id(start, span) && (!resolved || read_id(start, resolution));
-  };
-  // Reads the length-prefixed, non-empty text of an identifier or literal.
-  auto read_text = [&](std::size_t start, StringView& text) {
-    std::uint32_t size = 0;
-    if (!in.u32(size) || !in.text(size, text)) {
-      error = at(start, "truncated record");
-      return false;
-    }
-    if (text.empty()) {
-      error = at(start, "empty token text");
-      return false;
-    }
-    return true;
-  };
-
-  while (!in.done()) {
-    const std::size_t start = in.offset();
-    std::uint8_t kind = 0;
-    in.byte(kind);
-    resolution = kNoSpan;
-    // A Close has no span and Text only the call site's, so a resolved
-    // Close or Text stays an unknown kind.
-    resolved = (kind & kWireResolved) != 0 &&
-               kind != (kWireResolved | static_cast<std::uint8_t>(WireRecord::Close)) &&
-               kind != (kWireResolved | static_cast<std::uint8_t>(WireRecord::Text));
-    if (resolved) kind &= static_cast<std::uint8_t>(~kWireResolved);
-    const std::size_t before = out.size();
-    SpanId span;
-    StringView text;
-    switch (static_cast<WireRecord>(kind)) {
-      case WireRecord::Ident:
-      case WireRecord::Literal:
-        if (!read_span(start, span) || !read_text(start, text)) return malformed(std::move(error));
-        if (static_cast<WireRecord>(kind) == WireRecord::Ident) {
-          out.ident(text, span);
-        } else {
-          out.literal(text, span);
-        }
-        break;
-      case WireRecord::Punct: {
-        std::uint8_t c = 0;
-        std::uint8_t spacing = 0;
-        if (!read_span(start, span)) return malformed(std::move(error));
-        if (!in.byte(c) || !in.byte(spacing)) {
-          error = at(start, "truncated record");
-          return malformed(std::move(error));
-        }
-        if (!char_is(static_cast<char>(c), kPunctChar)) {
-          error = at(start, "unknown punctuation character");
-          return malformed(std::move(error));
-        }
-        if (spacing > static_cast<std::uint8_t>(WireSpacing::Joint)) {
-          error = at(start, "unknown spacing");
-          return malformed(std::move(error));
-        }
-        out.punct(static_cast<char>(c), static_cast<Spacing>(spacing), span);
-        break;
-      }
-      case WireRecord::Open: {
-        std::uint8_t delimiter = 0;
-        if (!in.byte(delimiter)) {
-          error = at(start, "truncated record");
-          return malformed(std::move(error));
-        }
-        if (delimiter > static_cast<std::uint8_t>(WireDelimiter::None)) {
-          error = at(start, "unknown delimiter");
-          return malformed(std::move(error));
-        }
-        if (!read_span(start, span)) return malformed(std::move(error));
-        out.open(static_cast<Delimiter>(delimiter), span);
-        ++depth;
-        break;
-      }
-      case WireRecord::Text:
-        if (!read_text(start, text)) return malformed(std::move(error));
-        if (span_count == 0 || !is_call_site_text(text)) {
-          error = at(start, "malformed call-site text");
-          return malformed(std::move(error));
-        }
-        out.quote(text, kCallSite);
-        break;
-      case WireRecord::Close:
-        if (depth == 0) {
-          error = at(start, "group closed but never opened");
-          return malformed(std::move(error));
-        }
-        out.close();
-        --depth;
-        break;
-      default:
-        error = at(start, "unknown record kind");
-        return malformed(std::move(error));
-    }
-    if (resolution != kNoSpan) out.set_resolved(before, resolution);
+  Decoder decoder(data, length, span_count, out);
+  const char* const why = decoder.all();
+  if (why == nullptr) return {};
+  String message(why);
+  if (decoder.start() != Decoder::kAtEnd) {
+    message += " at byte ";
+    message.append_decimal(decoder.start());
   }
-  if (depth != 0) {
-    error = "group opened but never closed at the end of the input";
-    return malformed(std::move(error));
-  }
-  return {};
+  return Error::at(kCallSite, std::move(message));
 }
 
 namespace {
