@@ -74,14 +74,23 @@ String field_access_message(StringView text, const Reference& reference) {
                  reference.name, "}`, or write the Display implementation by hand"});
 }
 
-// The text's references, each with the line that holds it, for the
-// arguments to be made where the fields are bound. A text the shorthand
-// leaves alone keeps its record as read. Mistakes that the text alone
-// shows are reported here, every one of them: `{self}` printed through
-// Display, format traits that do not exist (the compiler would point at
-// the wrong character of a rewritten text), and field accesses.
-Result<bool> shorthand_record(FormatLiteral literal, const Vector<TextLine>& lines,
-                              Display& record) {
+// The mistake that the text alone shows in one reference, or an empty
+// text: `{self}` printed through Display, a format trait that does not
+// exist (the compiler would point at the wrong character of a rewritten
+// text), or a field access.
+String text_mistake(StringView text, const Reference& reference) {
+  if (prints_self(reference)) return kSelfReference;
+  if (reference.end.trait == SpecTrait::Unknown) return unknown_trait_message(text, reference);
+  return field_access_message(text, reference);
+}
+
+// Rewrites the literal that `record` holds, as read, and keeps the text's
+// references, each with the line that holds it, for the arguments to be
+// made where the fields are bound. A text the shorthand leaves alone keeps
+// its literal as read. Every mistake that the text alone shows is
+// reported.
+Result<bool> shorthand_record(const Vector<TextLine>& lines, Display& record) {
+  FormatLiteral& literal = record.format_literal;
   Shorthand scan = expand_shorthand(literal.value);
   switch (scan.outcome) {
     case ShorthandOutcome::Rewritten:
@@ -90,30 +99,17 @@ Result<bool> shorthand_record(FormatLiteral literal, const Vector<TextLine>& lin
     case ShorthandOutcome::NotAReference:
     case ShorthandOutcome::CutOff:
     case ShorthandOutcome::Malformed:
-      record.format_literal = std::move(literal);
       return true;
   }
 
   LineCursor cursor(lines);
+  Error mistakes;
   record.references.reserve(scan.references.size());
   for (Reference& reference : scan.references) {
     const SpanId line = cursor.at(reference.offset);
+    String mistake = text_mistake(literal.value, reference);
+    if (!mistake.empty()) mistakes.messages.push_back(ErrorMessage{std::move(mistake), line, line});
     record.references.push_back(TextReference{std::move(reference), line});
-  }
-
-  Error mistakes;
-  for (const TextReference& text_reference : record.references) {
-    const Reference& reference = text_reference.reference;
-    const SpanId line = text_reference.line;
-    if (prints_self(reference)) {
-      mistakes.messages.push_back(ErrorMessage{kSelfReference, line, line});
-    } else if (reference.end.trait == SpecTrait::Unknown) {
-      mistakes.messages.push_back(
-          ErrorMessage{unknown_trait_message(literal.value, reference), line, line});
-    } else if (String access = field_access_message(literal.value, reference);
-               !access.empty()) {
-      mistakes.messages.push_back(ErrorMessage{std::move(access), line, line});
-    }
   }
   if (!mistakes.messages.empty()) {
     mistakes.in_texts = true;
@@ -122,12 +118,12 @@ Result<bool> shorthand_record(FormatLiteral literal, const Vector<TextLine>& lin
 
   literal.written = make_string_literal(scan.text);
   literal.value = std::move(scan.text);
-  record.format_literal = std::move(literal);
   return true;
 }
 
 // The `tellwise` attribute's literal, taken as written.
-FormatLiteral tellwise_literal(const TokenStream& tokens, const Attribute& attr) {
+void read_tellwise_literal(const TokenStream& tokens, const Attribute& attr,
+                           FormatLiteral& out) {
   Result<TokenIndex> literal = parse_string_literal_args(tokens, attr);
   if (!literal.ok()) {
     // The message names "foo" whatever the attribute held.
@@ -136,9 +132,9 @@ FormatLiteral tellwise_literal(const TokenStream& tokens, const Attribute& attr)
   }
   const Token& token = tokens[literal.value()];
   // A string literal: the argument parser checked it.
-  FormatLiteral format{String(), token.text, token.span};
-  string_literal_value(token.text, format.value);
-  return format;
+  out.written = token.text;
+  out.span = token.span;
+  string_literal_value(token.text, out.value);
 }
 
 // The literal of a doc attribute at the moment the reader reaches it.
@@ -169,11 +165,12 @@ AttrsHelper::AttrsHelper(const ItemInput& item) : item_(item) {
 
 Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) const {
   const TokenStream& tokens = *item_.tokens;
+  Vector<TextLine> lines;
   for (const Attribute& attr : attrs) {
     if (path_is_ident(tokens, attr, "tellwise")) {
-      FormatLiteral literal = tellwise_literal(tokens, attr);
-      const Vector<TextLine> lines{{0, literal.span}};
-      return shorthand_record(std::move(literal), lines, out);
+      read_tellwise_literal(tokens, attr, out.format_literal);
+      lines.push_back(TextLine{0, out.format_literal.span});
+      return shorthand_record(lines, out);
     }
   }
 
@@ -183,29 +180,30 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
   // text and is passed over as if it were another attribute.
   SpanId span = kNoSpan;
   String text;
-  Vector<TextLine> lines;
-  bool gathered = false;
+  String value;
   for (const Attribute& attr : attrs) {
     if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
     const Token& literal = doc_literal(tokens, attr);
     if (span == kNoSpan) span = literal.span;
-    String value;
+    value.clear();
     string_literal_value(literal.text, value);
     const String paragraph = clean_doc_text(value);
     if (paragraph.empty()) {
       if (!ignore_extra_doc_attributes) throw Panic{kParagraphBreak};
       break;
     }
-    if (gathered) text.push_back(' ');
+    if (!lines.empty()) text.push_back(' ');
     lines.push_back(TextLine{text.size(), literal.span});
     text.append(paragraph);
-    gathered = true;
   }
   if (span == kNoSpan) return false;
 
   if (lines.empty()) lines.push_back(TextLine{0, span});
-  String written = make_string_literal(text);
-  return shorthand_record(FormatLiteral{std::move(text), std::move(written), span}, lines, out);
+  FormatLiteral& literal = out.format_literal;
+  literal.written = make_string_literal(text);
+  literal.value = std::move(text);
+  literal.span = span;
+  return shorthand_record(lines, out);
 }
 
 Result<bool> AttrsHelper::enum_record(Display& out) const {
