@@ -28,7 +28,7 @@ void bind_text(Display& display, const BindingSite& site, Error& mistakes) {
 
 // The mistakes gathered from the texts, as the expansion's error: the item
 // itself is sound.
-Error texts_error(Error& mistakes) {
+Result<void> texts_error(Error& mistakes) {
   mistakes.in_texts = true;
   return std::move(mistakes);
 }
@@ -89,12 +89,12 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
   }
   if (!mistakes.messages.empty()) return texts_error(mistakes);
 
-  const TokenStream& tokens = *input.tokens;
-  if (!any_record) {
-    return Error::spanned(tokens, input.range, "Missing doc comments");
-  }
-  if (first_missing < variants.size()) {
-    return Error::spanned(tokens, variants[first_missing].tokens, "missing doc comment");
+  // No text at all is the enum's mistake; a variant without one, that
+  // variant's.
+  if (!any_record || first_missing < variants.size()) {
+    return Error::spanned(*input.tokens,
+                          any_record ? variants[first_missing].tokens : input.range,
+                          any_record ? "missing doc comment" : "Missing doc comments");
   }
   // Each arm binds its own fields, so the enum's text is bound anew in
   // every arm; every reference to no field, in any arm, is reported.

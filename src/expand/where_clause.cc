@@ -61,7 +61,8 @@ bool is_extended(const GeneratedWhereClause& clause, std::size_t predicate) {
 }
 
 void append_display_bound(TokenStream& out) {
-  out.append(join_paths({"core", "fmt", "Display"}));
+  static constexpr StringView kDisplayPath[] = {"core", "fmt", "Display"};
+  append_path(out, kDisplayPath, 3);
 }
 
 }  // namespace
