@@ -95,14 +95,16 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
     if (i + 1 < parameters.size() && parameter_name(item, parameters[i + 1]) == name) continue;
     const GenericParam& param = params[parameters[i]];
     while (p < predicates.size() && predicate_name(item, predicates[p]) < name) ++p;
-    const std::size_t first = p;
+    // The predicates on this name are those from `p` to `end`.
+    std::size_t end = p;
     bool bounded = has_trait_bound(param.bounds);
-    for (std::size_t q = p; q < predicates.size() && predicate_name(item, predicates[q]) == name; ++q) {
-      bounded = bounded || has_trait_bound(own[predicates[q]].bounds);
+    while (end < predicates.size() && predicate_name(item, predicates[end]) == name) {
+      bounded = bounded || has_trait_bound(own[predicates[end]].bounds);
+      ++end;
     }
     if (bounded) continue;
-    if (first < predicates.size() && predicate_name(item, predicates[first]) == name) {
-      clause.extended.push_back(predicates[first]);
+    if (end > p) {
+      clause.extended.push_back(predicates[p]);
     } else {
       clause.added.push_back(param.name.begin);
     }
