@@ -1,7 +1,5 @@
 #include "expand/derive.h"
 
-#include <utility>
-
 #include "expand/display_impl.h"
 #include "expand/impl_enum.h"
 #include "expand/impl_struct.h"
@@ -26,32 +24,28 @@ Result<void> implementation(const ItemInput& input, TokenStream& out) {
 }  // namespace
 
 Result<void> derive(const ItemInput& input, TokenStream& out, const DeriveOptions& options) {
-  TokenStream impl;
-  TELLWISE_TRY(implementation(input, impl));
-
   // The anonymous const keeps the helper traits private to this expansion;
   // naming a deprecated type or field in it is the user's own choice, not a
-  // use to warn about. Built in place and sized once (the wrapper and the
-  // helper traits take under 200 records): moving records costs calls per
-  // token in a build optimised for build time.
-  out.reserve(out.size() + 256 + impl.size());
+  // use to warn about. Everything is built in place, in one stream sized
+  // once for the wrapper, the helper traits and a small impl.
+  out.reserve(out.size() + 512);
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications, deprecated)] const _: () = {");
   append_specialization(out, (*input.tokens)[input.name].span, options);
-  out.append(std::move(impl));
+  TELLWISE_TRY(implementation(input, out));
   out.quote("};");
   return {};
 }
 
 TokenStream derive_stand_in(const ItemInput& input) {
-  TokenStream body;
-  body.quote("let _ =");
-  body.ident("formatter", kMixedSite);
-  body.quote("; ::core::result::Result::Ok(())");
   TokenStream out;
   out.quote("#[allow(deprecated)] const _: () = {");
-  out.append(display_impl(input, split_impl_header(input), std::move(body)));
+  open_display_impl(input, out);
+  out.quote("let _ =");
+  out.ident("formatter", kMixedSite);
+  out.quote("; ::core::result::Result::Ok(())");
+  close_display_impl(out);
   out.quote("};");
   return out;
 }

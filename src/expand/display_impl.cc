@@ -1,37 +1,24 @@
 #include "expand/display_impl.h"
 
-#include <utility>
-
+#include "expand/where_clause.h"
 #include "syntax/generics.h"
 
 namespace tellwise {
 
-ImplHeader split_impl_header(const ItemInput& input) {
-  ImplHeader header;
-  append_impl_generics(input, header.impl_generics);
-  append_type_generics(input, header.type_generics);
-  header.where_clause =
-      generate_where_clause(input);
-  return header;
-}
-
-TokenStream display_impl(const ItemInput& input, const ImplHeader& header,
-                         TokenStream body) {
-  TokenStream out;
+void open_display_impl(const ItemInput& input, TokenStream& out) {
   out.quote("#[automatically_derived] impl");
-  out.append(header.impl_generics);
+  append_impl_generics(input, out);
   out.quote("::core::fmt::Display for");
   out.append_tree(*input.tokens, input.name);
-  out.append(header.type_generics);
-  append_where_clause(header.where_clause, out);
+  append_type_generics(input, out);
+  append_where_clause(generate_where_clause(input), out);
   out.quote("{ fn fmt(&self,");
   // Mixed site, so that a field named `formatter` bound in the body does not
   // shadow the parameter that the write calls name.
   out.ident("formatter", kMixedSite);
   out.quote(": &mut ::core::fmt::Formatter) -> ::core::fmt::Result {");
-  out.append(std::move(body));
-  out.quote("} }");
-  return out;
 }
+
+void close_display_impl(TokenStream& out) { out.quote("} }"); }
 
 }  // namespace tellwise

@@ -1,24 +1,17 @@
 // The `impl ::core::fmt::Display` block that struct and enum expansions share.
 #pragma once
 
-#include "expand/where_clause.h"
 #include "syntax/item.h"
 #include "syntax/token.h"
 
 namespace tellwise {
 
-// The generics split and the where clause of the impl, computed up front.
-struct ImplHeader {
-  TokenStream impl_generics;
-  TokenStream type_generics;
-  GeneratedWhereClause where_clause;
-};
-
-ImplHeader split_impl_header(const ItemInput& input);
-
-// `impl<..> ::core::fmt::Display for Name<..> where .. { fn fmt(&self,
-// formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { body } }`
-TokenStream display_impl(const ItemInput& input, const ImplHeader& header,
-                         TokenStream body);
+// Appends `impl<..> ::core::fmt::Display for Name<..> where .. { fn fmt(&self,
+// formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {`: the
+// caller appends the body in place, then closes both groups with
+// close_display_impl.
+void open_display_impl(const ItemInput& input, TokenStream& out);
+// Appends `} }`, the end of `fmt` and of the impl.
+void close_display_impl(TokenStream& out);
 
 }  // namespace tellwise

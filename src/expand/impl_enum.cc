@@ -12,6 +12,27 @@ namespace tellwise {
 
 namespace {
 
+// Moves the messages of a failed step to the end of `mistakes`.
+void add_mistakes(Error& failed, Error& mistakes) {
+  for (ErrorMessage& message : failed.messages) {
+    mistakes.messages.push_back(std::move(message));
+  }
+}
+
+// Binds the references of one text to the variant's fields; a failure's
+// messages join `mistakes`.
+void bind_text(Display& display, const BindingSite& site, Error& mistakes) {
+  Result<void> bound = make_arguments(display, site);
+  if (!bound.ok()) add_mistakes(bound.error(), mistakes);
+}
+
+// The mistakes gathered from the texts, as the expansion's error: the item
+// itself is sound.
+Result<void> texts_error(Error& mistakes) {
+  mistakes.in_texts = true;
+  return std::move(mistakes);
+}
+
 // `Self::Name {..} => { write!(..) },`
 void append_arm(const ItemInput& input, const Variant& variant,
                 const VariantDisplay& record, TokenStream& out) {
@@ -27,20 +48,23 @@ void append_arm(const ItemInput& input, const Variant& variant,
 
 Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
                        TokenStream& out) {
-  const TokenStream& tokens = *input.tokens;
-  const ImplHeader header = split_impl_header(input);
   const AttrsHelper helper(input);
+  if (variants.empty()) {
+    open_display_impl(input, out);
+    out.quote(
+        "::core::unreachable!(\"empty enums cannot be instantiated and thus cannot be "
+        "printed\")");
+    close_display_impl(out);
+    return {};
+  }
 
   // Every record is read, with its failures, before any is checked. The
   // enum's own text reads the same for every variant, so it is read once,
-  // where the first variant would read it (an empty enum reads nothing).
+  // where the first variant would read it.
   Display enum_text;
-  bool with_enum_text = false;
-  if (!variants.empty()) {
-    Result<bool> read = helper.enum_record(enum_text);
-    if (!read.ok()) return std::move(read.error());
-    with_enum_text = read.value();
-  }
+  Result<bool> with_enum_text = helper.enum_record(enum_text);
+  if (!with_enum_text.ok()) return std::move(with_enum_text.error());
+  const Display* const shared_text = with_enum_text.value() ? &enum_text : nullptr;
   Vector<VariantDisplay> records(variants.size());
   bool any_record = false;
   std::size_t first_missing = variants.size();
@@ -50,12 +74,9 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
   for (std::size_t i = 0; i < variants.size(); ++i) {
     bool found = false;
     try {
-      Result<bool> read = helper.variant_display(
-          variants[i], with_enum_text ? &enum_text : nullptr, records[i]);
+      Result<bool> read = helper.variant_display(variants[i], shared_text, records[i]);
       if (!read.ok()) {
-        for (ErrorMessage& message : read.error().messages) {
-          mistakes.messages.push_back(std::move(message));
-        }
+        add_mistakes(read.error(), mistakes);
         continue;
       }
       found = read.value();
@@ -66,51 +87,32 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
     any_record = any_record || found;
     if (!found && first_missing == variants.size()) first_missing = i;
   }
-  if (!mistakes.messages.empty()) {
-    mistakes.in_texts = true;
-    return mistakes;
-  }
+  if (!mistakes.messages.empty()) return texts_error(mistakes);
 
-  TokenStream body;
-  if (variants.empty()) {
-    body.quote(
-        "::core::unreachable!(\"empty enums cannot be instantiated and thus cannot be "
-        "printed\")");
-    out = display_impl(input, header, std::move(body));
-    return {};
-  }
-  if (!any_record) {
-    return Error::spanned(tokens, input.range, "Missing doc comments");
-  }
-
-  if (first_missing < variants.size()) {
-    return Error::spanned(tokens, variants[first_missing].tokens, "missing doc comment");
+  // No text at all is the enum's mistake; a variant without one, that
+  // variant's.
+  if (!any_record || first_missing < variants.size()) {
+    return Error::spanned(*input.tokens,
+                          any_record ? variants[first_missing].tokens : input.range,
+                          any_record ? "missing doc comment" : "Missing doc comments");
   }
   // Each arm binds its own fields, so the enum's text is bound anew in
   // every arm; every reference to no field, in any arm, is reported.
   for (std::size_t i = 0; i < variants.size(); ++i) {
     const BindingSite site{input, &variants[i]};
     VariantDisplay& record = records[i];
-    for (Display* display : {record.with_enum_record ? &record.enum_record : nullptr, &record.variant}) {
-      if (display == nullptr) continue;
-      Result<void> bound = make_arguments(*display, site);
-      if (bound.ok()) continue;
-      for (ErrorMessage& message : bound.error().messages) {
-        mistakes.messages.push_back(std::move(message));
-      }
-    }
+    if (record.with_enum_record) bind_text(record.enum_record, site, mistakes);
+    bind_text(record.variant, site, mistakes);
   }
-  if (!mistakes.messages.empty()) {
-    mistakes.in_texts = true;
-    return mistakes;
-  }
+  if (!mistakes.messages.empty()) return texts_error(mistakes);
 
-  body.quote("#[allow(unused_variables, unused_assignments)] match self {");
+  open_display_impl(input, out);
+  out.quote("#[allow(unused_variables, unused_assignments)] match self {");
   for (std::size_t i = 0; i < variants.size(); ++i) {
-    append_arm(input, variants[i], records[i], body);
+    append_arm(input, variants[i], records[i], out);
   }
-  body.close();
-  out = display_impl(input, header, std::move(body));
+  out.close();
+  close_display_impl(out);
   return {};
 }
 

@@ -8,7 +8,7 @@
 
 namespace tellwise {
 
-// The `impl ::core::fmt::Display` block of an enum, into `out` (empty before).
+// Appends the `impl ::core::fmt::Display` block of an enum to `out`.
 Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
                        TokenStream& out);
 

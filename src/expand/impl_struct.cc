@@ -11,26 +11,24 @@
 namespace tellwise {
 
 Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStream& out) {
-  const ImplHeader header = split_impl_header(input);
   const AttrsHelper helper(input);
   Display display;
   Result<bool> found = helper.display(input.attrs, display);
   if (!found.ok()) return std::move(found.error());
   if (!found.value()) return {};
-  Result<void> bound = make_arguments(display, BindingSite{input});
-  if (!bound.ok()) return std::move(bound.error());
+  TELLWISE_TRY(make_arguments(display, BindingSite{input}));
 
-  TokenStream body;
-  body.quote("#[allow(unused_variables, unused_assignments)] let");
+  open_display_impl(input, out);
+  out.quote("#[allow(unused_variables, unused_assignments)] let");
   if (fields.kind == FieldsKind::Unit) {
-    body.ident("_");
+    out.ident("_");
   } else {
-    body.ident("Self");
-    append_fields_pattern(input, fields, body);
+    out.ident("Self");
+    append_fields_pattern(input, fields, out);
   }
-  body.quote("= self;");
-  render_display(display, body);
-  out = display_impl(input, header, std::move(body));
+  out.quote("= self;");
+  render_display(display, out);
+  close_display_impl(out);
   return {};
 }
 

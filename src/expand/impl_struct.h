@@ -6,8 +6,8 @@
 
 namespace tellwise {
 
-// The `impl ::core::fmt::Display` block of a struct, into `out` (empty
-// before); nothing without text.
+// Appends the `impl ::core::fmt::Display` block of a struct to `out`;
+// nothing without text.
 Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStream& out);
 
 }  // namespace tellwise

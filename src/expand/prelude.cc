@@ -60,12 +60,16 @@ TokenStream join_paths(const Vector<StringView>& name_segments) {
     throw Panic{"assertion failed: !name_segments.is_empty()"};
   }
   TokenStream path;
-  for (StringView name : name_segments) {
-    path.punct(':', Spacing::Joint, kCallSite);
-    path.punct(':', Spacing::Alone, kMixedSite);
-    path.ident(name, kCallSite);
-  }
+  append_path(path, name_segments.data(), name_segments.size());
   return path;
+}
+
+void append_path(TokenStream& out, const StringView* name_segments, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    out.punct(':', Spacing::Joint, kCallSite);
+    out.punct(':', Spacing::Alone, kMixedSite);
+    out.ident(name_segments[i], kCallSite);
+  }
 }
 
 }  // namespace tellwise

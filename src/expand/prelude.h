@@ -20,5 +20,7 @@ void append_specialization(TokenStream& out, SpanId deriving_type,
 // `::a::b::c`: each `::` a joint `:` (call site) and an alone `:` (mixed
 // site), each segment an identifier with the call-site span.
 TokenStream join_paths(const Vector<StringView>& name_segments);
+// The same path, appended to `out` in place.
+void append_path(TokenStream& out, const StringView* name_segments, std::size_t count);
 
 }  // namespace tellwise

@@ -20,29 +20,36 @@ const Vector<WherePredicate>& own_predicates(const ItemInput& item) {
   return item.where_clause.predicates;
 }
 
-// A type parameter or a type predicate on a bare identifier, by the
-// identifier's printed text (so a raw `r#T` is not `T`) and its position.
-struct Named {
-  StringView name;
-  std::uint32_t index;
-};
+// The printed name of a type parameter or of a type predicate on a bare
+// identifier, by its position (so a raw `r#T` is not `T`).
+using NameAt = StringView (*)(const ItemInput& item, std::uint32_t position);
 
-// Sorts by name byte by byte, keeping the order of equal names: a merge
-// sort, so that an item with thousands of parameters stays fast.
-void sort_by_name(Vector<Named>& items) {
-  Vector<Named> scratch(items.size());
-  for (std::size_t width = 1; width < items.size(); width *= 2) {
-    for (std::size_t begin = 0; begin < items.size(); begin += 2 * width) {
-      const std::size_t middle = begin + width < items.size() ? begin + width : items.size();
-      const std::size_t end = middle + width < items.size() ? middle + width : items.size();
+StringView parameter_name(const ItemInput& item, std::uint32_t position) {
+  return (*item.tokens)[item.generics.params[position].name.begin].text;
+}
+
+StringView predicate_name(const ItemInput& item, std::uint32_t position) {
+  return (*item.tokens)[own_predicates(item)[position].bare_ident].text;
+}
+
+// Sorts positions by name byte by byte, keeping the order of equal names: a
+// merge sort, so that an item with thousands of parameters stays fast.
+void sort_by_name(Vector<std::uint32_t>& positions, const ItemInput& item, NameAt name_at) {
+  Vector<std::uint32_t> scratch(positions.size());
+  for (std::size_t width = 1; width < positions.size(); width *= 2) {
+    for (std::size_t begin = 0; begin < positions.size(); begin += 2 * width) {
+      const std::size_t middle = begin + width < positions.size() ? begin + width : positions.size();
+      const std::size_t end = middle + width < positions.size() ? middle + width : positions.size();
       std::size_t left = begin, right = middle, out = begin;
       while (left < middle && right < end) {
-        scratch[out++] = items[right].name < items[left].name ? items[right++] : items[left++];
+        const bool right_first =
+            name_at(item, positions[right]) < name_at(item, positions[left]);
+        scratch[out++] = right_first ? positions[right++] : positions[left++];
       }
-      while (left < middle) scratch[out++] = items[left++];
-      while (right < end) scratch[out++] = items[right++];
+      while (left < middle) scratch[out++] = positions[left++];
+      while (right < end) scratch[out++] = positions[right++];
     }
-    items.swap(scratch);
+    positions.swap(scratch);
   }
 }
 
@@ -54,48 +61,50 @@ bool is_extended(const GeneratedWhereClause& clause, std::size_t predicate) {
 }
 
 void append_display_bound(TokenStream& out) {
-  out.append(join_paths({"core", "fmt", "Display"}));
+  static constexpr StringView kDisplayPath[] = {"core", "fmt", "Display"};
+  append_path(out, kDisplayPath, 3);
 }
 
 }  // namespace
 
 GeneratedWhereClause generate_where_clause(const ItemInput& item) {
-  const TokenStream& tokens = *item.tokens;
   const Vector<WherePredicate>& own = own_predicates(item);
   const Vector<GenericParam>& params = item.generics.params;
   GeneratedWhereClause clause;
   clause.item = &item;
 
-  Vector<Named> parameters;
+  Vector<std::uint32_t> parameters;
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (params[i].kind != GenericParamKind::Type || params[i].name.empty()) continue;
-    parameters.push_back(Named{tokens[params[i].name.begin].text, static_cast<std::uint32_t>(i)});
+    parameters.push_back(static_cast<std::uint32_t>(i));
   }
-  Vector<Named> predicates;
+  Vector<std::uint32_t> predicates;
   for (std::size_t i = 0; i < own.size(); ++i) {
     if (own[i].kind != PredicateKind::Type || own[i].bare_ident == kNone) continue;
-    predicates.push_back(Named{tokens[own[i].bare_ident].text, static_cast<std::uint32_t>(i)});
+    predicates.push_back(static_cast<std::uint32_t>(i));
   }
-  sort_by_name(parameters);
-  sort_by_name(predicates);
+  sort_by_name(parameters, item, parameter_name);
+  sort_by_name(predicates, item, predicate_name);
 
   // Both lists in name order: each parameter meets the predicates on its
   // name in one walk.
   std::size_t p = 0;
   for (std::size_t i = 0; i < parameters.size(); ++i) {
-    const StringView name = parameters[i].name;
+    const StringView name = parameter_name(item, parameters[i]);
     // Of two parameters with one name the later one decides.
-    if (i + 1 < parameters.size() && parameters[i + 1].name == name) continue;
-    const GenericParam& param = params[parameters[i].index];
-    while (p < predicates.size() && predicates[p].name < name) ++p;
-    const std::size_t first = p;
+    if (i + 1 < parameters.size() && parameter_name(item, parameters[i + 1]) == name) continue;
+    const GenericParam& param = params[parameters[i]];
+    while (p < predicates.size() && predicate_name(item, predicates[p]) < name) ++p;
+    // The predicates on this name are those from `p` to `end`.
+    std::size_t end = p;
     bool bounded = has_trait_bound(param.bounds);
-    for (std::size_t q = p; q < predicates.size() && predicates[q].name == name; ++q) {
-      bounded = bounded || has_trait_bound(own[predicates[q].index].bounds);
+    while (end < predicates.size() && predicate_name(item, predicates[end]) == name) {
+      bounded = bounded || has_trait_bound(own[predicates[end]].bounds);
+      ++end;
     }
     if (bounded) continue;
-    if (first < predicates.size() && predicates[first].name == name) {
-      clause.extended.push_back(predicates[first].index);
+    if (end > p) {
+      clause.extended.push_back(predicates[p]);
     } else {
       clause.added.push_back(param.name.begin);
     }
