@@ -11,25 +11,32 @@
 // same internal name are caught there, not in a user's build.) The units run
 // side by side only as far as cargo's jobserver lends this script jobs.
 //
+// The script runs in three steps, each a batch of command lines run by one
+// scheduler (`run`): the units' compiles, then the archiver, and, only after
+// a failed compile, a probe of the compiler's C++ level.
+//
 // This script is compiled before anything else of the macro, so it is
-// written to compile cheaply: plain loops and `push_str` instead of
-// formatting macros, iterator chains, sorts and closures, whose generic code
-// rustc would instantiate here for every type they meet. Loops index their
-// slices for the same reason: a slice iterator is compiled once per element
-// type.
+// written to compile cheaply: rustc compiles every generic of std anew for
+// each type it meets, and the clean-up code of every owned value at each
+// call. So text is `String` (`OsString` only for command lines and paths),
+// a list is a `Vec` of one of four element types, there is one place that
+// starts a process and one that waits for them, absent values are sentinel
+// numbers or empty text rather than `Option`s, and loops index their slices
+// instead of using iterators, formatting macros, sorts or closures.
 #![allow(clippy::needless_range_loop, clippy::same_item_push)]
 
 use std::env;
 use std::ffi::{OsStr, OsString};
 use std::fs::{self, File};
-use std::io::{ErrorKind, Write};
-use std::path::{Path, PathBuf};
+use std::io::{ErrorKind, Read, Write};
+use std::mem::ManuallyDrop;
+use std::path::Path;
 use std::process::{self, Child, Command, Stdio};
 
 // The two compiler families, each with its own command line of the same
 // meaning: C++17, exceptions on, optimised in every profile (the derive runs
 // inside each user's compiler), quiet, one object per unit.
-#[derive(Clone, Copy, PartialEq, Eq)]
+
 enum Family {
     // GCC, Clang, Apple Clang, MinGW: `c++`, `g++`, `clang++`, ...
     Gnu,
@@ -105,9 +112,18 @@ impl Target {
     fn is_msvc(&self) -> bool {
         self.env == "msvc" || (self.env.is_empty() && ends_with(&self.triple, "-msvc"))
     }
+
+    // The archive's file name where the target's linker looks for it.
+    fn archive_name(&self) -> &'static str {
+        if self.is_msvc() {
+            "tellwise_core.lib"
+        } else {
+            "libtellwise_core.a"
+        }
+    }
 }
 
-// The compiler, its family and the archiver.
+// The compiler, its family and the archiver, each command as its words.
 struct Toolchain {
     family: Family,
     cxx: Vec<OsString>,
@@ -133,7 +149,7 @@ impl Toolchain {
     }
 
     // The flags of every compiler run, before the input and the output.
-    fn flags(&self, target: &Target, include: &Path) -> Vec<OsString> {
+    fn flags(&self, target: &Target, include: &OsStr) -> Vec<OsString> {
         let mut flags: Vec<OsString> = Vec::new();
         match self.family {
             Family::Gnu => {
@@ -142,18 +158,24 @@ impl Toolchain {
                     push_all(&mut flags, GNU_PIC_FLAGS);
                 }
                 flags.push(OsString::from("-I"));
-                flags.push(include.as_os_str().to_os_string());
+                flags.push(include.to_os_string());
             }
             Family::Msvc => {
                 push_all(&mut flags, MSVC_FLAGS);
                 flags.push(OsString::from(if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT }));
-                flags.push(joined("/I", include));
+                flags.push(glued("/I", include));
             }
         }
         if let Some(user) = tool_var("CXXFLAGS", &target.triple) {
             self.push_user_flags(&mut flags, &user.to_string_lossy());
         }
-        push_all(&mut flags, self.last_flags());
+        push_all(
+            &mut flags,
+            match self.family {
+                Family::Gnu => GNU_LAST_FLAGS,
+                Family::Msvc => MSVC_LAST_FLAGS,
+            },
+        );
         flags
     }
 
@@ -161,29 +183,24 @@ impl Toolchain {
     // them, once each.
     fn push_user_flags(&self, flags: &mut Vec<OsString>, user: &str) {
         let mut negations: Vec<OsString> = Vec::new();
-        let words = words(user);
-        for w in 0..words.len() {
-            let word = words[w];
-            if self.family == Family::Gnu {
+        let mut at = 0;
+        loop {
+            let word = next_word(user, &mut at);
+            if word.is_empty() {
+                break;
+            }
+            if matches!(self.family, Family::Gnu) {
                 if holds(GNU_UNNEGATABLE, word) {
                     continue;
                 }
-                if let Some(negation) = gnu_negation(word) {
-                    if !holds_os(&negations, &negation) {
-                        negations.push(negation);
-                    }
+                let negation = OsString::from(gnu_negation(word));
+                if !negation.is_empty() && !holds_os(&negations, &negation) {
+                    negations.push(negation);
                 }
             }
             flags.push(OsString::from(word));
         }
         flags.append(&mut negations);
-    }
-
-    fn last_flags(&self) -> &'static [&'static str] {
-        match self.family {
-            Family::Gnu => GNU_LAST_FLAGS,
-            Family::Msvc => MSVC_LAST_FLAGS,
-        }
     }
 
     fn object_extension(&self) -> &'static str {
@@ -193,35 +210,58 @@ impl Toolchain {
         }
     }
 
-    // The compiler with `flags`, compiling `input` to `object`.
-    fn compile(&self, flags: &[OsString], input: &Path, object: &Path) -> Command {
-        let mut cmd = command(&self.cxx);
+    // The line compiling `input` to `object` with `flags`.
+    fn push_compile(&self, batch: &mut Batch, log: OsString, flags: &[OsString], input: &OsStr, object: &OsStr) {
+        batch.start_line(log, &self.cxx);
         for f in 0..flags.len() {
-            cmd.arg(flags[f].as_os_str());
+            batch.words.push(flags[f].clone());
         }
         match self.family {
             Family::Gnu => {
-                cmd.arg(OsStr::new("-c")).arg(input.as_os_str()).arg(OsStr::new("-o")).arg(object.as_os_str());
+                batch.push_text("-c");
+                batch.words.push(input.to_os_string());
+                batch.push_text("-o");
+                batch.words.push(object.to_os_string());
             }
             Family::Msvc => {
-                cmd.arg(OsStr::new("/c")).arg(input.as_os_str()).arg(joined("/Fo", object).as_os_str());
+                batch.push_text("/c");
+                batch.words.push(input.to_os_string());
+                batch.words.push(glued("/Fo", object));
             }
         }
-        cmd
+        batch.end_line();
     }
 
-    // The compiler checking `probe` for C++17 without compiling it.
-    fn syntax_check(&self, probe: &Path) -> Command {
-        let mut cmd = command(&self.cxx);
+    // The line checking `probe` for C++17 without compiling it.
+    fn push_syntax_check(&self, batch: &mut Batch, log: OsString, probe: &OsStr) {
+        batch.start_line(log, &self.cxx);
         let check: &[&str] = match self.family {
             Family::Gnu => &["-std=c++17", "-fsyntax-only"],
             Family::Msvc => &["/nologo", "/std:c++17", "/Zs"],
         };
         for w in 0..check.len() {
-            cmd.arg(OsStr::new(check[w]));
+            batch.push_text(check[w]);
         }
-        cmd.arg(probe.as_os_str());
-        cmd
+        batch.words.push(probe.to_os_string());
+        batch.end_line();
+    }
+
+    // The line writing the `objects` to `archive`: lib.exe's command line
+    // for `lib` and `llvm-lib`, ar's for anything else.
+    fn push_archive(&self, batch: &mut Batch, log: OsString, archive: &OsStr, objects: &[OsString]) {
+        batch.start_line(log, &self.ar);
+        let archiver = program_name(&self.ar);
+        if archiver == "lib" || archiver == "llvm-lib" {
+            batch.push_text("/nologo");
+            batch.words.push(glued("/OUT:", archive));
+        } else {
+            batch.push_text("crs");
+            batch.words.push(archive.to_os_string());
+        }
+        for o in 0..objects.len() {
+            batch.words.push(objects[o].clone());
+        }
+        batch.end_line();
     }
 
     fn install_hint(&self) -> &'static str {
@@ -230,44 +270,20 @@ impl Toolchain {
             Family::Msvc => MSVC_INSTALL_HINT,
         }
     }
-
-    // The archiver writing the units' objects to `archive`: lib.exe's
-    // command line for `lib` and `llvm-lib`, ar's for anything else.
-    fn archive(&self, archive: &Path, units: &[Unit]) -> Command {
-        let mut cmd = command(&self.ar);
-        let archiver = program_name(&self.ar);
-        if archiver == "lib" || archiver == "llvm-lib" {
-            cmd.arg(OsStr::new("/nologo")).arg(joined("/OUT:", archive).as_os_str());
-        } else {
-            cmd.arg(OsStr::new("crs")).arg(archive.as_os_str());
-        }
-        for u in 0..units.len() {
-            cmd.arg(units[u].object.as_os_str());
-        }
-        cmd
-    }
-}
-
-// The archive's file name where the target's linker looks for it.
-fn archive_name(target: &Target) -> &'static str {
-    if target.is_msvc() {
-        "tellwise_core.lib"
-    } else {
-        "libtellwise_core.a"
-    }
 }
 
 fn main() {
-    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
-    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
+    let root = env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR");
+    let out_dir = env::var_os("OUT_DIR").expect("OUT_DIR");
     let target = Target::from_env();
-    let src = root.join("src");
+    let src = join(&root, "src");
 
     // Everything in src/ is the crate: a file added anywhere in it is seen.
     cargo_line("rerun-if-changed=", &src.to_string_lossy());
     let mut sources = Vec::new();
-    scan(&src, "", &mut sources);
-    sort_paths(&mut sources);
+    let mut sizes = Vec::new();
+    scan(&src, "", &mut sources, &mut sizes);
+    sort_paths(&mut sources, &mut sizes);
 
     // Checked first: a build that cannot give a loadable macro stops before
     // any work.
@@ -275,20 +291,46 @@ fn main() {
     let tools = Toolchain::find(&target);
     let flags = tools.flags(&target, &src);
 
-    let obj_dir = out_dir.join("obj");
+    let obj_dir = join(&out_dir, "obj");
     // Objects of an earlier build must not reach the archive.
-    let _ = fs::remove_dir_all(&obj_dir);
-    if let Err(e) = fs::create_dir_all(&obj_dir) {
+    let _ = fs::remove_dir_all(Path::new(&obj_dir));
+    if let Err(e) = fs::create_dir_all(Path::new(&obj_dir)) {
         fail_on(&obj_dir, "cannot create ", &e);
     }
-    let units = plan_units(&src, &sources, &obj_dir, jobs(), &tools);
-    compile_units(&tools, &flags, &units, &obj_dir);
+    let units = plan_units(&sources, &sizes, jobs());
+    let jobserver = Jobserver::from_env();
 
-    let archive = out_dir.join(archive_name(&target));
-    archive_objects(&tools, &archive, &units);
+    // Unit `u` is unity<u>.cc, compiled to unity<u>.o with its messages in
+    // unity<u>.log.
+    let mut compiles = Batch::new();
+    let mut objects: Vec<OsString> = Vec::new();
+    for u in 0..units.len() {
+        let input = unit_file(&obj_dir, u, ".cc");
+        write_file(&input, units[u].as_bytes());
+        objects.push(unit_file(&obj_dir, u, tools.object_extension()));
+        tools.push_compile(&mut compiles, unit_file(&obj_dir, u, ".log"), &flags, &input, &objects[u]);
+    }
+    let ran = run(&compiles, &jobserver);
+    if ran.failed != NONE {
+        compile_failed(&tools, &ran, &compiles, &obj_dir, &jobserver);
+    }
+
+    let archive = join(&out_dir, target.archive_name());
+    let _ = fs::remove_file(Path::new(&archive));
+    let mut archiving = Batch::new();
+    tools.push_archive(&mut archiving, join(&obj_dir, "archive.log"), &archive, &objects);
+    let ran = run(&archiving, &jobserver);
+    if ran.failed != NONE {
+        let ar = name(&tools.ar);
+        if !ran.why.is_empty() {
+            fail(&concat(&["cannot run the archiver `", &ar, "` (", &ran.why, "); install binutils or set AR"]));
+        }
+        show_log(&archiving, 0);
+        fail(&concat(&["`", &ar, "` could not write ", &archive.to_string_lossy()]));
+    }
     cargo_line("rustc-link-search=native=", &out_dir.to_string_lossy());
     cargo_line("rustc-link-lib=static=tellwise_core", "");
-    if let Some(stdlib) = stdlib {
+    if !stdlib.is_empty() {
         cargo_line("rustc-link-lib=", &stdlib);
     }
 }
@@ -308,10 +350,27 @@ fn concat(parts: &[&str]) -> String {
     text
 }
 
-// Collects the .cc files below `dir`, as paths relative to `src` spelt
-// with `/` (as an #include spells them) after `prefix`.
-fn scan(dir: &Path, prefix: &str, sources: &mut Vec<String>) {
-    let entries = match fs::read_dir(dir) {
+// `dir` + the separator + `name`.
+fn join(dir: &OsStr, name: &str) -> OsString {
+    Path::new(dir).join(name).into_os_string()
+}
+
+// `obj_dir`/unity<u><extension>.
+fn unit_file(obj_dir: &OsStr, u: usize, extension: &str) -> OsString {
+    let mut name = String::from("unity");
+    push_number(&mut name, u);
+    name.push_str(extension);
+    join(obj_dir, &name)
+}
+
+fn write_file(path: &OsStr, bytes: &[u8]) -> bool {
+    fs::write(Path::new(path), bytes).is_ok()
+}
+
+// Collects the .cc files below `dir` with their sizes, as paths relative to
+// `src` spelt with `/` (as an #include spells them) after `prefix`.
+fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<usize>) {
+    let entries = match fs::read_dir(Path::new(dir)) {
         Ok(entries) => entries,
         Err(e) => fail_on(dir, "cannot read ", &e),
     };
@@ -320,19 +379,29 @@ fn scan(dir: &Path, prefix: &str, sources: &mut Vec<String>) {
             Ok(entry) => entry,
             Err(_) => continue,
         };
-        let path = concat(&[prefix, &entry.file_name().to_string_lossy()]);
-        let full = entry.path();
-        if full.is_dir() {
-            scan(&full, &concat(&[&path, "/"]), sources);
+        let mut path = String::from(prefix);
+        path.push_str(&entry.file_name().to_string_lossy());
+        let full = entry.path().into_os_string();
+        let (is_dir, size) = match fs::metadata(Path::new(&full)) {
+            Ok(m) => (m.is_dir(), m.len() as usize),
+            Err(_) => continue,
+        };
+        if is_dir {
+            path.push('/');
+            scan(&full, &path, sources, sizes);
         } else if ends_with(&path, ".cc") && !ends_with(&path, "/.cc") && path != ".cc" {
             sources.push(path);
+            sizes.push(size);
         }
     }
 }
 
 // The value of `name`, empty if unset or not Unicode.
 fn var(name: &str) -> String {
-    env::var(name).unwrap_or_default()
+    match env::var_os(name) {
+        Some(value) => value.into_string().unwrap_or_default(),
+        None => String::new(),
+    }
 }
 
 // Whether the `separator`-separated `list` holds `word`.
@@ -350,25 +419,20 @@ fn list_holds(list: &str, separator: u8, word: &str) -> bool {
     false
 }
 
-// The words of `text`, split at white space.
-fn words(text: &str) -> Vec<&str> {
-    let mut found = Vec::new();
-    let mut start = None;
+// The word of `text` at or after byte `at`, which moves past it; empty
+// after the last. Words are separated by white space.
+fn next_word<'a>(text: &'a str, at: &mut usize) -> &'a str {
     let bytes = text.as_bytes();
-    for i in 0..bytes.len() {
-        match (bytes[i].is_ascii_whitespace(), start) {
-            (true, Some(s)) => {
-                found.push(&text[s..i]);
-                start = None;
-            }
-            (false, None) => start = Some(i),
-            _ => {}
-        }
+    let mut start = *at;
+    while start < bytes.len() && bytes[start].is_ascii_whitespace() {
+        start += 1;
     }
-    if let Some(s) = start {
-        found.push(&text[s..]);
+    let mut end = start;
+    while end < bytes.len() && !bytes[end].is_ascii_whitespace() {
+        end += 1;
     }
-    found
+    *at = end;
+    &text[start..end]
 }
 
 fn holds(list: &[&str], word: &str) -> bool {
@@ -416,22 +480,26 @@ fn trimmed(text: &str) -> &str {
     &text[start..end]
 }
 
-// The decimal number `text` spells, if it is one.
-fn number(text: &str) -> Option<usize> {
+// The decimal number `text` spells, or NONE if it spells none.
+fn number(text: &str) -> usize {
     let bytes = text.as_bytes();
     let mut value: usize = 0;
     for i in 0..bytes.len() {
-        if !bytes[i].is_ascii_digit() {
-            return None;
+        let digit = bytes[i].wrapping_sub(b'0') as usize;
+        if digit > 9 || value > (NONE - 1 - digit) / 10 {
+            return NONE;
         }
-        value = value.checked_mul(10)?.checked_add((bytes[i] - b'0') as usize)?;
+        value = value * 10 + digit;
     }
     if bytes.is_empty() {
-        None
+        NONE
     } else {
-        Some(value)
+        value
     }
 }
+
+// Stands for no index or no number.
+const NONE: usize = usize::MAX;
 
 // `value` in decimal, after `text`.
 fn push_number(text: &mut String, value: usize) {
@@ -466,18 +534,20 @@ fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Optio
             }
         }
         cargo_line("rerun-if-env-changed=", name);
-        match env::var_os(name.as_str()) {
-            Some(value) if keep_empty || !value.is_empty() => return Some(value),
-            _ => {}
+        let value = env::var_os(name.as_str());
+        if let Some(found) = &value {
+            if keep_empty || !found.is_empty() {
+                return value;
+            }
         }
     }
     None
 }
 
-// The flag that turns off the instrumentation `word` asks for, if it asks
-// for any: `word` is one of GNU_INSTRUMENTATION's flags, alone or with a
-// value (`-fprofile-generate=DIR`, `-fsanitize=address`).
-fn gnu_negation(word: &str) -> Option<OsString> {
+// The flag that turns off the instrumentation `word` asks for, empty if it
+// asks for none: `word` is one of GNU_INSTRUMENTATION's flags, alone or
+// with a value (`-fprofile-generate=DIR`, `-fsanitize=address`).
+fn gnu_negation(word: &str) -> String {
     for i in 0..GNU_INSTRUMENTATION.len() {
         let (flag, negation) = GNU_INSTRUMENTATION[i];
         if !starts_with(word, flag) {
@@ -488,13 +558,11 @@ fn gnu_negation(word: &str) -> Option<OsString> {
             continue;
         }
         if negation.is_empty() {
-            let mut own = String::from("-fno-");
-            own.push_str(&word[2..]);
-            return Some(OsString::from(own));
+            return concat(&["-fno-", &word[2..]]);
         }
-        return Some(OsString::from(negation));
+        return String::from(negation);
     }
-    None
+    String::new()
 }
 
 // A value that names an existing file is the program, whole (it may hold
@@ -508,9 +576,13 @@ fn split_command(value: Option<OsString>, default: &str) -> Vec<OsString> {
         return found;
     }
     let text = value.to_string_lossy();
-    let words = words(&text);
-    for w in 0..words.len() {
-        found.push(OsString::from(words[w]));
+    let mut at = 0;
+    loop {
+        let word = next_word(&text, &mut at);
+        if word.is_empty() {
+            break;
+        }
+        found.push(OsString::from(word));
     }
     if found.is_empty() {
         found.push(OsString::from(default));
@@ -540,60 +612,42 @@ fn program_name(words: &[OsString]) -> String {
 }
 
 // An MSVC-style option whose value is glued to it, as in `/Fo` + path.
-fn joined(option: &str, path: &Path) -> OsString {
+fn glued(option: &str, path: &OsStr) -> OsString {
     let mut arg = OsString::from(option);
-    arg.push(path.as_os_str());
+    arg.push(path);
     arg
 }
 
-fn command(words: &[OsString]) -> Command {
-    let mut cmd = Command::new(words[0].as_os_str());
-    for w in 1..words.len() {
-        cmd.arg(words[w].as_os_str());
-    }
-    cmd
-}
-
 fn jobs() -> usize {
-    match number(&var("NUM_JOBS")) {
-        Some(n) if n > 0 => n,
-        _ => 1,
+    let n = number(&var("NUM_JOBS"));
+    if n == 0 || n == NONE {
+        1
+    } else {
+        n
     }
-}
-
-// One compiler run: a unity file that includes several .cc files, the object
-// it makes and the log of the compiler's messages.
-struct Unit {
-    input: PathBuf,
-    object: PathBuf,
-    log: PathBuf,
 }
 
 // One unit per job, balanced by size: each file, largest first (in path
 // order among equals), joins the unit with the fewest bytes so far (bytes
 // balanced the units' compile times better than lines or statements). Each
 // unit includes its files in path order, so the build does not depend on
-// the order the folders were read. `sources` is in path order.
-fn plan_units(src: &Path, sources: &[String], obj_dir: &Path, jobs: usize, tools: &Toolchain) -> Vec<Unit> {
+// the order the folders were read. `sources` is in path order. The result
+// is each unit's text.
+fn plan_units(sources: &[String], sizes: &[usize], jobs: usize) -> Vec<String> {
     let count = if jobs < sources.len() { jobs } else { sources.len() };
     let count = if count == 0 { 1 } else { count };
-    let mut sizes: Vec<usize> = Vec::new();
     let mut unit_of: Vec<usize> = Vec::new();
-    for i in 0..sources.len() {
-        sizes.push(match fs::metadata(src.join(sources[i].as_str())) {
-            Ok(m) => m.len() as usize,
-            Err(_) => 0,
-        });
-        unit_of.push(usize::MAX);
+    for _ in 0..sources.len() {
+        unit_of.push(NONE);
     }
     let mut weight: Vec<usize> = Vec::new();
     for _ in 0..count {
         weight.push(0);
     }
     for _ in 0..sources.len() {
-        let mut largest = usize::MAX;
+        let mut largest = NONE;
         for i in 0..sources.len() {
-            if unit_of[i] == usize::MAX && (largest == usize::MAX || sizes[i] > sizes[largest]) {
+            if unit_of[i] == NONE && (largest == NONE || sizes[i] > sizes[largest]) {
                 largest = i;
             }
         }
@@ -606,7 +660,7 @@ fn plan_units(src: &Path, sources: &[String], obj_dir: &Path, jobs: usize, tools
         unit_of[largest] = lightest;
         weight[lightest] += sizes[largest];
     }
-    let mut units = Vec::new();
+    let mut units: Vec<String> = Vec::new();
     for u in 0..count {
         let mut text = String::new();
         for i in 0..sources.len() {
@@ -616,105 +670,182 @@ fn plan_units(src: &Path, sources: &[String], obj_dir: &Path, jobs: usize, tools
                 text.push_str("\"\n");
             }
         }
-        let mut stem = String::from("unity");
-        push_number(&mut stem, u);
-        let input = obj_dir.join(concat(&[&stem, ".cc"]).as_str());
-        if let Err(e) = fs::write(&input, text.as_bytes()) {
-            fail_on(&input, "cannot write ", &e);
-        }
-        let object = obj_dir.join(concat(&[&stem, tools.object_extension()]).as_str());
-        units.push(Unit { input, object, log: obj_dir.join(concat(&[&stem, ".log"]).as_str()) });
+        units.push(text);
     }
     units
 }
 
-// A compiler process and the job it runs on: the script's own job, or a
-// token borrowed from the jobserver, given back when the process ends.
-struct Running {
-    child: Child,
-    unit: usize,
-    token: Option<u8>,
+// Command lines, one after the other in one list of words: line `i` ends
+// before `ends[i]`. Each line's first word is the file that takes the
+// command's output, the rest are the program and its arguments.
+struct Batch {
+    words: Vec<OsString>,
+    ends: Vec<usize>,
 }
 
-// Compiles the units, each in a process of its own: one on the job cargo
-// runs this script on, each further one at the same time only on a token
-// from cargo's jobserver (without one, NUM_JOBS processes, one per unit).
-// Every token goes back when its process ends, failed or not; a failure is
-// reported once every process has ended.
-fn compile_units(tools: &Toolchain, flags: &[OsString], units: &[Unit], obj_dir: &Path) {
-    let jobserver = jobserver::Client::from_env();
+impl Batch {
+    fn new() -> Batch {
+        Batch { words: Vec::new(), ends: Vec::new() }
+    }
+
+    fn start_line(&mut self, log: OsString, program: &[OsString]) {
+        self.words.push(log);
+        for w in 0..program.len() {
+            self.words.push(program[w].clone());
+        }
+    }
+
+    fn push_text(&mut self, word: &str) {
+        self.words.push(OsString::from(word));
+    }
+
+    fn end_line(&mut self) {
+        self.ends.push(self.words.len());
+    }
+
+    fn line(&self, i: usize) -> &[OsString] {
+        let start = if i == 0 { 0 } else { self.ends[i - 1] };
+        &self.words[start..self.ends[i]]
+    }
+}
+
+// How a batch ended: `failed` is the first line that failed, or NONE;
+// `why` is empty if that line ran, or says why it could not start, which
+// `not_found` says was a missing program.
+struct Ran {
+    failed: usize,
+    why: String,
+    not_found: bool,
+}
+
+// A process and the job it runs on: a byte borrowed from the jobserver,
+// OWN_JOB (the job cargo runs this script on) or UNCOUNTED.
+struct Running {
+    child: ManuallyDrop<Child>,
+    line: usize,
+    token: usize,
+}
+
+// Runs the lines of `batch`, each in a process of its own: one on the job
+// cargo runs this script on, each further one at the same time only on a
+// job borrowed from cargo's jobserver (without one, as many at once as the
+// batch has lines). Every job goes back when its process ends, failed or
+// not; after a failure no new line starts, and the batch ends once every
+// process has ended.
+fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
+    let mut ran = Ran { failed: NONE, why: String::new(), not_found: false };
     let mut running: Vec<Running> = Vec::new();
     let mut next = 0;
-    let mut failed = None;
     loop {
-        let mut i = 0;
-        while i < running.len() {
-            match running[i].child.try_wait() {
-                Ok(None) => i += 1,
-                ended => {
-                    let done = running.swap_remove(i);
-                    if !matches!(ended, Ok(Some(status)) if status.success()) && failed.is_none() {
-                        failed = Some(done.unit);
-                    }
-                    give_back(&jobserver, done.token);
+        let mut r = 0;
+        while r < running.len() {
+            let succeeded = match running[r].child.try_wait() {
+                Ok(None) => {
+                    r += 1;
+                    continue;
+                }
+                Ok(Some(status)) => status.success(),
+                Err(_) => false,
+            };
+            let done = running.swap_remove(r);
+            if !succeeded && ran.failed == NONE {
+                ran.failed = done.line;
+            }
+            jobserver.release(done.token);
+        }
+        while next < batch.ends.len() && ran.failed == NONE {
+            let mut token = OWN_JOB;
+            for r in 0..running.len() {
+                if running[r].token == OWN_JOB {
+                    token = jobserver.acquire();
+                    break;
                 }
             }
-        }
-        while next < units.len() && failed.is_none() {
-            let token = if !own_job_busy(&running) {
-                None
-            } else {
-                match &jobserver {
-                    Some(client) => match client.try_acquire() {
-                        Some(token) => Some(token),
-                        None => break,
-                    },
-                    None => Some(0),
-                }
-            };
-            match spawn(tools, flags, &units[next]) {
-                Ok(child) => running.push(Running { child, unit: next, token }),
-                Err(message) => {
-                    give_back(&jobserver, token);
-                    end_all(running, &jobserver);
-                    fail(&message);
+            if token == NO_JOB {
+                break;
+            }
+            match start(batch.line(next)) {
+                Ok(child) => running.push(Running { child: ManuallyDrop::new(child), line: next, token }),
+                Err(e) => {
+                    jobserver.release(token);
+                    ran.failed = next;
+                    ran.not_found = e.kind() == ErrorKind::NotFound;
+                    ran.why = e.to_string();
                 }
             }
             next += 1;
         }
-        if running.is_empty() && (next == units.len() || failed.is_some()) {
-            break;
+        if running.is_empty() && (next == batch.ends.len() || ran.failed != NONE) {
+            return ran;
         }
         std::thread::sleep(std::time::Duration::from_millis(5));
     }
-    if let Some(unit) = failed {
-        report_failure(tools, &units[unit], obj_dir);
-    }
 }
 
-// Whether a process runs on the job cargo runs this script on.
-fn own_job_busy(running: &[Running]) -> bool {
-    for r in 0..running.len() {
-        if running[r].token.is_none() {
-            return true;
+// Starts one line of a batch, its output (standard output too, where
+// cl.exe writes its messages) going to the line's log. The `Command` is
+// never dropped, nor is a `Child`: their drop code (the environment map's,
+// the pipes') cost more to compile than the script's whole jobserver, and
+// the few bytes they hold go when the script exits.
+fn start(line: &[OsString]) -> std::io::Result<Child> {
+    let log = File::create(Path::new(&line[0]))?;
+    let stdout = match log.try_clone() {
+        Ok(out) => Stdio::from(out),
+        Err(_) => Stdio::null(),
+    };
+    let mut command = ManuallyDrop::new(Command::new(line[1].as_os_str()));
+    for w in 2..line.len() {
+        command.arg(line[w].as_os_str());
+    }
+    command.stdout(stdout).stderr(log).spawn()
+}
+
+// Copies the log of line `i` of `batch` to standard error.
+fn show_log(batch: &Batch, i: usize) {
+    let log = fs::read(Path::new(&batch.line(i)[0])).unwrap_or_default();
+    let _ = std::io::stderr().write_all(&log);
+}
+
+// MSVC reports its language level in `_MSVC_LANG`: its `__cplusplus` stays
+// 199711L without /Zc:__cplusplus.
+const CXX17_PROBE: &str = "\
+#if defined(_MSVC_LANG) ? _MSVC_LANG < 201703L : __cplusplus < 201703L
+#error no C++17
+#endif
+";
+
+// A unit did not compile: a missing compiler and one without C++17 get a
+// one-line hint, anything else shows the compiler's own messages.
+fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsStr, jobserver: &Jobserver) -> ! {
+    let cxx = name(&tools.cxx);
+    if ran.not_found {
+        fail(&concat(&["no C++ compiler `", &cxx, "` found; ", tools.install_hint()]));
+    }
+    if !ran.why.is_empty() {
+        fail(&concat(&["cannot run `", &cxx, "`: ", &ran.why]));
+    }
+    show_log(compiles, ran.failed);
+    let probe = join(obj_dir, "cxx17_probe.cc");
+    if write_file(&probe, CXX17_PROBE.as_bytes()) {
+        let mut check = Batch::new();
+        tools.push_syntax_check(&mut check, join(obj_dir, "cxx17_probe.log"), &probe);
+        if run(&check, jobserver).failed != NONE {
+            fail(&concat(&["`", &cxx, "` cannot compile C++17; ", tools.install_hint()]));
         }
     }
-    false
+    let input = unit_file(obj_dir, ran.failed, ".cc");
+    fail(&concat(&["compiling ", &input.to_string_lossy(), " failed (compiler output above)"]))
 }
 
-fn give_back(jobserver: &Option<jobserver::Client>, token: Option<u8>) {
-    if let (Some(client), Some(token)) = (jobserver, token) {
-        client.release(token);
-    }
+fn name(command: &[OsString]) -> String {
+    command[0].to_string_lossy().into_owned()
 }
 
-// Waits for every process still running and gives its token back.
-fn end_all(mut running: Vec<Running>, jobserver: &Option<jobserver::Client>) {
-    while let Some(mut r) = running.pop() {
-        let _ = r.child.wait();
-        give_back(jobserver, r.token);
-    }
-}
+// Job values besides a jobserver's bytes: the script's own job, a job
+// without jobserver, and none to be had now.
+const OWN_JOB: usize = 256;
+const UNCOUNTED: usize = 257;
+const NO_JOB: usize = 258;
 
 // The jobserver of GNU make, as cargo passes it on in CARGO_MAKEFLAGS: a
 // pipe holding one byte per free job, `--jobserver-auth=R,W` (inherited
@@ -727,13 +858,97 @@ fn end_all(mut running: Vec<Running>, jobserver: &Option<jobserver::Client>) {
 // inherited descriptors through /proc/self/fd; elsewhere only the named
 // pipe can be opened so. Without a jobserver this script can use (on
 // Windows, whose jobserver is a named semaphore, or with inherited
-// descriptors outside Linux) it runs NUM_JOBS processes, as cargo's `-j`.
-#[cfg(unix)]
-mod jobserver {
-    use std::fs::{File, OpenOptions};
-    use std::io::{ErrorKind, Read, Write};
-    use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
+// descriptors outside Linux) every line of a batch runs at once: a batch of
+// units has NUM_JOBS lines, as cargo's `-j`.
+struct Jobserver {
+    reader: Option<File>,
+    writer: Option<File>,
+}
 
+impl Jobserver {
+    #[cfg(unix)]
+    fn from_env() -> Jobserver {
+        let flags = var("CARGO_MAKEFLAGS");
+        let mut auth = last_value(&flags, "--jobserver-auth=");
+        if auth.is_empty() {
+            auth = last_value(&flags, "--jobserver-fds=");
+        }
+        let mut read_path = String::new();
+        let mut write_path = String::new();
+        if starts_with(auth, "fifo:") {
+            read_path.push_str(&auth[5..]);
+            write_path.push_str(&auth[5..]);
+        } else if cfg!(target_os = "linux") {
+            let mut comma = 0;
+            while comma < auth.len() && auth.as_bytes()[comma] != b',' {
+                comma += 1;
+            }
+            let (read_fd, write_fd) = (number(&auth[..comma]), number(auth.get(comma + 1..).unwrap_or("")));
+            if read_fd != NONE && write_fd != NONE {
+                read_path.push_str("/proc/self/fd/");
+                push_number(&mut read_path, read_fd);
+                write_path.push_str("/proc/self/fd/");
+                push_number(&mut write_path, write_fd);
+            }
+        }
+        let reader = open_pipe(&read_path, false);
+        let writer = if reader.is_some() { open_pipe(&write_path, true) } else { None };
+        if writer.is_none() {
+            return Jobserver { reader: None, writer: None };
+        }
+        Jobserver { reader, writer }
+    }
+
+    #[cfg(not(unix))]
+    fn from_env() -> Jobserver {
+        Jobserver { reader: None, writer: None }
+    }
+
+    // A free job's byte, NO_JOB if the jobserver has none now, UNCOUNTED
+    // without a jobserver. (A read that does not block is never interrupted.)
+    fn acquire(&self) -> usize {
+        let mut byte = [0u8];
+        match &self.reader {
+            Some(reader) => match (&*reader).read(&mut byte) {
+                Ok(1) => byte[0] as usize,
+                _ => NO_JOB,
+            },
+            None => UNCOUNTED,
+        }
+    }
+
+    // Gives back a job `acquire` returned.
+    fn release(&self, token: usize) {
+        if let Some(writer) = &self.writer {
+            if token < OWN_JOB {
+                let _ = (&*writer).write(&[token as u8]);
+            }
+        }
+    }
+}
+
+// The value of the last `option` among the words of `flags` (the last one
+// counts, as for make), empty if none.
+#[cfg(unix)]
+fn last_value<'a>(flags: &'a str, option: &str) -> &'a str {
+    let mut found = "";
+    let mut at = 0;
+    loop {
+        let word = next_word(flags, &mut at);
+        if word.is_empty() {
+            return found;
+        }
+        if starts_with(word, option) {
+            found = &word[option.len()..];
+        }
+    }
+}
+
+// `path` opened without blocking, for reading or for `write`, if it is a
+// pipe.
+#[cfg(unix)]
+fn open_pipe(path: &str, write: bool) -> Option<File> {
+    use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
     #[cfg(all(target_os = "linux", any(target_arch = "mips", target_arch = "mips64")))]
     const O_NONBLOCK: i32 = 0x80;
     #[cfg(all(target_os = "linux", any(target_arch = "sparc", target_arch = "sparc64")))]
@@ -746,168 +961,25 @@ mod jobserver {
     #[cfg(not(target_os = "linux"))]
     const O_NONBLOCK: i32 = 0x4;
 
-    pub struct Client {
-        reader: File,
-        writer: File,
+    if path.is_empty() {
+        return None;
     }
-
-    impl Client {
-        pub fn from_env() -> Option<Client> {
-            let flags = super::var("CARGO_MAKEFLAGS");
-            let auth = match last_value(&flags, "--jobserver-auth=") {
-                Some(auth) => auth,
-                None => last_value(&flags, "--jobserver-fds=")?,
-            };
-            let (read_path, write_path) = if super::starts_with(auth, "fifo:") {
-                (String::from(&auth[5..]), String::from(&auth[5..]))
-            } else if cfg!(target_os = "linux") {
-                let mut comma = 0;
-                while comma < auth.len() && auth.as_bytes()[comma] != b',' {
-                    comma += 1;
-                }
-                (descriptor_path(&auth[..comma])?, descriptor_path(auth.get(comma + 1..)?)?)
-            } else {
-                return None;
-            };
-            let reader = OpenOptions::new().read(true).custom_flags(O_NONBLOCK).open(&read_path).ok()?;
-            let writer = OpenOptions::new().write(true).custom_flags(O_NONBLOCK).open(&write_path).ok()?;
-            if !is_pipe(&reader) || !is_pipe(&writer) {
-                return None;
-            }
-            Some(Client { reader, writer })
-        }
-
-        // A free job's byte, if the jobserver has one now.
-        pub fn try_acquire(&self) -> Option<u8> {
-            let mut byte = [0u8];
-            loop {
-                match (&self.reader).read(&mut byte) {
-                    Ok(1) => return Some(byte[0]),
-                    Err(e) if e.kind() == ErrorKind::Interrupted => continue,
-                    _ => return None,
-                }
-            }
-        }
-
-        pub fn release(&self, token: u8) {
-            loop {
-                match (&self.writer).write(&[token]) {
-                    Err(e) if e.kind() == ErrorKind::Interrupted => continue,
-                    _ => return,
-                }
-            }
-        }
-    }
-
-    // The value of the last `option` among the words of `flags` (the last
-    // one counts, as for make).
-    fn last_value<'a>(flags: &'a str, option: &str) -> Option<&'a str> {
-        let mut found = None;
-        let words = super::words(flags);
-        for w in 0..words.len() {
-            if super::starts_with(words[w], option) {
-                found = Some(&words[w][option.len()..]);
-            }
-        }
-        found
-    }
-
-    // The path that opens inherited descriptor `number` anew.
-    fn descriptor_path(number: &str) -> Option<String> {
-        let fd = super::number(number)?;
-        let mut path = String::from("/proc/self/fd/");
-        super::push_number(&mut path, fd);
-        Some(path)
-    }
-
-    fn is_pipe(file: &File) -> bool {
-        match file.metadata() {
-            Ok(m) => m.file_type().is_fifo(),
-            Err(_) => false,
-        }
+    let file = fs::OpenOptions::new().read(!write).write(write).custom_flags(O_NONBLOCK).open(Path::new(path)).ok()?;
+    match file.metadata() {
+        Ok(m) if m.file_type().is_fifo() => Some(file),
+        _ => None,
     }
 }
 
-#[cfg(not(unix))]
-mod jobserver {
-    pub struct Client;
-
-    impl Client {
-        pub fn from_env() -> Option<Client> {
-            None
-        }
-
-        pub fn try_acquire(&self) -> Option<u8> {
-            None
-        }
-
-        pub fn release(&self, _token: u8) {}
-    }
-}
-
-fn spawn(tools: &Toolchain, flags: &[OsString], unit: &Unit) -> Result<Child, String> {
-    let log = match File::create(&unit.log) {
-        Ok(log) => log,
-        Err(e) => return Err(message_on(&unit.log, "cannot write ", &e)),
-    };
-    // cl.exe writes its messages to standard output.
-    let stdout = match log.try_clone() {
-        Ok(out) => Stdio::from(out),
-        Err(_) => Stdio::null(),
-    };
-    match tools.compile(flags, &unit.input, &unit.object).stdout(stdout).stderr(log).spawn() {
-        Ok(child) => Ok(child),
-        Err(e) => {
-            let cxx = name(&tools.cxx);
-            Err(if e.kind() == ErrorKind::NotFound {
-                concat(&["no C++ compiler `", &cxx, "` found; ", tools.install_hint()])
-            } else {
-                concat(&["cannot run `", &cxx, "`: ", &e.to_string()])
-            })
-        }
-    }
-}
-
-// A unit failed: a compiler without C++17 gets the one-line hint, anything
-// else shows the compiler's own messages.
-fn report_failure(tools: &Toolchain, unit: &Unit, obj_dir: &Path) -> ! {
-    let log = fs::read(&unit.log).unwrap_or_default();
-    let _ = std::io::stderr().write_all(&log);
-    if !supports_cxx17(tools, obj_dir) {
-        fail(&concat(&["`", &name(&tools.cxx), "` cannot compile C++17; ", tools.install_hint()]))
-    }
-    fail(&concat(&["compiling ", &unit.input.to_string_lossy(), " failed (compiler output above)"]))
-}
-
-// MSVC reports its language level in `_MSVC_LANG`: its `__cplusplus` stays
-// 199711L without /Zc:__cplusplus.
-const CXX17_PROBE: &str = "\
-#if defined(_MSVC_LANG) ? _MSVC_LANG < 201703L : __cplusplus < 201703L
-#error no C++17
-#endif
-";
-
-fn supports_cxx17(tools: &Toolchain, obj_dir: &Path) -> bool {
-    let probe = obj_dir.join("cxx17_probe.cc");
-    if fs::write(&probe, CXX17_PROBE.as_bytes()).is_err() {
-        return true;
-    }
-    let status = tools.syntax_check(&probe).stdout(Stdio::null()).stderr(Stdio::null()).status();
-    matches!(status, Ok(s) if s.success())
-}
-
-fn name(cxx: &[OsString]) -> String {
-    cxx[0].to_string_lossy().into_owned()
-}
-
-// Sorts a few dozen paths with an insertion sort (the standard library's
-// sorts are generic code that rustc would compile here first), in the
-// order of their parts: `a/b.cc` before `a.cc`.
-fn sort_paths(paths: &mut [String]) {
+// Sorts a few dozen paths, and their sizes with them, with an insertion
+// sort (the standard library's sorts are generic code that rustc would
+// compile here first), in the order of their parts: `a/b.cc` before `a.cc`.
+fn sort_paths(paths: &mut [String], sizes: &mut [usize]) {
     for i in 1..paths.len() {
         let mut j = i;
         while j > 0 && path_before(paths[j].as_bytes(), paths[j - 1].as_bytes()) {
             paths.swap(j, j - 1);
+            sizes.swap(j, j - 1);
             j -= 1;
         }
     }
@@ -926,52 +998,31 @@ fn path_before(a: &[u8], b: &[u8]) -> bool {
     a.len() < b.len()
 }
 
-fn archive_objects(tools: &Toolchain, archive: &Path, units: &[Unit]) {
-    let _ = fs::remove_file(archive);
-    let ar = name(&tools.ar);
-    match tools.archive(archive, units).status() {
-        Ok(s) if s.success() => {}
-        Ok(_) => fail(&concat(&["`", &ar, "` could not write ", &archive.to_string_lossy()])),
-        Err(e) => fail(&concat(&["cannot run the archiver `", &ar, "` (", &e.to_string(), "); install binutils or set AR"])),
-    }
-}
-
-// The C++ runtime the target links by default: none for MSVC, whose
-// compiler names its runtime in the objects.
-fn default_stdlib(target: &Target) -> Option<&'static str> {
-    match target.os.as_str() {
-        "macos" | "ios" | "freebsd" | "openbsd" | "netbsd" | "dragonfly" => Some("c++"),
-        _ if target.is_msvc() => None,
-        _ => Some("stdc++"),
-    }
-}
-
-// The C++ runtime to link: CXXSTDLIB (looked up as the other variables) if
-// set, else the target's usual one. A macro library is loaded by the
-// compiler on its own, so nothing else could supply the runtime: an empty
-// CXXSTDLIB, where the target needs one, stops here rather than leaving a
-// library that fails to load.
-fn cxx_stdlib(target: &Target) -> Option<String> {
-    let default = default_stdlib(target);
+// The C++ runtime to link, empty for none: CXXSTDLIB (looked up as the
+// other variables) if set, else the target's usual one, none for MSVC, whose
+// compiler names its runtime in the objects. A macro library is loaded by
+// the compiler on its own, so nothing else could supply the runtime: an
+// empty CXXSTDLIB, where the target needs one, stops here rather than
+// leaving a library that fails to load.
+fn cxx_stdlib(target: &Target) -> String {
+    let usual = match target.os.as_str() {
+        "macos" | "ios" | "freebsd" | "openbsd" | "netbsd" | "dragonfly" => "c++",
+        _ if target.is_msvc() => "",
+        _ => "stdc++",
+    };
     let mut name = String::new();
     let value = match lookup("CXXSTDLIB", &target.triple, true, &mut name) {
         Some(value) => String::from(trimmed(&value.to_string_lossy())),
-        None => String::from(default?),
+        None => return String::from(usual),
     };
-    if !value.is_empty() {
-        return Some(value);
+    if !value.is_empty() || usual.is_empty() {
+        return value;
     }
-    let usual = default?;
     fail(&concat(&[&name, " is empty, but the macro needs a C++ runtime; unset it or name one (", &name, "=", usual, ")"]))
 }
 
-// `what` + the path + `: ` + the error.
-fn message_on(path: &Path, what: &str, error: &std::io::Error) -> String {
-    concat(&[what, &path.to_string_lossy(), ": ", &error.to_string()])
-}
-
-fn fail_on(path: &Path, what: &str, error: &std::io::Error) -> ! {
-    fail(&message_on(path, what, error))
+fn fail_on(path: &OsStr, what: &str, error: &std::io::Error) -> ! {
+    fail(&concat(&[what, &path.to_string_lossy(), ": ", &error.to_string()]))
 }
 
 fn fail(message: &str) -> ! {
