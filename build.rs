@@ -28,7 +28,7 @@
 use std::env;
 use std::ffi::{OsStr, OsString};
 use std::fs::{self, File};
-use std::io::{ErrorKind, Read, Write};
+use std::io::{Read, Write};
 use std::mem::ManuallyDrop;
 use std::path::Path;
 use std::process::{self, Child, Command, Stdio};
@@ -769,8 +769,8 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
                 Err(e) => {
                     jobserver.release(token);
                     ran.failed = next;
-                    ran.not_found = e.kind() == ErrorKind::NotFound;
-                    ran.why = e.to_string();
+                    ran.not_found = not_found(&e);
+                    ran.why = error_text(&e);
                 }
             }
             next += 1;
@@ -779,6 +779,17 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
             return ran;
         }
         std::thread::sleep(std::time::Duration::from_millis(5));
+    }
+}
+
+// Whether a process could not start for want of its program: ENOENT, or
+// on Windows ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND, as
+// `ErrorKind::NotFound` would say, without its decoder compiled here.
+fn not_found(error: &std::io::Error) -> bool {
+    match error.raw_os_error() {
+        Some(2) => true,
+        Some(3) => cfg!(windows),
+        _ => false,
     }
 }
 
@@ -1021,8 +1032,19 @@ fn cxx_stdlib(target: &Target) -> String {
     fail(&concat(&[&name, " is empty, but the macro needs a C++ runtime; unset it or name one (", &name, "=", usual, ")"]))
 }
 
+// What went wrong, as the system's error number: its message would bring
+// in the formatting machinery.
+fn error_text(error: &std::io::Error) -> String {
+    let mut text = String::from("os error ");
+    match error.raw_os_error() {
+        Some(n) if n >= 0 => push_number(&mut text, n as usize),
+        _ => text.push('?'),
+    }
+    text
+}
+
 fn fail_on(path: &OsStr, what: &str, error: &std::io::Error) -> ! {
-    fail(&concat(&[what, &path.to_string_lossy(), ": ", &error.to_string()]))
+    fail(&concat(&[what, &path.to_string_lossy(), ": ", &error_text(error)]))
 }
 
 fn fail(message: &str) -> ! {
