@@ -293,8 +293,8 @@ fn main() {
 
     let obj_dir = join(&out_dir, "obj");
     // Objects of an earlier build must not reach the archive.
-    let _ = fs::remove_dir_all(Path::new(&obj_dir));
-    if let Err(e) = fs::create_dir_all(Path::new(&obj_dir)) {
+    let _ = fs::remove_dir_all(Path::new(obj_dir.as_os_str()));
+    if let Err(e) = fs::create_dir_all(Path::new(obj_dir.as_os_str())) {
         fail_on(&obj_dir, "cannot create ", &e);
     }
     let units = plan_units(&sources, &sizes, jobs());
@@ -316,7 +316,7 @@ fn main() {
     }
 
     let archive = join(&out_dir, target.archive_name());
-    let _ = fs::remove_file(Path::new(&archive));
+    let _ = fs::remove_file(Path::new(archive.as_os_str()));
     let mut archiving = Batch::new();
     tools.push_archive(&mut archiving, join(&obj_dir, "archive.log"), &archive, &objects);
     let ran = run(&archiving, &jobserver);
@@ -382,7 +382,7 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<us
         let mut path = String::from(prefix);
         path.push_str(&entry.file_name().to_string_lossy());
         let full = entry.path().into_os_string();
-        let (is_dir, size) = match fs::metadata(Path::new(&full)) {
+        let (is_dir, size) = match fs::metadata(Path::new(full.as_os_str())) {
             Ok(m) => (m.is_dir(), m.len() as usize),
             Err(_) => continue,
         };
@@ -571,7 +571,7 @@ fn gnu_negation(word: &str) -> String {
 fn split_command(value: Option<OsString>, default: &str) -> Vec<OsString> {
     let value = value.unwrap_or_default();
     let mut found = Vec::new();
-    if Path::new(&value).is_file() {
+    if Path::new(value.as_os_str()).is_file() {
         found.push(value);
         return found;
     }
@@ -600,7 +600,7 @@ fn program_name(words: &[OsString]) -> String {
             break;
         }
     }
-    let mut file = match Path::new(word).file_name() {
+    let mut file = match Path::new(word.as_os_str()).file_name() {
         Some(file) => file.to_string_lossy().into_owned(),
         None => String::new(),
     };
@@ -799,7 +799,10 @@ fn not_found(error: &std::io::Error) -> bool {
 // the pipes') cost more to compile than the script's whole jobserver, and
 // the few bytes they hold go when the script exits.
 fn start(line: &[OsString]) -> std::io::Result<Child> {
-    let log = File::create(Path::new(&line[0]))?;
+    let log = match File::create(Path::new(line[0].as_os_str())) {
+        Ok(log) => log,
+        Err(e) => return Err(e),
+    };
     let stdout = match log.try_clone() {
         Ok(out) => Stdio::from(out),
         Err(_) => Stdio::null(),
@@ -808,12 +811,12 @@ fn start(line: &[OsString]) -> std::io::Result<Child> {
     for w in 2..line.len() {
         command.arg(line[w].as_os_str());
     }
-    command.stdout(stdout).stderr(log).spawn()
+    command.stdout(stdout).stderr(Stdio::from(log)).spawn()
 }
 
 // Copies the log of line `i` of `batch` to standard error.
 fn show_log(batch: &Batch, i: usize) {
-    let log = fs::read(Path::new(&batch.line(i)[0])).unwrap_or_default();
+    let log = fs::read(Path::new(batch.line(i)[0].as_os_str())).unwrap_or_default();
     let _ = std::io::stderr().write_all(&log);
 }
 
@@ -975,7 +978,10 @@ fn open_pipe(path: &str, write: bool) -> Option<File> {
     if path.is_empty() {
         return None;
     }
-    let file = fs::OpenOptions::new().read(!write).write(write).custom_flags(O_NONBLOCK).open(Path::new(path)).ok()?;
+    let file = match fs::OpenOptions::new().read(!write).write(write).custom_flags(O_NONBLOCK).open(Path::new(OsStr::new(path))) {
+        Ok(file) => file,
+        Err(_) => return None,
+    };
     match file.metadata() {
         Ok(m) if m.file_type().is_fifo() => Some(file),
         _ => None,
