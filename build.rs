@@ -23,7 +23,9 @@
 // starts a process and one that waits for them, absent values are sentinel
 // numbers or empty text rather than `Option`s, and loops index their slices
 // instead of using iterators, formatting macros, sorts or closures.
-#![allow(clippy::needless_range_loop, clippy::same_item_push)]
+// (`?` is spelt as a match for the same reason: it instantiates the `Try`
+// machinery for each type it meets.)
+#![allow(clippy::needless_range_loop, clippy::same_item_push, clippy::question_mark)]
 
 use std::env;
 use std::ffi::{OsStr, OsString};
