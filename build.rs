@@ -872,13 +872,14 @@ const NO_JOB: usize = 258;
 // a blocked read could not be called off when a unit ends first, and a byte
 // read as the script ends would be lost to the whole build. Linux reopens
 // inherited descriptors through /proc/self/fd; elsewhere only the named
-// pipe can be opened so. Without a jobserver this script can use (on
+// pipe can be opened so. The pipe is opened once, for reading and writing:
+// the descriptors make's protocol names are the two ends of one pipe, and
+// Linux opens either end of a pipe through /proc as a named pipe. Without a jobserver this script can use (on
 // Windows, whose jobserver is a named semaphore, or with inherited
 // descriptors outside Linux) every line of a batch runs at once: a batch of
 // units has NUM_JOBS lines, as cargo's `-j`.
 struct Jobserver {
-    reader: Option<File>,
-    writer: Option<File>,
+    pipe: Option<File>,
 }
 
 impl Jobserver {
@@ -889,11 +890,9 @@ impl Jobserver {
         if auth.is_empty() {
             auth = last_value(&flags, "--jobserver-fds=");
         }
-        let mut read_path = String::new();
-        let mut write_path = String::new();
+        let mut path = String::new();
         if starts_with(auth, "fifo:") {
-            read_path.push_str(&auth[5..]);
-            write_path.push_str(&auth[5..]);
+            path.push_str(&auth[5..]);
         } else if cfg!(target_os = "linux") {
             let mut comma = 0;
             while comma < auth.len() && auth.as_bytes()[comma] != b',' {
@@ -901,31 +900,24 @@ impl Jobserver {
             }
             let (read_fd, write_fd) = (number(&auth[..comma]), number(auth.get(comma + 1..).unwrap_or("")));
             if read_fd != NONE && write_fd != NONE {
-                read_path.push_str("/proc/self/fd/");
-                push_number(&mut read_path, read_fd);
-                write_path.push_str("/proc/self/fd/");
-                push_number(&mut write_path, write_fd);
+                path.push_str("/proc/self/fd/");
+                push_number(&mut path, read_fd);
             }
         }
-        let reader = open_pipe(&read_path, false);
-        let writer = if reader.is_some() { open_pipe(&write_path, true) } else { None };
-        if writer.is_none() {
-            return Jobserver { reader: None, writer: None };
-        }
-        Jobserver { reader, writer }
+        Jobserver { pipe: open_pipe(&path) }
     }
 
     #[cfg(not(unix))]
     fn from_env() -> Jobserver {
-        Jobserver { reader: None, writer: None }
+        Jobserver { pipe: None }
     }
 
     // A free job's byte, NO_JOB if the jobserver has none now, UNCOUNTED
     // without a jobserver. (A read that does not block is never interrupted.)
     fn acquire(&self) -> usize {
         let mut byte = [0u8];
-        match &self.reader {
-            Some(reader) => match (&*reader).read(&mut byte) {
+        match &self.pipe {
+            Some(pipe) => match (&*pipe).read(&mut byte) {
                 Ok(1) => byte[0] as usize,
                 _ => NO_JOB,
             },
@@ -935,9 +927,9 @@ impl Jobserver {
 
     // Gives back a job `acquire` returned.
     fn release(&self, token: usize) {
-        if let Some(writer) = &self.writer {
+        if let Some(pipe) = &self.pipe {
             if token < OWN_JOB {
-                let _ = (&*writer).write(&[token as u8]);
+                let _ = (&*pipe).write(&[token as u8]);
             }
         }
     }
@@ -960,10 +952,9 @@ fn last_value<'a>(flags: &'a str, option: &str) -> &'a str {
     }
 }
 
-// `path` opened without blocking, for reading or for `write`, if it is a
-// pipe.
+// `path` opened for reading and writing without blocking, if it is a pipe.
 #[cfg(unix)]
-fn open_pipe(path: &str, write: bool) -> Option<File> {
+fn open_pipe(path: &str) -> Option<File> {
     use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
     #[cfg(all(target_os = "linux", any(target_arch = "mips", target_arch = "mips64")))]
     const O_NONBLOCK: i32 = 0x80;
@@ -980,7 +971,7 @@ fn open_pipe(path: &str, write: bool) -> Option<File> {
     if path.is_empty() {
         return None;
     }
-    let file = match fs::OpenOptions::new().read(!write).write(write).custom_flags(O_NONBLOCK).open(Path::new(OsStr::new(path))) {
+    let file = match fs::OpenOptions::new().read(true).write(true).custom_flags(O_NONBLOCK).open(Path::new(OsStr::new(path))) {
         Ok(file) => file,
         Err(_) => return None,
     };
