@@ -324,8 +324,8 @@ fn main() {
     let ran = run(&archiving, &jobserver);
     if ran.failed != NONE {
         let ar = name(&tools.ar);
-        if !ran.why.is_empty() {
-            fail(&concat(&["cannot run the archiver `", &ar, "` (", &ran.why, "); install binutils or set AR"]));
+        if ran.os_error != STARTED {
+            fail(&concat(&["cannot run the archiver `", &ar, "` (", &error_text(ran.os_error), "); install binutils or set AR"]));
         }
         show_log(&archiving, 0);
         fail(&concat(&["`", &ar, "` could not write ", &archive.to_string_lossy()]));
@@ -712,13 +712,16 @@ impl Batch {
 }
 
 // How a batch ended: `failed` is the first line that failed, or NONE;
-// `why` is empty if that line ran, or says why it could not start, which
-// `not_found` says was a missing program.
+// `os_error` is STARTED if that line ran, else the system's number for why
+// it could not start.
 struct Ran {
     failed: usize,
-    why: String,
-    not_found: bool,
+    os_error: usize,
 }
+
+const STARTED: usize = NONE;
+// For an error the system gave no number.
+const UNNUMBERED: usize = NONE - 1;
 
 // A process and the job it runs on: a byte borrowed from the jobserver,
 // OWN_JOB (the job cargo runs this script on) or UNCOUNTED.
@@ -735,7 +738,7 @@ struct Running {
 // not; after a failure no new line starts, and the batch ends once every
 // process has ended.
 fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
-    let mut ran = Ran { failed: NONE, why: String::new(), not_found: false };
+    let mut ran = Ran { failed: NONE, os_error: STARTED };
     let mut running: Vec<Running> = Vec::new();
     let mut next = 0;
     loop {
@@ -771,8 +774,7 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
                 Err(e) => {
                     jobserver.release(token);
                     ran.failed = next;
-                    ran.not_found = not_found(&e);
-                    ran.why = error_text(&e);
+                    ran.os_error = os_error(&e);
                 }
             }
             next += 1;
@@ -787,12 +789,8 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
 // Whether a process could not start for want of its program: ENOENT, or
 // on Windows ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND, as
 // `ErrorKind::NotFound` would say, without its decoder compiled here.
-fn not_found(error: &std::io::Error) -> bool {
-    match error.raw_os_error() {
-        Some(2) => true,
-        Some(3) => cfg!(windows),
-        _ => false,
-    }
+fn not_found(os_error: usize) -> bool {
+    os_error == 2 || (os_error == 3 && cfg!(windows))
 }
 
 // Starts one line of a batch, its output (standard output too, where
@@ -834,11 +832,11 @@ const CXX17_PROBE: &str = "\
 // one-line hint, anything else shows the compiler's own messages.
 fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsStr, jobserver: &Jobserver) -> ! {
     let cxx = name(&tools.cxx);
-    if ran.not_found {
+    if not_found(ran.os_error) {
         fail(&concat(&["no C++ compiler `", &cxx, "` found; ", tools.install_hint()]));
     }
-    if !ran.why.is_empty() {
-        fail(&concat(&["cannot run `", &cxx, "`: ", &ran.why]));
+    if ran.os_error != STARTED {
+        fail(&concat(&["cannot run `", &cxx, "`: ", &error_text(ran.os_error)]));
     }
     show_log(compiles, ran.failed);
     let probe = join(obj_dir, "cxx17_probe.cc");
@@ -1033,17 +1031,25 @@ fn cxx_stdlib(target: &Target) -> String {
 
 // What went wrong, as the system's error number: its message would bring
 // in the formatting machinery.
-fn error_text(error: &std::io::Error) -> String {
-    let mut text = String::from("os error ");
+fn os_error(error: &std::io::Error) -> usize {
     match error.raw_os_error() {
-        Some(n) if n >= 0 => push_number(&mut text, n as usize),
-        _ => text.push('?'),
+        Some(n) if n >= 0 => n as usize,
+        _ => UNNUMBERED,
+    }
+}
+
+fn error_text(os_error: usize) -> String {
+    let mut text = String::from("os error ");
+    if os_error == UNNUMBERED {
+        text.push('?');
+    } else {
+        push_number(&mut text, os_error);
     }
     text
 }
 
 fn fail_on(path: &OsStr, what: &str, error: &std::io::Error) -> ! {
-    fail(&concat(&[what, &path.to_string_lossy(), ": ", &error_text(error)]))
+    fail(&concat(&[what, &path.to_string_lossy(), ": ", &error_text(os_error(error))]))
 }
 
 fn fail(message: &str) -> ! {
