@@ -22,10 +22,12 @@
 // a list is a `Vec` of one of four element types, there is one place that
 // starts a process and one that waits for them, absent values are sentinel
 // numbers or empty text rather than `Option`s, and loops index their slices
-// instead of using iterators, formatting macros, sorts or closures.
+// in `while` loops instead of using iterators (a `for` over a range too
+// costs a call and a match each round), formatting macros, sorts or
+// closures.
 // (`?` is spelt as a match for the same reason: it instantiates the `Try`
 // machinery for each type it meets.)
-#![allow(clippy::needless_range_loop, clippy::same_item_push, clippy::question_mark)]
+#![allow(clippy::question_mark)]
 
 use std::env;
 use std::ffi::{OsStr, OsString};
@@ -215,8 +217,10 @@ impl Toolchain {
     // The line compiling `input` to `object` with `flags`.
     fn push_compile(&self, batch: &mut Batch, log: OsString, flags: &[OsString], input: &OsStr, object: &OsStr) {
         batch.start_line(log, &self.cxx);
-        for f in 0..flags.len() {
+        let mut f = 0;
+        while f < flags.len() {
             batch.words.push(flags[f].clone());
+            f += 1;
         }
         match self.family {
             Family::Gnu => {
@@ -241,8 +245,10 @@ impl Toolchain {
             Family::Gnu => &["-std=c++17", "-fsyntax-only"],
             Family::Msvc => &["/nologo", "/std:c++17", "/Zs"],
         };
-        for w in 0..check.len() {
+        let mut w = 0;
+        while w < check.len() {
             batch.push_text(check[w]);
+            w += 1;
         }
         batch.words.push(probe.to_os_string());
         batch.end_line();
@@ -260,8 +266,10 @@ impl Toolchain {
             batch.push_text("crs");
             batch.words.push(archive.to_os_string());
         }
-        for o in 0..objects.len() {
+        let mut o = 0;
+        while o < objects.len() {
             batch.words.push(objects[o].clone());
+            o += 1;
         }
         batch.end_line();
     }
@@ -306,11 +314,13 @@ fn main() {
     // unity<u>.log.
     let mut compiles = Batch::new();
     let mut objects: Vec<OsString> = Vec::new();
-    for u in 0..units.len() {
+    let mut u = 0;
+    while u < units.len() {
         let input = unit_file(&obj_dir, u, ".cc");
         write_file(&input, units[u].as_bytes());
         objects.push(unit_file(&obj_dir, u, tools.object_extension()));
         tools.push_compile(&mut compiles, unit_file(&obj_dir, u, ".log"), &flags, &input, &objects[u]);
+        u += 1;
     }
     let ran = run(&compiles, &jobserver);
     if ran.failed != NONE {
@@ -346,8 +356,10 @@ fn cargo_line(key: &str, value: &str) {
 // here, so that no formatting machinery is compiled for them.
 fn concat(parts: &[&str]) -> String {
     let mut text = String::new();
-    for i in 0..parts.len() {
+    let mut i = 0;
+    while i < parts.len() {
         text.push_str(parts[i]);
+        i += 1;
     }
     text
 }
@@ -410,13 +422,15 @@ fn var(name: &str) -> String {
 fn list_holds(list: &str, separator: u8, word: &str) -> bool {
     let bytes = list.as_bytes();
     let mut start = 0;
-    for end in 0..=bytes.len() {
+    let mut end = 0;
+    while end <= bytes.len() {
         if end == bytes.len() || bytes[end] == separator {
             if &bytes[start..end] == word.as_bytes() {
                 return true;
             }
             start = end + 1;
         }
+        end += 1;
     }
     false
 }
@@ -438,26 +452,32 @@ fn next_word<'a>(text: &'a str, at: &mut usize) -> &'a str {
 }
 
 fn holds(list: &[&str], word: &str) -> bool {
-    for i in 0..list.len() {
+    let mut i = 0;
+    while i < list.len() {
         if list[i] == word {
             return true;
         }
+        i += 1;
     }
     false
 }
 
 fn holds_os(list: &[OsString], word: &OsString) -> bool {
-    for i in 0..list.len() {
+    let mut i = 0;
+    while i < list.len() {
         if list[i] == *word {
             return true;
         }
+        i += 1;
     }
     false
 }
 
 fn push_all(flags: &mut Vec<OsString>, list: &[&str]) {
-    for i in 0..list.len() {
+    let mut i = 0;
+    while i < list.len() {
         flags.push(OsString::from(list[i]));
+        i += 1;
     }
 }
 
@@ -486,12 +506,14 @@ fn trimmed(text: &str) -> &str {
 fn number(text: &str) -> usize {
     let bytes = text.as_bytes();
     let mut value: usize = 0;
-    for i in 0..bytes.len() {
+    let mut i = 0;
+    while i < bytes.len() {
         let digit = bytes[i].wrapping_sub(b'0') as usize;
         if digit > 9 || value > (NONE - 1 - digit) / 10 {
             return NONE;
         }
         value = value * 10 + digit;
+        i += 1;
     }
     if bytes.is_empty() {
         NONE
@@ -522,7 +544,8 @@ fn tool_var(var: &str, target: &str) -> Option<OsString> {
 // The same lookup, leaving the name found in `name`; with `keep_empty`, an
 // empty value is found like any other.
 fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Option<OsString> {
-    for form in 0..4 {
+    let mut form = 0;
+    while form < 4 {
         name.clear();
         if form == 2 {
             name.push_str("HOST_");
@@ -531,8 +554,10 @@ fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Optio
         if form < 2 {
             name.push('_');
             let bytes = target.as_bytes();
-            for i in 0..bytes.len() {
+            let mut i = 0;
+            while i < bytes.len() {
                 name.push(if form == 1 && bytes[i] == b'-' { '_' } else { bytes[i] as char });
+                i += 1;
             }
         }
         cargo_line("rerun-if-env-changed=", name);
@@ -542,6 +567,7 @@ fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Optio
                 return value;
             }
         }
+        form += 1;
     }
     None
 }
@@ -550,8 +576,10 @@ fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Optio
 // asks for none: `word` is one of GNU_INSTRUMENTATION's flags, alone or
 // with a value (`-fprofile-generate=DIR`, `-fsanitize=address`).
 fn gnu_negation(word: &str) -> String {
-    for i in 0..GNU_INSTRUMENTATION.len() {
+    let mut i = 0;
+    while i < GNU_INSTRUMENTATION.len() {
         let (flag, negation) = GNU_INSTRUMENTATION[i];
+        i += 1;
         if !starts_with(word, flag) {
             continue;
         }
@@ -595,13 +623,11 @@ fn split_command(value: Option<OsString>, default: &str) -> Vec<OsString> {
 // The tool a command runs, lower case and without `.exe`: its last word that
 // is not an option, so that `ccache g++` and `g++ -m64` both name `g++`.
 fn program_name(words: &[OsString]) -> String {
-    let mut word = &words[0];
-    for w in (0..words.len()).rev() {
-        if !starts_with(&words[w].to_string_lossy(), "-") {
-            word = &words[w];
-            break;
-        }
+    let mut w = words.len() - 1;
+    while w > 0 && starts_with(&words[w].to_string_lossy(), "-") {
+        w -= 1;
     }
+    let word = &words[w];
     let mut file = match Path::new(word.as_os_str()).file_name() {
         Some(file) => file.to_string_lossy().into_owned(),
         None => String::new(),
@@ -639,40 +665,54 @@ fn plan_units(sources: &[String], sizes: &[usize], jobs: usize) -> Vec<String> {
     let count = if jobs < sources.len() { jobs } else { sources.len() };
     let count = if count == 0 { 1 } else { count };
     let mut unit_of: Vec<usize> = Vec::new();
-    for _ in 0..sources.len() {
+    let mut n = 0;
+    while n < sources.len() {
         unit_of.push(NONE);
+        n += 1;
     }
     let mut weight: Vec<usize> = Vec::new();
-    for _ in 0..count {
+    let mut n = 0;
+    while n < count {
         weight.push(0);
+        n += 1;
     }
-    for _ in 0..sources.len() {
+    let mut n = 0;
+    while n < sources.len() {
         let mut largest = NONE;
-        for i in 0..sources.len() {
+        let mut i = 0;
+        while i < sources.len() {
             if unit_of[i] == NONE && (largest == NONE || sizes[i] > sizes[largest]) {
                 largest = i;
             }
+            i += 1;
         }
         let mut lightest = 0;
-        for u in 1..count {
+        let mut u = 1;
+        while u < count {
             if weight[u] < weight[lightest] {
                 lightest = u;
             }
+            u += 1;
         }
         unit_of[largest] = lightest;
         weight[lightest] += sizes[largest];
+        n += 1;
     }
     let mut units: Vec<String> = Vec::new();
-    for u in 0..count {
+    let mut u = 0;
+    while u < count {
         let mut text = String::new();
-        for i in 0..sources.len() {
+        let mut i = 0;
+        while i < sources.len() {
             if unit_of[i] == u {
                 text.push_str("#include \"");
                 text.push_str(&sources[i]);
                 text.push_str("\"\n");
             }
+            i += 1;
         }
         units.push(text);
+        u += 1;
     }
     units
 }
@@ -692,8 +732,10 @@ impl Batch {
 
     fn start_line(&mut self, log: OsString, program: &[OsString]) {
         self.words.push(log);
-        for w in 0..program.len() {
+        let mut w = 0;
+        while w < program.len() {
             self.words.push(program[w].clone());
+            w += 1;
         }
     }
 
@@ -760,11 +802,13 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
         }
         while next < batch.ends.len() && ran.failed == NONE {
             let mut token = OWN_JOB;
-            for r in 0..running.len() {
+            let mut r = 0;
+            while r < running.len() {
                 if running[r].token == OWN_JOB {
                     token = jobserver.acquire();
                     break;
                 }
+                r += 1;
             }
             if token == NO_JOB {
                 break;
@@ -808,8 +852,10 @@ fn start(line: &[OsString]) -> std::io::Result<Child> {
         Err(_) => Stdio::null(),
     };
     let mut command = ManuallyDrop::new(Command::new(line[1].as_os_str()));
-    for w in 2..line.len() {
+    let mut w = 2;
+    while w < line.len() {
         command.arg(line[w].as_os_str());
+        w += 1;
     }
     command.stdout(stdout).stderr(Stdio::from(log)).spawn()
 }
@@ -983,13 +1029,15 @@ fn open_pipe(path: &str) -> Option<File> {
 // sort (the standard library's sorts are generic code that rustc would
 // compile here first), in the order of their parts: `a/b.cc` before `a.cc`.
 fn sort_paths(paths: &mut [String], sizes: &mut [usize]) {
-    for i in 1..paths.len() {
+    let mut i = 1;
+    while i < paths.len() {
         let mut j = i;
         while j > 0 && path_before(paths[j].as_bytes(), paths[j - 1].as_bytes()) {
             paths.swap(j, j - 1);
             sizes.swap(j, j - 1);
             j -= 1;
         }
+        i += 1;
     }
 }
 
