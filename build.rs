@@ -676,6 +676,9 @@ fn plan_units(sources: &[String], sizes: &[usize], jobs: usize) -> Vec<String> {
         weight.push(0);
         n += 1;
     }
+    // Indexed as slices: indexing a `Vec` is a call each time.
+    let unit_of: &mut [usize] = &mut unit_of;
+    let weight: &mut [usize] = &mut weight;
     let mut n = 0;
     while n < sources.len() {
         let mut largest = NONE;
