@@ -769,12 +769,15 @@ const STARTED: usize = NONE;
 const UNNUMBERED: usize = NONE - 1;
 
 // A process and the job it runs on: a byte borrowed from the jobserver,
-// OWN_JOB (the job cargo runs this script on) or UNCOUNTED.
+// OWN_JOB (the job cargo runs this script on) or UNCOUNTED; ENDED once the
+// process has ended and its job is back.
 struct Running {
     child: ManuallyDrop<Child>,
     line: usize,
     token: usize,
 }
+
+const ENDED: usize = 259;
 
 // Runs the lines of `batch`, each in a process of its own: one on the job
 // cargo runs this script on, each further one at the same time only on a
@@ -784,40 +787,43 @@ struct Running {
 // process has ended.
 fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
     let mut ran = Ran { failed: NONE, os_error: STARTED };
+    // Every process started, those that ended too.
     let mut running: Vec<Running> = Vec::new();
+    let mut live = 0;
+    let mut own_job_free = true;
     let mut next = 0;
     loop {
         let mut r = 0;
         while r < running.len() {
-            let succeeded = match running[r].child.try_wait() {
-                Ok(None) => {
-                    r += 1;
-                    continue;
-                }
+            let process = &mut running[r];
+            r += 1;
+            if process.token == ENDED {
+                continue;
+            }
+            let succeeded = match process.child.try_wait() {
+                Ok(None) => continue,
                 Ok(Some(status)) => status.success(),
                 Err(_) => false,
             };
-            let done = running.swap_remove(r);
             if !succeeded && ran.failed == NONE {
-                ran.failed = done.line;
+                ran.failed = process.line;
             }
-            jobserver.release(done.token);
+            own_job_free = own_job_free || process.token == OWN_JOB;
+            jobserver.release(process.token);
+            process.token = ENDED;
+            live -= 1;
         }
         while next < batch.ends.len() && ran.failed == NONE {
-            let mut token = OWN_JOB;
-            let mut r = 0;
-            while r < running.len() {
-                if running[r].token == OWN_JOB {
-                    token = jobserver.acquire();
-                    break;
-                }
-                r += 1;
-            }
+            let token = if own_job_free { OWN_JOB } else { jobserver.acquire() };
             if token == NO_JOB {
                 break;
             }
             match start(batch.line(next)) {
-                Ok(child) => running.push(Running { child: ManuallyDrop::new(child), line: next, token }),
+                Ok(child) => {
+                    running.push(Running { child: ManuallyDrop::new(child), line: next, token });
+                    live += 1;
+                    own_job_free = own_job_free && token != OWN_JOB;
+                }
                 Err(e) => {
                     jobserver.release(token);
                     ran.failed = next;
@@ -826,7 +832,7 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
             }
             next += 1;
         }
-        if running.is_empty() && (next == batch.ends.len() || ran.failed != NONE) {
+        if live == 0 && (next == batch.ends.len() || ran.failed != NONE) {
             return ran;
         }
         std::thread::sleep(std::time::Duration::from_millis(5));
@@ -972,7 +978,8 @@ impl Jobserver {
         }
     }
 
-    // Gives back a job `acquire` returned.
+    // Gives back a job `acquire` returned (the script's own job and an
+// uncounted one go back to no jobserver).
     fn release(&self, token: usize) {
         if let Some(pipe) = &self.pipe {
             if token < OWN_JOB {
