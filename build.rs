@@ -395,7 +395,7 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<us
         };
         let mut path = String::from(prefix);
         path.push_str(&entry.file_name().to_string_lossy());
-        let full = entry.path().into_os_string();
+        let full = join(dir, &path[prefix.len()..]);
         let (is_dir, size) = match fs::metadata(Path::new(full.as_os_str())) {
             Ok(m) => (m.is_dir(), m.len() as usize),
             Err(_) => continue,
@@ -410,10 +410,11 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<us
     }
 }
 
-// The value of `name`, empty if unset or not Unicode.
+// The value of `name`, empty if unset (what is not Unicode in it becomes
+// U+FFFD, which no value this script reads holds).
 fn var(name: &str) -> String {
     match env::var_os(name) {
-        Some(value) => value.into_string().unwrap_or_default(),
+        Some(value) => value.to_string_lossy().into_owned(),
         None => String::new(),
     }
 }
