@@ -317,7 +317,7 @@ fn main() {
     let mut u = 0;
     while u < units.len() {
         let input = unit_file(&obj_dir, u, ".cc");
-        write_file(&input, units[u].as_bytes());
+        write_file(&input, units[u].as_bytes(), true);
         objects.push(unit_file(&obj_dir, u, tools.object_extension()));
         tools.push_compile(&mut compiles, unit_file(&obj_dir, u, ".log"), &flags, &input, &objects[u]);
         u += 1;
@@ -377,8 +377,14 @@ fn unit_file(obj_dir: &OsStr, u: usize, extension: &str) -> OsString {
     join(obj_dir, &name)
 }
 
-fn write_file(path: &OsStr, bytes: &[u8]) -> bool {
-    fs::write(Path::new(path), bytes).is_ok()
+// Writes `bytes` to `path`; a file the build `needs` stops it if it cannot
+// be written, any other is only told by the result.
+fn write_file(path: &OsStr, bytes: &[u8], needs: bool) -> bool {
+    match fs::write(Path::new(path), bytes) {
+        Ok(()) => true,
+        Err(e) if needs => fail_on(path, "cannot write ", &e),
+        Err(_) => false,
+    }
 }
 
 // Collects the .cc files below `dir` with their sizes, as paths relative to
@@ -896,7 +902,7 @@ fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsSt
     }
     show_log(compiles, ran.failed);
     let probe = join(obj_dir, "cxx17_probe.cc");
-    if write_file(&probe, CXX17_PROBE.as_bytes()) {
+    if write_file(&probe, CXX17_PROBE.as_bytes(), false) {
         let mut check = Batch::new();
         tools.push_syntax_check(&mut check, join(obj_dir, "cxx17_probe.log"), &probe);
         if run(&check, jobserver).failed != NONE {
