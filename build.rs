@@ -170,7 +170,8 @@ impl Toolchain {
                 flags.push(glued("/I", include));
             }
         }
-        if let Some(user) = tool_var("CXXFLAGS", &target.triple) {
+        let user = tool_var("CXXFLAGS", &target.triple);
+        if !user.is_empty() {
             self.push_user_flags(&mut flags, &user.to_string_lossy());
         }
         push_all(
@@ -541,16 +542,16 @@ fn push_number(text: &mut String, value: usize) {
 }
 
 // The first set variable of `VAR_<target>`, `VAR_<target_with_underscores>`,
-// `HOST_VAR` and `VAR`, where an empty value counts as unset; each one read
-// is watched for changes.
-fn tool_var(var: &str, target: &str) -> Option<OsString> {
+// `HOST_VAR` and `VAR`, where an empty value counts as unset, empty if none
+// is set; each one read is watched for changes.
+fn tool_var(var: &str, target: &str) -> OsString {
     let mut name = String::new();
     lookup(var, target, false, &mut name)
 }
 
-// The same lookup, leaving the name found in `name`; with `keep_empty`, an
-// empty value is found like any other.
-fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Option<OsString> {
+// The same lookup, leaving the name found in `name`, empty if none was;
+// with `keep_empty`, an empty value is found like any other.
+fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> OsString {
     let mut form = 0;
     while form < 4 {
         name.clear();
@@ -568,15 +569,15 @@ fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Optio
             }
         }
         cargo_line("rerun-if-env-changed=", name);
-        let value = env::var_os(name.as_str());
-        if let Some(found) = &value {
-            if keep_empty || !found.is_empty() {
+        if let Some(value) = env::var_os(name.as_str()) {
+            if keep_empty || !value.is_empty() {
                 return value;
             }
         }
         form += 1;
     }
-    None
+    name.clear();
+    OsString::new()
 }
 
 // The flag that turns off the instrumentation `word` asks for, empty if it
@@ -605,8 +606,7 @@ fn gnu_negation(word: &str) -> String {
 // A value that names an existing file is the program, whole (it may hold
 // spaces: `/opt/my tools/g++`); any other is a program and its leading
 // arguments, as in `CXX="ccache g++"`.
-fn split_command(value: Option<OsString>, default: &str) -> Vec<OsString> {
-    let value = value.unwrap_or_default();
+fn split_command(value: OsString, default: &str) -> Vec<OsString> {
     let mut found = Vec::new();
     if Path::new(value.as_os_str()).is_file() {
         found.push(value);
@@ -1084,10 +1084,11 @@ fn cxx_stdlib(target: &Target) -> String {
         _ => "stdc++",
     };
     let mut name = String::new();
-    let value = match lookup("CXXSTDLIB", &target.triple, true, &mut name) {
-        Some(value) => String::from(trimmed(&value.to_string_lossy())),
-        None => return String::from(usual),
-    };
+    let found = lookup("CXXSTDLIB", &target.triple, true, &mut name);
+    if name.is_empty() {
+        return String::from(usual);
+    }
+    let value = String::from(trimmed(&found.to_string_lossy()));
     if !value.is_empty() || usual.is_empty() {
         return value;
     }
