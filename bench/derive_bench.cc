@@ -30,7 +30,7 @@ using bench::Shape;
 
 struct Input {
   TokenStream tokens;
-  std::string wire;
+  String wire;
   std::uint32_t span_count = 0;
 };
 

@@ -25,7 +25,8 @@ TokenStream check_answer(const Answer& answer, std::uint32_t span_count,
   is_panic = false;
   Result<TokenStream> tokens = support::answer_tokens(answer, span_count);
   if (!tokens.ok()) {
-    std::fprintf(stderr, "decode error: %s\n", tokens.error().messages.front().text.c_str());
+    const String& why = tokens.error().messages.front().text;
+    std::fprintf(stderr, "decode error: %.*s\n", static_cast<int>(why.size()), why.data());
     fail("token answer does not decode with the input's span table");
   }
   return std::move(tokens.value());

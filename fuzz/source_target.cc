@@ -44,7 +44,7 @@ void check_reprint(const TokenStream& tokens) {
 // One derive input, run directly and through the C entry, with `std` or
 // without.
 void check_derive(const TokenStream& input, std::uint32_t span_count, bool with_std) {
-  std::string wire;
+  String wire;
   encode_wire(input, wire);
   TokenStream decoded;
   if (!decode_wire(reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size(), span_count,

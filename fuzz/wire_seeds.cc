@@ -38,7 +38,7 @@ void write_seed(const fs::path& path, std::uint32_t span_count, const std::strin
 }
 
 std::string encode(const TokenStream& tokens) {
-  std::string wire;
+  String wire;
   encode_wire(tokens, wire);
   return wire;
 }

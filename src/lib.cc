@@ -2,8 +2,8 @@
 
 #include <exception>
 #include <new>
-#include <string>
-#include <string_view>
+#include "syntax/concat.h"
+#include "syntax/strings.h"
 
 #include "expand/derive.h"
 #include "syntax/literal.h"
@@ -47,6 +47,10 @@ TokenStream render_compile_error(const Error& error) {
 
 namespace {
 
+using tellwise::concat;
+using tellwise::String;
+using tellwise::StringView;
+
 // Sent when even the answer cannot be allocated: a panic status byte and its
 // message, without touching the heap.
 constexpr char kOutOfMemory[] = "\x01tellwise: out of memory";
@@ -57,8 +61,8 @@ void answer_out_of_memory(tellwise_sink sink, void* context) {
 }
 
 // Hands a panic message to the bridge; never throws.
-void answer_panic(std::string_view message, tellwise_sink sink, void* context) {
-  std::string answer;
+void answer_panic(StringView message, tellwise_sink sink, void* context) {
+  String answer;
   try {
     answer.reserve(message.size() + 1);
     answer.push_back(static_cast<char>(tellwise::WireStatus::Panic));
@@ -97,8 +101,8 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
     }
     TokenStream tokens;
     if (Result<void> decoded = decode_wire(input, length, span_count, tokens); !decoded.ok()) {
-      answer_panic("tellwise: internal error: malformed token stream from the bridge (" +
-                       decoded.error().messages.front().text + ")",
+      answer_panic(concat({"tellwise: internal error: malformed token stream from the bridge (",
+                           decoded.error().messages.front().text, ")"}),
                    sink, context);
       return;
     }
@@ -110,7 +114,8 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
                    sink, context);
       return;
     }
-    std::string answer(1, static_cast<char>(WireStatus::Tokens));
+    String answer;
+    answer.push_back(static_cast<char>(WireStatus::Tokens));
     encode_answer(output, answer);
     sink(context, reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());
   } catch (const Panic& panic) {
@@ -119,7 +124,7 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
     answer_out_of_memory(sink, context);
   } catch (const std::exception& e) {
     try {
-      answer_panic(std::string("tellwise: internal error: ") + e.what(), sink, context);
+      answer_panic(concat({"tellwise: internal error: ", e.what()}), sink, context);
     } catch (...) {
       answer_out_of_memory(sink, context);
     }

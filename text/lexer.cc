@@ -13,17 +13,6 @@ namespace tellwise {
 
 namespace {
 
-bool is_punct_char(char c) {
-  switch (c) {
-    case '=': case '<': case '>': case '!': case '~': case '+': case '-':
-    case '*': case '/': case '%': case '^': case '&': case '|': case '@':
-    case '.': case ',': case ';': case ':': case '#': case '$': case '?':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Pattern_White_Space, the white space of the language.
@@ -48,7 +37,9 @@ std::string describe(char32_t c) {
     }
     out += "}";
   } else {
-    append_utf8(out, c);
+    String written;
+    append_utf8(written, c);
+    out.append(written.data(), written.size());
   }
   return out;
 }
@@ -189,7 +180,7 @@ class Lexer {
       quoted(QuoteKind::Str, begin, start);
     } else if (is_digit(c)) {
       number();
-    } else if (is_punct_char(c)) {
+    } else if (is_operator_char(c)) {
       punct();
     } else if (starts_ident(0)) {
       ident_or_prefixed();
@@ -231,16 +222,14 @@ class Lexer {
     // comment or a lifetime's quote does not count.
     const char n = cur_.peek();
     const bool comment = n == '/' && (cur_.peek(1) == '/' || cur_.peek(1) == '*');
-    const bool joint = is_punct_char(n) && !comment;
+    const bool joint = is_operator_char(n) && !comment;
     out_.punct(c, joint ? Spacing::Joint : Spacing::Alone, span_from(start));
   }
 
   void open_group(char c) {
     const SourceLocation start = cur_.location();
     cur_.advance(1);
-    const Delimiter d = c == '(' ? Delimiter::Parenthesis
-                        : c == '[' ? Delimiter::Bracket
-                                   : Delimiter::Brace;
+    const Delimiter d = delimiter_of(c);
     stack_.push_back(OpenGroup{static_cast<std::uint32_t>(out_.size()), start, c});
     out_.open(d, kCallSite);  // the span is set once the group closes
   }
@@ -259,9 +248,7 @@ class Lexer {
       fail(std::string("unexpected closing delimiter: `") + c + "`");
       return;
     }
-    const char expected = stack_.back().delimiter == '(' ? ')'
-                          : stack_.back().delimiter == '[' ? ']'
-                                                           : '}';
+    const char expected = close_char(delimiter_of(stack_.back().delimiter));
     if (c != expected) {
       fail(std::string("mismatched closing delimiter: `") + c + "`, expected `" +
            expected + "`");

@@ -252,14 +252,10 @@ class Printer {
         out_.push_back(t.punct);
         break;
       case TokenKind::Open:
-        out_.push_back(t.delimiter == Delimiter::Parenthesis ? '('
-                       : t.delimiter == Delimiter::Bracket   ? '['
-                                                             : '{');
+        out_.push_back(open_char(t.delimiter));
         break;
       case TokenKind::Close:
-        out_.push_back(t.delimiter == Delimiter::Parenthesis ? ')'
-                       : t.delimiter == Delimiter::Bracket   ? ']'
-                                                             : '}');
+        out_.push_back(close_char(t.delimiter));
         break;
     }
   }

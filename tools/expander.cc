@@ -70,7 +70,7 @@ std::optional<std::vector<CompileErrorCall>> compile_error_calls(const TokenStre
         ts[i + 2].partner != i + 4) {
       break;
     }
-    std::string message;
+    String message;
     if (!string_literal_value(ts[i + 3].text, message)) break;
     calls.push_back(CompileErrorCall{std::move(message), ts[i].span, ts[i + 2].span});
     i += 5;

@@ -119,8 +119,8 @@ class Finder {
 
     const std::uint32_t end = item_end(name + 1, ts_[keyword].is_ident("struct"));
     if (end == kNone) {
-      return FindError{"cannot find the end of `" + ts_[keyword].text + " " +
-                           ts_[name].text + "`",
+      return FindError{"cannot find the end of `" + std::string(ts_[keyword].text) + " " +
+                           std::string(ts_[name].text) + "`",
                        ts_[keyword].span};
     }
     FoundItem item;

@@ -1,10 +1,9 @@
 #include "attr/arguments.h"
 
 #include <cstddef>
-#include <string>
-#include <string_view>
+#include "syntax/strings.h"
 #include <utility>
-#include <vector>
+#include "syntax/vector.h"
 
 #include "syntax/concat.h"
 
@@ -15,18 +14,18 @@ namespace {
 // A name bound in the pattern of the site: a named field under its own
 // name (without `r#`), a tuple field as `_0`, `_1`, ...
 struct Binding {
-  std::string_view name;
+  StringView name;
   SpanId span;
   bool raw = false;
 };
 
-std::string_view unraw(std::string_view ident) {
+StringView unraw(StringView ident) {
   return ident.size() > 2 && ident[0] == 'r' && ident[1] == '#' ? ident.substr(2) : ident;
 }
 
-std::vector<Binding> bindings_of(const TokenStream& tokens, const Fields& fields,
-                                 std::vector<std::string>& tuple_names) {
-  std::vector<Binding> bindings;
+Vector<Binding> bindings_of(const TokenStream& tokens, const Fields& fields,
+                                 Vector<String>& tuple_names) {
+  Vector<Binding> bindings;
   if (fields.kind == FieldsKind::Named) {
     for (TokenIndex name : fields.names) {
       const Token& token = tokens[name];
@@ -35,7 +34,7 @@ std::vector<Binding> bindings_of(const TokenStream& tokens, const Fields& fields
   } else if (fields.kind == FieldsKind::Tuple) {
     tuple_names.reserve(fields.type_starts.size());
     for (std::size_t i = 0; i < fields.type_starts.size(); ++i) {
-      tuple_names.push_back(concat({"_", std::to_string(i)}));
+      tuple_names.push_back(concat({"_", to_decimal(i)}));
     }
     for (std::size_t i = 0; i < fields.type_starts.size(); ++i) {
       bindings.push_back(Binding{tuple_names[i], tokens[fields.type_starts[i]].span});
@@ -46,8 +45,8 @@ std::vector<Binding> bindings_of(const TokenStream& tokens, const Fields& fields
 
 // Words that a format string cannot name even when a field is declared with
 // them as a raw identifier (`r#type`): the argument would be the keyword.
-bool is_keyword(std::string_view name) {
-  static constexpr std::string_view kKeywords[] = {
+bool is_keyword(StringView name) {
+  static constexpr StringView kKeywords[] = {
       "as",       "break",  "const",  "continue", "crate",    "else",   "enum",
       "extern",   "false",  "fn",     "for",      "if",       "impl",   "in",
       "let",      "loop",   "match",  "mod",      "move",     "mut",    "pub",
@@ -56,7 +55,7 @@ bool is_keyword(std::string_view name) {
       "abstract", "become", "box",    "do",       "final",    "macro",  "override",
       "priv",     "typeof", "unsized", "virtual", "yield",    "async",  "await",
       "dyn",      "try"};
-  for (std::string_view keyword : kKeywords) {
+  for (StringView keyword : kKeywords) {
     if (name == keyword) return true;
   }
   return false;
@@ -64,8 +63,8 @@ bool is_keyword(std::string_view name) {
 
 // Edits between two names, a swap of neighbours counting as one: `nmae` is
 // one edit from `name`.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+std::size_t edit_distance(StringView a, StringView b) {
+  Vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     current[0] = i;
@@ -87,8 +86,8 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 }
 
 // "`{a}`", "`{a}` or `{b}`", "`{a}`, `{b}` or `{c}`"
-std::string one_of(const std::vector<std::string>& names, std::string_view last_word) {
-  std::string out;
+String one_of(const Vector<String>& names, StringView last_word) {
+  String out;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i + 1 == names.size() && i > 0) {
       out.append(" ").append(last_word).append(" ");
@@ -101,28 +100,28 @@ std::string one_of(const std::vector<std::string>& names, std::string_view last_
 }
 
 // What a text may name at the site, as it would write it: `{id}`, `{0}`.
-std::vector<std::string> nameable(const std::vector<Binding>& bindings, const Fields& fields) {
-  std::vector<std::string> names;
+Vector<String> nameable(const Vector<Binding>& bindings, const Fields& fields) {
+  Vector<String> names;
   for (std::size_t i = 0; i < bindings.size(); ++i) {
-    names.push_back(fields.kind == FieldsKind::Tuple ? std::to_string(i)
-                                                     : std::string(bindings[i].name));
+    names.push_back(fields.kind == FieldsKind::Tuple ? to_decimal(i)
+                                                     : String(bindings[i].name));
   }
   return names;
 }
 
-std::string site_name(const BindingSite& site) {
+String site_name(const BindingSite& site) {
   const TokenStream& tokens = *site.item.tokens;
-  const std::string_view item = unraw(tokens[site.item.name].text);
+  const StringView item = unraw(tokens[site.item.name].text);
   if (site.variant == nullptr) return concat({"struct `", item, "`"});
   return concat({"variant `", item, "::", unraw(tokens[site.variant->name].text), "`"});
 }
 
 // The other variants of the enum that have a named field `name`.
-std::vector<std::string> variants_with(const BindingSite& site, std::string_view name) {
-  std::vector<std::string> found;
+Vector<String> variants_with(const BindingSite& site, StringView name) {
+  Vector<String> found;
   if (site.variant == nullptr) return found;
   const TokenStream& tokens = *site.item.tokens;
-  const std::string_view item = unraw(tokens[site.item.name].text);
+  const StringView item = unraw(tokens[site.item.name].text);
   for (const Variant& variant : site.item.variants) {
     if (&variant == site.variant || variant.fields.kind != FieldsKind::Named) continue;
     for (TokenIndex field : variant.fields.names) {
@@ -135,8 +134,8 @@ std::vector<std::string> variants_with(const BindingSite& site, std::string_view
   return found;
 }
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string out;
+String joined(const Vector<String>& words) {
+  String out;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i > 0) out.append(i + 1 == words.size() ? " and " : ", ");
     out.append(words[i]);
@@ -145,11 +144,11 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 // Why `reference` names nothing at the site, and what to write instead.
-std::string no_field_message(const Reference& reference, const BindingSite& site,
-                             const Fields& fields, const std::vector<Binding>& bindings) {
-  const std::string head =
+String no_field_message(const Reference& reference, const BindingSite& site,
+                             const Fields& fields, const Vector<Binding>& bindings) {
+  const String head =
       concat({"`{", reference.name, "}` names no field of ", site_name(site)});
-  const std::vector<std::string> names = nameable(bindings, fields);
+  const Vector<String> names = nameable(bindings, fields);
   if (bindings.empty()) return concat({head, ", which has no fields"});
 
   if (reference.kind == Reference::Kind::Position) {
@@ -160,16 +159,16 @@ std::string no_field_message(const Reference& reference, const BindingSite& site
     bool small = reference.name.size() <= 9;
     for (char digit : reference.name) value = value * 10 + static_cast<std::size_t>(digit - '0');
     if (small && value < bindings.size()) {
-      return concat({head, "; write `{", std::to_string(value), "}`, without the leading zeros"});
+      return concat({head, "; write `{", to_decimal(value), "}`, without the leading zeros"});
     }
-    return concat({head, ", which has ", std::to_string(bindings.size()),
+    return concat({head, ", which has ", to_decimal(bindings.size()),
                    bindings.size() == 1 ? " field, " : " fields, ", one_of(names, "and")});
   }
   if (fields.kind == FieldsKind::Tuple) {
     return concat(
         {head, ": its fields have no names, so write their positions, ", one_of(names, "or")});
   }
-  const std::vector<std::string> elsewhere = variants_with(site, reference.name);
+  const Vector<String> elsewhere = variants_with(site, reference.name);
   if (!elsewhere.empty()) {
     return concat({head, ", whose fields are ", one_of(names, "and"), "; `", reference.name,
                    "` is a field of ", joined(elsewhere)});
@@ -188,7 +187,7 @@ std::string no_field_message(const Reference& reference, const BindingSite& site
   return concat({head, "; its fields are ", one_of(names, "and")});
 }
 
-std::string keyword_field_message(const Reference& reference, const BindingSite& site) {
+String keyword_field_message(const Reference& reference, const BindingSite& site) {
   return concat({"`{", reference.name, "}` cannot name the field `r#", reference.name, "` of ",
                  site_name(site), ": `", reference.name,
                  "` is a keyword, which a format string cannot name; rename the field, or "
@@ -197,7 +196,7 @@ std::string keyword_field_message(const Reference& reference, const BindingSite&
 
 // Appends the tokens of one argument, each located at `line` and resolved
 // at `resolution`.
-void append_argument(const Reference& reference, std::string_view name, SpanId line,
+void append_argument(const Reference& reference, StringView name, SpanId line,
                      SpanId resolution, TokenStream& out) {
   const std::size_t begin = out.size();
   out.punct(',', Spacing::Alone, line);
@@ -217,15 +216,15 @@ void append_argument(const Reference& reference, std::string_view name, SpanId l
 Result<void> make_arguments(Display& record, const BindingSite& site) {
   const TokenStream& tokens = *site.item.tokens;
   const Fields& fields = site.variant != nullptr ? site.variant->fields : site.item.fields;
-  std::vector<std::string> tuple_names;
-  const std::vector<Binding> bindings = bindings_of(tokens, fields, tuple_names);
+  Vector<String> tuple_names;
+  const Vector<Binding> bindings = bindings_of(tokens, fields, tuple_names);
 
   Error mistakes;
   TokenStream arguments;
   for (const TextReference& text_reference : record.references) {
     const Reference& reference = text_reference.reference;
     const SpanId line = text_reference.line;
-    const std::string name = reference.kind == Reference::Kind::Position
+    const String name = reference.kind == Reference::Kind::Position
                                  ? concat({"_", reference.name})
                                  : reference.name;
     // `self` is the value itself, bound by `fmt` at the call site; the

@@ -1,10 +1,9 @@
 #include "attr/attrs_helper.h"
 
 #include <cstddef>
-#include <string>
-#include <string_view>
+#include "syntax/strings.h"
 #include <utility>
-#include <vector>
+#include "syntax/vector.h"
 
 #include "attr/doc_text.h"
 #include "syntax/concat.h"
@@ -36,20 +35,20 @@ struct TextLine {
 // the lines, so one forward walk finds them all.
 class LineCursor {
  public:
-  explicit LineCursor(const std::vector<TextLine>& lines) : lines_(lines) {}
+  explicit LineCursor(const Vector<TextLine>& lines) : lines_(lines) {}
   SpanId at(std::size_t offset) {
     while (next_ + 1 < lines_.size() && lines_[next_ + 1].offset <= offset) ++next_;
     return lines_[next_].span;
   }
 
  private:
-  const std::vector<TextLine>& lines_;
+  const Vector<TextLine>& lines_;
   std::size_t next_ = 0;
 };
 
-std::string unknown_trait_message(std::string_view text, const Reference& reference) {
-  const std::string_view written = text.substr(reference.offset, reference.length);
-  const std::string_view name = reference.name;  // a position's digits as written
+String unknown_trait_message(StringView text, const Reference& reference) {
+  const StringView written = text.substr(reference.offset, reference.length);
+  const StringView name = reference.name;  // a position's digits as written
   return concat({"`", written, "` asks for the format trait `", reference.end.name,
                  "`, which does not exist; write `{", name, "}` for Display, `{", name,
                  ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, `e`, `E`, `p`"});
@@ -58,12 +57,12 @@ std::string unknown_trait_message(std::string_view text, const Reference& refere
 // `{self.name}` or `{x.y}`: a name followed by a field access, which the
 // formatting macros reject after the rewrite; empty when the reference is
 // followed by anything else.
-std::string field_access_message(std::string_view text, const Reference& reference) {
-  std::string_view after = text.substr(reference.offset + 1 + reference.name.size());
+String field_access_message(StringView text, const Reference& reference) {
+  StringView after = text.substr(reference.offset + 1 + reference.name.size());
   if (after.size() < 2 || after[0] != '.' || !is_ascii_ident_start(after[1])) return {};
   std::size_t n = 2;
   while (n < after.size() && is_ascii_ident_continue(after[n])) ++n;
-  const std::string_view field = after.substr(1, n - 1);
+  const StringView field = after.substr(1, n - 1);
   if (reference.kind == Reference::Kind::Name && reference.name == "self") {
     return concat({"`{", reference.name, ".", field,
                    "}` is no placeholder: a text names the fields directly, as in `{", field,
@@ -81,7 +80,7 @@ std::string field_access_message(std::string_view text, const Reference& referen
 // shows are reported here, every one of them: `{self}` printed through
 // Display, format traits that do not exist (the compiler would point at
 // the wrong character of a rewritten text), and field accesses.
-Result<bool> shorthand_record(FormatLiteral literal, const std::vector<TextLine>& lines,
+Result<bool> shorthand_record(FormatLiteral literal, const Vector<TextLine>& lines,
                               Display& record) {
   Shorthand scan = expand_shorthand(literal.value);
   switch (scan.outcome) {
@@ -111,7 +110,7 @@ Result<bool> shorthand_record(FormatLiteral literal, const std::vector<TextLine>
     } else if (reference.end.trait == SpecTrait::Unknown) {
       mistakes.messages.push_back(
           ErrorMessage{unknown_trait_message(literal.value, reference), line, line});
-    } else if (std::string access = field_access_message(literal.value, reference);
+    } else if (String access = field_access_message(literal.value, reference);
                !access.empty()) {
       mistakes.messages.push_back(ErrorMessage{std::move(access), line, line});
     }
@@ -137,7 +136,7 @@ FormatLiteral tellwise_literal(const TokenStream& tokens, const Attribute& attr)
   }
   const Token& token = tokens[literal.value()];
   // A string literal: the argument parser checked it.
-  FormatLiteral format{std::string(), token.text, token.span};
+  FormatLiteral format{String(), token.text, token.span};
   string_literal_value(token.text, format.value);
   return format;
 }
@@ -168,12 +167,12 @@ AttrsHelper::AttrsHelper(const ItemInput& item) : item_(item) {
   }
 }
 
-Result<bool> AttrsHelper::display(const std::vector<Attribute>& attrs, Display& out) const {
+Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) const {
   const TokenStream& tokens = *item_.tokens;
   for (const Attribute& attr : attrs) {
     if (path_is_ident(tokens, attr, "tellwise")) {
       FormatLiteral literal = tellwise_literal(tokens, attr);
-      const std::vector<TextLine> lines{{0, literal.span}};
+      const Vector<TextLine> lines{{0, literal.span}};
       return shorthand_record(std::move(literal), lines, out);
     }
   }
@@ -183,16 +182,16 @@ Result<bool> AttrsHelper::display(const std::vector<Attribute>& attrs, Display& 
   // (`#[doc(hidden)]`, `#[doc(alias = "..")]`, `#[doc(cfg(..))]`) carries no
   // text and is passed over as if it were another attribute.
   SpanId span = kNoSpan;
-  std::string text;
-  std::vector<TextLine> lines;
+  String text;
+  Vector<TextLine> lines;
   bool gathered = false;
   for (const Attribute& attr : attrs) {
     if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
     const Token& literal = doc_literal(tokens, attr);
     if (span == kNoSpan) span = literal.span;
-    std::string value;
+    String value;
     string_literal_value(literal.text, value);
-    const std::string paragraph = clean_doc_text(value);
+    const String paragraph = clean_doc_text(value);
     if (paragraph.empty()) {
       if (!ignore_extra_doc_attributes) throw Panic{kParagraphBreak};
       break;
@@ -205,7 +204,7 @@ Result<bool> AttrsHelper::display(const std::vector<Attribute>& attrs, Display& 
   if (span == kNoSpan) return false;
 
   if (lines.empty()) lines.push_back(TextLine{0, span});
-  std::string written = make_string_literal(text);
+  String written = make_string_literal(text);
   return shorthand_record(FormatLiteral{std::move(text), std::move(written), span}, lines, out);
 }
 

@@ -1,7 +1,7 @@
 // Reads a type's helper attributes and the text of a type or variant.
 #pragma once
 
-#include <vector>
+#include "syntax/vector.h"
 
 #include "attr/display.h"
 #include "syntax/error.h"
@@ -28,7 +28,7 @@ class AttrsHelper {
   // The text of one attribute list, read into `out` (a fresh record): its
   // `tellwise` attribute, else its doc comments; false when it has neither.
   // Throws Panic on bad text.
-  Result<bool> display(const std::vector<Attribute>& attrs, Display& out) const;
+  Result<bool> display(const Vector<Attribute>& attrs, Display& out) const;
 
   // One variant's text, read in two steps so that an enum with many
   // variants reads its own text once: the enum's text when the enum asks for

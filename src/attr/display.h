@@ -2,8 +2,8 @@
 // that print it.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "syntax/strings.h"
+#include "syntax/vector.h"
 
 #include "fmt/shorthand.h"
 #include "syntax/token.h"
@@ -12,8 +12,8 @@ namespace tellwise {
 
 // A string literal token: its value, its written form and its span.
 struct FormatLiteral {
-  std::string value;
-  std::string written;
+  String value;
+  String written;
   SpanId span = kCallSite;
 };
 
@@ -31,7 +31,7 @@ struct TextReference {
 struct Display {
   FormatLiteral format_literal;
   TokenStream arguments;
-  std::vector<TextReference> references;
+  Vector<TextReference> references;
 };
 
 // One enum variant's text, with the enum's own text when the enum carries

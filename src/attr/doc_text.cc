@@ -6,28 +6,28 @@ namespace tellwise {
 
 namespace {
 
-std::string_view clean_line(std::string_view line) {
+StringView clean_line(StringView line) {
   line = trim_white_space(line);
   const std::size_t stars = line.find_first_not_of('*');
-  line.remove_prefix(stars == std::string_view::npos ? line.size() : stars);
+  line.remove_prefix(stars == StringView::npos ? line.size() : stars);
   return trim_white_space(line);
 }
 
 }  // namespace
 
-std::string clean_doc_text(std::string_view text) {
-  std::string joined;
+String clean_doc_text(StringView text) {
+  String joined;
   joined.reserve(text.size());
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find('\n', start);
     if (start != 0) joined.push_back('\n');
-    joined.append(clean_line(text.substr(start, end == std::string_view::npos
-                                                    ? std::string_view::npos
+    joined.append(clean_line(text.substr(start, end == StringView::npos
+                                                    ? StringView::npos
                                                     : end - start)));
-    if (end == std::string_view::npos) break;
+    if (end == StringView::npos) break;
     start = end + 1;
   }
-  return std::string(trim_white_space(joined));
+  return String(trim_white_space(joined));
 }
 
 }  // namespace tellwise

@@ -8,7 +8,7 @@ namespace {
 
 // The UTF-8 encodings of the White_Space characters beyond ASCII: U+0085,
 // U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
-bool is_wide_white_space(std::string_view c) {
+bool is_wide_white_space(StringView c) {
   const auto b = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
   if (c.size() == 2) return b(0) == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0);
   if (c.size() != 3) return false;
@@ -27,7 +27,7 @@ bool is_ascii_white_space(char c) {
 }
 
 // The length of the White_Space character at the front of `text`, or 0.
-std::size_t leading_length(std::string_view text) {
+std::size_t leading_length(StringView text) {
   if (text.empty()) return 0;
   if (is_ascii_white_space(text[0])) return 1;
   for (std::size_t n = 2; n <= 3 && n <= text.size(); ++n) {
@@ -37,7 +37,7 @@ std::size_t leading_length(std::string_view text) {
 }
 
 // The length of the White_Space character at the end of `text`, or 0.
-std::size_t trailing_length(std::string_view text) {
+std::size_t trailing_length(StringView text) {
   if (text.empty()) return 0;
   if (is_ascii_white_space(text.back())) return 1;
   for (std::size_t n = 2; n <= 3 && n <= text.size(); ++n) {
@@ -48,7 +48,7 @@ std::size_t trailing_length(std::string_view text) {
 
 }  // namespace
 
-std::string_view trim_white_space(std::string_view text) {
+StringView trim_white_space(StringView text) {
   while (std::size_t n = leading_length(text)) text.remove_prefix(n);
   while (std::size_t n = trailing_length(text)) text.remove_suffix(n);
   return text;

@@ -25,7 +25,7 @@ void append_arm(const ItemInput& input, const Variant& variant,
 
 }  // namespace
 
-Result<void> impl_enum(const ItemInput& input, const std::vector<Variant>& variants,
+Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
                        TokenStream& out) {
   const TokenStream& tokens = *input.tokens;
   const ImplHeader header = split_impl_header(input);
@@ -41,7 +41,7 @@ Result<void> impl_enum(const ItemInput& input, const std::vector<Variant>& varia
     if (!read.ok()) return std::move(read.error());
     with_enum_text = read.value();
   }
-  std::vector<VariantDisplay> records(variants.size());
+  Vector<VariantDisplay> records(variants.size());
   bool any_record = false;
   std::size_t first_missing = variants.size();
   // A mistake in one variant's text does not hide those of the next ones;

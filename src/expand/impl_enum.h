@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "syntax/vector.h"
 
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -9,7 +9,7 @@
 namespace tellwise {
 
 // The `impl ::core::fmt::Display` block of an enum, into `out` (empty before).
-Result<void> impl_enum(const ItemInput& input, const std::vector<Variant>& variants,
+Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
                        TokenStream& out);
 
 }  // namespace tellwise

@@ -55,12 +55,12 @@ void append_specialization(TokenStream& out, SpanId deriving_type,
       "}");
 }
 
-TokenStream join_paths(const std::vector<std::string_view>& name_segments) {
+TokenStream join_paths(const Vector<StringView>& name_segments) {
   if (name_segments.empty()) {
     throw Panic{"assertion failed: !name_segments.is_empty()"};
   }
   TokenStream path;
-  for (std::string_view name : name_segments) {
+  for (StringView name : name_segments) {
     path.punct(':', Spacing::Joint, kCallSite);
     path.punct(':', Spacing::Alone, kMixedSite);
     path.ident(name, kCallSite);

@@ -1,8 +1,8 @@
 // The helper traits that every expansion carries, and the path builder.
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include "syntax/strings.h"
+#include "syntax/vector.h"
 
 #include "expand/options.h"
 #include "syntax/token.h"
@@ -19,6 +19,6 @@ void append_specialization(TokenStream& out, SpanId deriving_type,
 
 // `::a::b::c`: each `::` a joint `:` (call site) and an alone `:` (mixed
 // site), each segment an identifier with the call-site span.
-TokenStream join_paths(const std::vector<std::string_view>& name_segments);
+TokenStream join_paths(const Vector<StringView>& name_segments);
 
 }  // namespace tellwise

@@ -1,6 +1,6 @@
 #include "expand/where_clause.h"
 
-#include <string_view>
+#include "syntax/strings.h"
 
 #include "expand/prelude.h"
 
@@ -16,21 +16,21 @@ bool has_trait_bound(const BoundList& list) {
 }
 
 // The predicates of the item's own clause (none without a clause).
-const std::vector<WherePredicate>& own_predicates(const ItemInput& item) {
+const Vector<WherePredicate>& own_predicates(const ItemInput& item) {
   return item.where_clause.predicates;
 }
 
 // A type parameter or a type predicate on a bare identifier, by the
 // identifier's printed text (so a raw `r#T` is not `T`) and its position.
 struct Named {
-  std::string_view name;
+  StringView name;
   std::uint32_t index;
 };
 
 // Sorts by name byte by byte, keeping the order of equal names: a merge
 // sort, so that an item with thousands of parameters stays fast.
-void sort_by_name(std::vector<Named>& items) {
-  std::vector<Named> scratch(items.size());
+void sort_by_name(Vector<Named>& items) {
+  Vector<Named> scratch(items.size());
   for (std::size_t width = 1; width < items.size(); width *= 2) {
     for (std::size_t begin = 0; begin < items.size(); begin += 2 * width) {
       const std::size_t middle = begin + width < items.size() ? begin + width : items.size();
@@ -61,17 +61,17 @@ void append_display_bound(TokenStream& out) {
 
 GeneratedWhereClause generate_where_clause(const ItemInput& item) {
   const TokenStream& tokens = *item.tokens;
-  const std::vector<WherePredicate>& own = own_predicates(item);
-  const std::vector<GenericParam>& params = item.generics.params;
+  const Vector<WherePredicate>& own = own_predicates(item);
+  const Vector<GenericParam>& params = item.generics.params;
   GeneratedWhereClause clause;
   clause.item = &item;
 
-  std::vector<Named> parameters;
+  Vector<Named> parameters;
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (params[i].kind != GenericParamKind::Type || params[i].name.empty()) continue;
     parameters.push_back(Named{tokens[params[i].name.begin].text, static_cast<std::uint32_t>(i)});
   }
-  std::vector<Named> predicates;
+  Vector<Named> predicates;
   for (std::size_t i = 0; i < own.size(); ++i) {
     if (own[i].kind != PredicateKind::Type || own[i].bare_ident == kNone) continue;
     predicates.push_back(Named{tokens[own[i].bare_ident].text, static_cast<std::uint32_t>(i)});
@@ -83,7 +83,7 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
   // name in one walk.
   std::size_t p = 0;
   for (std::size_t i = 0; i < parameters.size(); ++i) {
-    const std::string_view name = parameters[i].name;
+    const StringView name = parameters[i].name;
     // Of two parameters with one name the later one decides.
     if (i + 1 < parameters.size() && parameters[i + 1].name == name) continue;
     const GenericParam& param = params[parameters[i].index];
@@ -106,7 +106,7 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
 void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
   const ItemInput& item = *clause.item;
   const TokenStream& src = *item.tokens;
-  const std::vector<WherePredicate>& own = own_predicates(item);
+  const Vector<WherePredicate>& own = own_predicates(item);
   if (own.empty() && clause.added.empty()) return;
   if (item.where_clause.where_keyword != kNone) {
     out.append_tree(src, item.where_clause.where_keyword);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include "syntax/vector.h"
 
 #include "syntax/item.h"
 #include "syntax/token.h"
@@ -16,10 +16,10 @@ namespace tellwise {
 struct GeneratedWhereClause {
   const ItemInput* item = nullptr;  // not owned
   // Positions in the item's own predicates that gain `+ Display`.
-  std::vector<std::uint32_t> extended;
+  Vector<std::uint32_t> extended;
   // The name tokens of the parameters that gain a predicate of their own,
   // `T: ::core::fmt::Display`, in the order they are appended.
-  std::vector<TokenIndex> added;
+  Vector<TokenIndex> added;
 };
 
 // The clause for the impl of an item: its own clause (or none) with the

@@ -13,7 +13,7 @@ bool is_spec_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_spec_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The byte length of the UTF-8 character that starts `text`.
-std::size_t spec_char_length(std::string_view text) {
+std::size_t spec_char_length(StringView text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   return n <= text.size() ? n : text.size();
@@ -21,7 +21,7 @@ std::size_t spec_char_length(std::string_view text) {
 
 class SpecReader {
  public:
-  explicit SpecReader(std::string_view text) : text_(text) {}
+  explicit SpecReader(StringView text) : text_(text) {}
 
   std::size_t pos() const { return pos_; }
   bool at(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
@@ -31,7 +31,7 @@ class SpecReader {
     return true;
   }
   // An ASCII word, as for a named count or a trait; empty when none.
-  std::string_view word() {
+  StringView word() {
     const std::size_t begin = pos_;
     if (pos_ < text_.size() && is_ascii_ident_start(text_[pos_])) {
       while (pos_ < text_.size() && is_ascii_ident_continue(text_[pos_])) ++pos_;
@@ -60,13 +60,13 @@ class SpecReader {
   }
 
  private:
-  std::string_view text_;
+  StringView text_;
   std::size_t pos_ = 0;
 };
 
 }  // namespace
 
-PlaceholderEnd read_placeholder_end(std::string_view rest) {
+PlaceholderEnd read_placeholder_end(StringView rest) {
   PlaceholderEnd end;
   SpecReader r(rest);
   while (r.pos() < rest.size() && is_spec_space(rest[r.pos()])) r.eat(rest[r.pos()]);
@@ -87,7 +87,7 @@ PlaceholderEnd read_placeholder_end(std::string_view rest) {
   if (r.eat('.') && !r.eat('*')) r.count();
 
   const std::size_t name_offset = r.pos();
-  std::string_view name;
+  StringView name;
   if (r.eat('x') || r.eat('X')) {
     r.eat('?');
     name = rest.substr(name_offset, r.pos() - name_offset);
@@ -99,14 +99,14 @@ PlaceholderEnd read_placeholder_end(std::string_view rest) {
   if (!r.eat('}')) return end;  // left to the macros to reject
 
   end.length = r.pos();
-  static constexpr std::string_view kKnown[] = {"?", "x", "X", "x?", "X?",
+  static constexpr StringView kKnown[] = {"?", "x", "X", "x?", "X?",
                                                 "o", "b", "e", "E", "p"};
   if (name.empty()) {
     end.trait = SpecTrait::Display;
     return end;
   }
   end.trait = SpecTrait::Unknown;
-  for (std::string_view known : kKnown) {
+  for (StringView known : kKnown) {
     if (name == known) end.trait = SpecTrait::Known;
   }
   end.name = name;

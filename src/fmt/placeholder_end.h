@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
+#include "syntax/strings.h"
 
 namespace tellwise {
 
@@ -18,7 +18,7 @@ enum class SpecTrait {
 struct PlaceholderEnd {
   SpecTrait trait = SpecTrait::Unread;
   // Known and Unknown: the trait as written, at `name_offset` of the text.
-  std::string_view name;
+  StringView name;
   std::size_t name_offset = 0;
   // Display, Known and Unknown: the length of the text given up to and
   // including the closing `}`.
@@ -26,6 +26,6 @@ struct PlaceholderEnd {
 };
 
 // `rest` is the text right after the argument's name or position.
-PlaceholderEnd read_placeholder_end(std::string_view rest);
+PlaceholderEnd read_placeholder_end(StringView rest);
 
 }  // namespace tellwise

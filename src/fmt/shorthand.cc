@@ -11,19 +11,19 @@ namespace {
 bool is_reference_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The run of ASCII letters, digits and `_` at the front of `remaining`.
-std::string_view take_ident(std::string_view& remaining) {
+StringView take_ident(StringView& remaining) {
   std::size_t n = 0;
   while (n < remaining.size() && is_ascii_ident_continue(remaining[n])) ++n;
-  const std::string_view name = remaining.substr(0, n);
+  const StringView name = remaining.substr(0, n);
   remaining.remove_prefix(n);
   return name;
 }
 
 // The run of ASCII digits at the front of `remaining`.
-std::string_view take_int(std::string_view& remaining) {
+StringView take_int(StringView& remaining) {
   std::size_t n = 0;
   while (n < remaining.size() && is_reference_digit(remaining[n])) ++n;
-  const std::string_view digits = remaining.substr(0, n);
+  const StringView digits = remaining.substr(0, n);
   remaining.remove_prefix(n);
   return digits;
 }
@@ -32,7 +32,7 @@ std::string_view take_int(std::string_view& remaining) {
 // the rewrite, a field access that the reader reports; any other ASCII
 // character makes the placeholder invalid. (Other characters are left to
 // the rewrite, as before: `{café}` names `caf`.)
-bool cannot_follow_a_name(std::string_view rest) {
+bool cannot_follow_a_name(StringView rest) {
   std::size_t n = 0;
   while (n < rest.size() && (rest[n] == ' ' || rest[n] == '\t' || rest[n] == '\n' ||
                              rest[n] == '\r')) {
@@ -43,7 +43,7 @@ bool cannot_follow_a_name(std::string_view rest) {
   return static_cast<unsigned char>(c) < 0x80 && c != '}' && c != ':' && c != '.';
 }
 
-bool any_prints_self(const std::vector<Reference>& references) {
+bool any_prints_self(const Vector<Reference>& references) {
   for (const Reference& reference : references) {
     if (prints_self(reference)) return true;
   }
@@ -69,14 +69,14 @@ bool prints_self(const Reference& reference) {
          reference.end.trait == SpecTrait::Display;
 }
 
-Shorthand expand_shorthand(std::string_view text) {
-  std::string_view remaining = text;
+Shorthand expand_shorthand(StringView text) {
+  StringView remaining = text;
   Shorthand scan;
   scan.text.reserve(remaining.size());
 
   for (;;) {
     const std::size_t brace = remaining.find('{');
-    if (brace == std::string_view::npos) {
+    if (brace == StringView::npos) {
       scan.text.append(remaining);
       break;
     }
@@ -93,9 +93,9 @@ Shorthand expand_shorthand(std::string_view text) {
     reference.offset = static_cast<std::size_t>(remaining.data() - text.data()) - 1;
     if (is_reference_digit(remaining.front())) {
       reference.kind = Reference::Kind::Position;
-      reference.name = std::string(take_int(remaining));
+      reference.name = String(take_int(remaining));
     } else if (is_ascii_ident_start(remaining.front())) {
-      reference.name = std::string(take_ident(remaining));
+      reference.name = String(take_ident(remaining));
     } else {
       return gave_up(scan, ShorthandOutcome::NotAReference);
     }

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "syntax/strings.h"
+#include "syntax/vector.h"
 
 #include "fmt/placeholder_end.h"
 
@@ -19,7 +18,7 @@ struct Reference {
     Position,  // `{0}`: `name` is the digits as written
   };
   Kind kind = Kind::Name;
-  std::string name;
+  String name;
   // Something stands between the name and the `}` (`:?`, `:>8`, `.y`); the
   // rewritten text keeps it.
   bool has_format_spec = false;
@@ -50,8 +49,8 @@ enum class ShorthandOutcome {
 
 struct Shorthand {
   ShorthandOutcome outcome = ShorthandOutcome::Rewritten;
-  std::string text;
-  std::vector<Reference> references;
+  String text;
+  Vector<Reference> references;
 };
 
 // `{self}`, `{self:>8}`, ...: the value printed through the very Display
@@ -59,6 +58,6 @@ struct Shorthand {
 bool prints_self(const Reference& reference);
 
 // One pass over `text`, linear in its size.
-Shorthand expand_shorthand(std::string_view text);
+Shorthand expand_shorthand(StringView text);
 
 }  // namespace tellwise

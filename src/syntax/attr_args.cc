@@ -1,6 +1,7 @@
 #include "syntax/attr_args.h"
 
-#include <string>
+#include "syntax/concat.h"
+#include "syntax/strings.h"
 
 #include "syntax/literal.h"
 
@@ -21,8 +22,8 @@ bool is_string_token(const Token& t) {
 }
 
 // `#[a::b(...)]` for the path of the attribute.
-std::string attr_template(const TokenStream& tokens, const Attribute& attr) {
-  std::string text = "#[";
+String attr_template(const TokenStream& tokens, const Attribute& attr) {
+  String text = "#[";
   for (TokenIndex i = attr.path.begin; i < attr.path.end && i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind == TokenKind::Ident) text += t.text;
@@ -40,12 +41,12 @@ Result<TokenIndex> parse_string_literal_args(const TokenStream& tokens,
     const SpanId span = attr.path.empty() || attr.path.end > tokens.size()
                             ? kCallSite
                             : tokens[attr.path.end - 1].span;
-    return Error::at(span, "expected attribute arguments in parentheses: " +
-                               attr_template(tokens, attr));
+    return Error::at(span, concat({"expected attribute arguments in parentheses: ",
+                                       attr_template(tokens, attr)}));
   }
   if (attr.form == AttrForm::NameValue) {
     return Error::spanned(tokens, attr.value,
-                          "expected parentheses: " + attr_template(tokens, attr));
+                          concat({"expected parentheses: ", attr_template(tokens, attr)}));
   }
   if (attr.args >= tokens.size() || tokens[attr.args].kind != TokenKind::Open ||
       tokens[attr.args].partner >= tokens.size()) {

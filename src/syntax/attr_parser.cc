@@ -40,7 +40,7 @@ ParseStatus parse_attr_body(Cursor& c, Attribute& attr) {
 
 }  // namespace
 
-ParseStatus parse_outer_attrs(Cursor& c, std::vector<Attribute>& out) {
+ParseStatus parse_outer_attrs(Cursor& c, Vector<Attribute>& out) {
   while (c.peek_punct('#')) {
     Attribute attr;
     const TokenIndex begin = c.bump();
@@ -55,7 +55,7 @@ ParseStatus parse_outer_attrs(Cursor& c, std::vector<Attribute>& out) {
 
 ParseStatus skip_outer_attrs(Cursor& c, Range& out) {
   const TokenIndex begin = c.index();
-  std::vector<Attribute> attrs;
+  Vector<Attribute> attrs;
   TELLWISE_TRY(parse_outer_attrs(c, attrs));
   out = c.since(begin);
   return {};

@@ -2,7 +2,7 @@
 // `#[path = value]`, where a path is `a`, `a::b` or `::a::b`.
 #pragma once
 
-#include <vector>
+#include "syntax/vector.h"
 
 #include "syntax/cursor.h"
 #include "syntax/item.h"
@@ -10,7 +10,7 @@
 namespace tellwise {
 
 // Reads every outer attribute at the front, appending each to `out`.
-ParseStatus parse_outer_attrs(Cursor& c, std::vector<Attribute>& out);
+ParseStatus parse_outer_attrs(Cursor& c, Vector<Attribute>& out);
 
 // The same, for places that keep only where the attributes are.
 ParseStatus skip_outer_attrs(Cursor& c, Range& out);

@@ -13,7 +13,7 @@ namespace {
 // Here and below, plain pointers into the records and characters: the core
 // is built with -Og for build time, where even the accessors of vector and
 // string stay calls, and this runs over every token of every answer.
-bool plain_ident(const std::string& text) {
+bool plain_ident(const String& text) {
   const char* const p = text.data();
   const std::size_t size = text.size();
   if (size == 0 || !char_is(p[0], kWordStart)) return false;
@@ -74,23 +74,16 @@ bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   return operator_length(run, length) == length;
 }
 
-char open_char(Delimiter d) {
-  return d == Delimiter::Parenthesis ? '(' : d == Delimiter::Brace ? '{' : '[';
-}
-char close_char(Delimiter d) {
-  return d == Delimiter::Parenthesis ? ')' : d == Delimiter::Brace ? '}' : ']';
-}
-
 }  // namespace
 
-std::vector<std::uint8_t> textable_records(const TokenStream& stream) {
+Vector<std::uint8_t> textable_records(const TokenStream& stream) {
   const Token* const tokens = stream.data();
   const std::size_t size = stream.size();
-  std::vector<std::uint8_t> result(size, 0);
+  Vector<std::uint8_t> result(size, 0);
   std::uint8_t* const textable = result.data();
   // For each open group, whether everything in it so far is textable; kept
   // on an explicit stack (streams nest deep), at most one entry per record.
-  std::vector<std::uint8_t> stack(size, 0);
+  Vector<std::uint8_t> stack(size, 0);
   std::uint8_t* const open = stack.data();
   std::size_t depth = 0;
   for (std::size_t i = 0; i < size; ++i) {
@@ -169,8 +162,8 @@ char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, 
   return p;
 }
 
-bool is_call_site_text(std::string_view text) {
-  std::string open;
+bool is_call_site_text(StringView text) {
+  String open;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == ' ') continue;

@@ -10,9 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "syntax/strings.h"
+#include "syntax/vector.h"
 
 #include "syntax/token.h"
 
@@ -20,7 +19,7 @@ namespace tellwise {
 
 // For each record of `tokens`, whether it can be written as text: a leaf
 // token by itself, an Open record when its whole group can.
-std::vector<std::uint8_t> textable_records(const TokenStream& tokens);
+Vector<std::uint8_t> textable_records(const TokenStream& tokens);
 
 // Writes the text of the records [begin, end), whole trees that are all
 // textable, at `p` and returns the byte after it; or nullptr, having
@@ -30,6 +29,6 @@ char* write_text(const TokenStream& tokens, std::size_t begin, std::size_t end, 
 
 // Whether `text` is what write_text writes: identifiers, punctuation and
 // balanced brackets separated by spaces.
-bool is_call_site_text(std::string_view text);
+bool is_call_site_text(StringView text);
 
 }  // namespace tellwise

@@ -4,12 +4,12 @@
 
 namespace tellwise {
 
-std::string concat(std::initializer_list<std::string_view> pieces) {
+String concat(std::initializer_list<StringView> pieces) {
   std::size_t size = 0;
-  for (std::string_view piece : pieces) size += piece.size();
-  std::string out;
+  for (StringView piece : pieces) size += piece.size();
+  String out;
   out.reserve(size);
-  for (std::string_view piece : pieces) out.append(piece);
+  for (StringView piece : pieces) out.append(piece);
   return out;
 }
 

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <initializer_list>
-#include <string>
-#include <string_view>
+#include "syntax/strings.h"
 
 namespace tellwise {
 
-std::string concat(std::initializer_list<std::string_view> pieces);
+String concat(std::initializer_list<StringView> pieces);
 
 }  // namespace tellwise

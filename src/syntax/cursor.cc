@@ -1,6 +1,7 @@
 #include "syntax/cursor.h"
 
-#include <string>
+#include "syntax/concat.h"
+#include "syntax/strings.h"
 
 namespace tellwise {
 
@@ -53,7 +54,7 @@ bool Cursor::peek_punct(char c, std::size_t ahead) {
   return t != nullptr && t->is_punct(c);
 }
 
-bool Cursor::peek_ident(std::string_view name, std::size_t ahead) {
+bool Cursor::peek_ident(StringView name, std::size_t ahead) {
   const Token* t = peek(ahead);
   return t != nullptr && t->is_ident(name);
 }
@@ -98,12 +99,12 @@ Error Cursor::unexpected() {
   return Error::at(tokens_[pos_].span, "unexpected token");
 }
 
-Error Cursor::expected(std::string_view what) {
+Error Cursor::expected(StringView what) {
   if (at_end()) {
     return Error::at(end_span_,
-                     "unexpected end of input, expected " + std::string(what));
+                     concat({"unexpected end of input, expected ", what}));
   }
-  return Error::at(tokens_[pos_].span, "expected " + std::string(what));
+  return Error::at(tokens_[pos_].span, concat({"expected ", what}));
 }
 
 }  // namespace tellwise

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include "syntax/strings.h"
 
 #include "syntax/error.h"
 #include "syntax/token.h"
@@ -39,7 +39,7 @@ class Cursor {
   Range since(TokenIndex begin) const;
 
   bool peek_punct(char c, std::size_t ahead = 0);
-  bool peek_ident(std::string_view name, std::size_t ahead = 0);
+  bool peek_ident(StringView name, std::size_t ahead = 0);
   // `::`: a joint `:` and a `:`.
   bool peek_path_sep(std::size_t ahead = 0);
   // Any identifier (keywords included: the token model does not tell them).
@@ -59,7 +59,7 @@ class Cursor {
   Error unexpected();
   // "expected <what>" at the front token, or "unexpected end of input,
   // expected <what>" when nothing is left.
-  Error expected(std::string_view what);
+  Error expected(StringView what);
 
  private:
   TokenIndex settle(TokenIndex i) const;

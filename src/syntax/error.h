@@ -6,39 +6,43 @@
 // C entry, which hands its message to the bridge.
 #pragma once
 
-#include <string>
+#include "syntax/strings.h"
 #include <utility>
-#include <vector>
+#include "syntax/vector.h"
 
 #include "syntax/token.h"
 
 namespace tellwise {
 
 struct ErrorMessage {
-  std::string text;
+  String text;
   SpanId start = kCallSite;
   SpanId end = kCallSite;
 };
 
 struct Error {
-  std::vector<ErrorMessage> messages;
+  Vector<ErrorMessage> messages;
   // Mistakes in the texts alone (a reference to no field, ...): the item
   // itself is sound, so the entry still gives it a Display impl beside the
   // errors, and the uses of that impl raise no errors of their own.
   bool in_texts = false;
 
+  // Out of line: a failing step's Error is made, moved and destroyed in
+  // every parser function, and inline each would compile there again.
+  Error() = default;
+  explicit Error(Vector<ErrorMessage> list);
+  Error(Error&& other) noexcept;
+  Error(const Error& other);
+  Error& operator=(Error&& other) noexcept;
+  Error& operator=(const Error& other);
+  ~Error();
+
   // One message at one span.
-  static Error at(SpanId span, std::string text) {
-    return Error{{ErrorMessage{std::move(text), span, span}}};
-  }
+  static Error at(SpanId span, String text);
   // One message for a syntax node: from the span of its first token tree to
   // the span of its last (a group's Close record carries the group's span).
   // A node that renders as nothing gets the call-site span twice.
-  static Error spanned(const TokenStream& tokens, Range node, std::string text) {
-    if (node.empty() || node.end > tokens.size()) return at(kCallSite, std::move(text));
-    return Error{{ErrorMessage{std::move(text), tokens[node.begin].span,
-                               tokens[node.end - 1].span}}};
-  }
+  static Error spanned(const TokenStream& tokens, Range node, String text);
 };
 
 // A value or an error; value() is meaningful only when ok(), error() only
@@ -94,7 +98,7 @@ class [[nodiscard]] Result<void> {
 // The attribute reader's failures, and internal assertions. Caught only at
 // the C entry (and by the tools), never across the C boundary.
 struct Panic {
-  std::string message;
+  String message;
 };
 
 }  // namespace tellwise

@@ -22,7 +22,7 @@ bool is_single(QuoteKind kind) {
 }
 
 // Appends a decoded code point (or, for byte kinds, a byte).
-void put(std::string* out, QuoteKind kind, char32_t c) {
+void put(String* out, QuoteKind kind, char32_t c) {
   if (out == nullptr) return;
   if (is_byte_kind(kind)) {
     out->push_back(static_cast<char>(c));
@@ -33,7 +33,7 @@ void put(std::string* out, QuoteKind kind, char32_t c) {
 
 }  // namespace
 
-UnescapeError unescape(std::string_view content, QuoteKind kind, std::string* out,
+UnescapeError unescape(StringView content, QuoteKind kind, String* out,
                        std::size_t* units) {
   const char quote = is_single(kind) ? '\'' : '"';
   std::size_t count = 0;
@@ -153,7 +153,7 @@ UnescapeError unescape(std::string_view content, QuoteKind kind, std::string* ou
   return {};
 }
 
-UnescapeError check_raw(std::string_view content, QuoteKind kind) {
+UnescapeError check_raw(StringView content, QuoteKind kind) {
   for (std::size_t i = 0; i < content.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(content[i]);
     if (c == '\r') return UnescapeError{i, "bare CR not allowed in a raw string"};

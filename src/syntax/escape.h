@@ -3,8 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
+#include "syntax/strings.h"
 
 namespace tellwise {
 
@@ -21,12 +20,12 @@ struct UnescapeError {
 // Decodes `content`, the text between the quotes of a non-raw literal of
 // `kind`, appending the value to `out` if given (bytes for byte kinds) and
 // counting the decoded units in `units` if given.
-UnescapeError unescape(std::string_view content, QuoteKind kind, std::string* out,
+UnescapeError unescape(StringView content, QuoteKind kind, String* out,
                        std::size_t* units);
 
 // Checks the content of a raw literal of `kind` (no escapes, but the same
 // characters are forbidden: a bare carriage return, non-ASCII in bytes, NUL
 // in C strings).
-UnescapeError check_raw(std::string_view content, QuoteKind kind);
+UnescapeError check_raw(StringView content, QuoteKind kind);
 
 }  // namespace tellwise

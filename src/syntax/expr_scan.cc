@@ -1,6 +1,6 @@
 #include "syntax/expr_scan.h"
 
-#include <string_view>
+#include "syntax/strings.h"
 
 #include "syntax/type_scan.h"
 
@@ -17,13 +17,13 @@ enum class ExprPlace : std::uint8_t {
 };
 
 // Keywords after which an operand starts (`if a < b {..}`, `return <T>::C`).
-bool starts_operand(std::string_view word) {
-  constexpr std::string_view kWords[] = {
+bool starts_operand(StringView word) {
+  constexpr StringView kWords[] = {
       "if",   "match", "while", "for",    "in",   "return", "break", "else",  "let",
       "loop", "unsafe", "move", "box",    "yield", "const", "static", "mut", "ref",
       "async",
   };
-  for (std::string_view w : kWords) {
+  for (StringView w : kWords) {
     if (word == w) return true;
   }
   return false;

@@ -1,13 +1,14 @@
 #include "syntax/invariant.h"
 
-#include <string>
+#include "syntax/concat.h"
+#include "syntax/strings.h"
 
 #include "syntax/error.h"
 
 namespace tellwise {
 
 void invariant_failed(const char* condition) {
-  throw Panic{std::string("tellwise: internal error: assertion failed: ") + condition};
+  throw Panic{concat({"tellwise: internal error: assertion failed: ", condition})};
 }
 
 }  // namespace tellwise

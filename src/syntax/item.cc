@@ -3,7 +3,7 @@
 namespace tellwise {
 
 bool path_is_ident(const TokenStream& tokens, const Attribute& attr,
-                   std::string_view name) {
+                   StringView name) {
   // Exactly one real token: the delimiters of an invisible group around the
   // path do not count.
   const Token* only = nullptr;

@@ -7,8 +7,8 @@
 // point at real tokens (an identifier inside such a group is found directly).
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include "syntax/strings.h"
+#include "syntax/vector.h"
 
 #include "syntax/error.h"
 #include "syntax/token.h"
@@ -30,7 +30,7 @@ struct Attribute {
 // Whether the attribute's path is exactly the identifier `name`: no leading
 // `::`, one segment, same text (a raw `r#doc` is not `doc`).
 bool path_is_ident(const TokenStream& tokens, const Attribute& attr,
-                   std::string_view name);
+                   StringView name);
 
 enum class BoundKind : std::uint8_t {
   Trait,     // a path, maybe in parentheses, with `?`, `for<...>`, `~const`...
@@ -47,7 +47,7 @@ struct Bound {
 // `B1 + B2 + ...`, possibly empty, possibly with a trailing `+`.
 struct BoundList {
   Range tokens;               // the whole list (empty when there is none)
-  std::vector<Bound> bounds;  // in written order
+  Vector<Bound> bounds;  // in written order
   bool trailing_plus = false;
 };
 
@@ -69,7 +69,7 @@ struct GenericParam {
 struct Generics {
   TokenIndex lt = kNone;  // the item's own `<`
   TokenIndex gt = kNone;  // the item's own `>`
-  std::vector<GenericParam> params;  // in declaration order
+  Vector<GenericParam> params;  // in declaration order
 };
 
 enum class PredicateKind : std::uint8_t { Lifetime, Type };
@@ -91,7 +91,7 @@ struct WherePredicate {
 // An item without a clause holds an empty one: no `where` token.
 struct WhereClause {
   TokenIndex where_keyword = kNone;  // kNone when the item has no clause
-  std::vector<WherePredicate> predicates;
+  Vector<WherePredicate> predicates;
   Range tokens;  // `where` through the last predicate or trailing comma
 };
 
@@ -100,16 +100,16 @@ enum class FieldsKind : std::uint8_t { Named, Tuple, Unit };
 struct Fields {
   FieldsKind kind = FieldsKind::Unit;
   TokenIndex group = kNone;       // Open record of `{...}` or `(...)`
-  std::vector<TokenIndex> names;  // Named: each field's identifier token
+  Vector<TokenIndex> names;  // Named: each field's identifier token
   // Tuple: the first token of each field's type, which stands for the
   // field where it has no name.
-  std::vector<TokenIndex> type_starts;
+  Vector<TokenIndex> type_starts;
   std::size_t count = 0;             // number of fields
 };
 
 struct Variant {
   Range tokens;  // first attribute (or the name) to the end of the variant
-  std::vector<Attribute> attrs;
+  Vector<Attribute> attrs;
   TokenIndex name = kNone;  // identifier token
   Fields fields;
   TokenIndex eq = kNone;    // `=` of a discriminant
@@ -121,7 +121,7 @@ enum class ItemKind : std::uint8_t { Struct, Enum, Union };
 struct ItemInput {
   const TokenStream* tokens = nullptr;  // the parsed stream, not owned
   Range range;                          // the whole item
-  std::vector<Attribute> attrs;         // outer attributes in source order
+  Vector<Attribute> attrs;         // outer attributes in source order
   Range visibility;                     // empty when there is none
   ItemKind kind = ItemKind::Struct;
   TokenIndex keyword = kNone;        // `struct`, `enum` or `union`
@@ -130,7 +130,7 @@ struct ItemInput {
   WhereClause where_clause;
   Fields fields;                        // Struct and Union
   TokenIndex body = kNone;           // Open record of an enum's variants
-  std::vector<Variant> variants;        // Enum
+  Vector<Variant> variants;        // Enum
 };
 
 }  // namespace tellwise

@@ -9,7 +9,7 @@ namespace {
 
 // The content of a raw string `r#"..."#` with any number of `#`, into
 // `content`; false for anything else.
-bool raw_content(std::string_view written, std::string_view& content) {
+bool raw_content(StringView written, StringView& content) {
   if (written.size() < 3 || written[0] != 'r') return false;
   std::size_t hashes = 0;
   while (1 + hashes < written.size() && written[1 + hashes] == '#') ++hashes;
@@ -24,7 +24,7 @@ bool raw_content(std::string_view written, std::string_view& content) {
   }
   content = written.substr(open + 1, close - open - 1);
   // The literal must not end before its last quote.
-  for (std::size_t q = content.find('"'); q != std::string_view::npos;
+  for (std::size_t q = content.find('"'); q != StringView::npos;
        q = content.find('"', q + 1)) {
     std::size_t run = 0;
     while (q + 1 + run < content.size() && content[q + 1 + run] == '#' &&
@@ -38,27 +38,27 @@ bool raw_content(std::string_view written, std::string_view& content) {
 
 }  // namespace
 
-bool string_literal_value(std::string_view written, std::string& value) {
-  if (first_invalid_utf8(written) != std::string_view::npos) return false;
+bool string_literal_value(StringView written, String& value) {
+  if (first_invalid_utf8(written) != StringView::npos) return false;
   if (!written.empty() && written[0] == '"') {
     if (written.size() < 2 || written.back() != '"') return false;
     value.clear();
     return !unescape(written.substr(1, written.size() - 2), QuoteKind::Str, &value, nullptr);
   }
-  std::string_view raw;
+  StringView raw;
   if (!raw_content(written, raw) || check_raw(raw, QuoteKind::Str)) return false;
   value.assign(raw.data(), raw.size());
   return true;
 }
 
-bool is_string_literal(std::string_view written) {
-  std::string value;
+bool is_string_literal(StringView written) {
+  String value;
   return string_literal_value(written, value);
 }
 
-std::string make_string_literal(std::string_view value) {
+String make_string_literal(StringView value) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
+  String out;
   out.reserve(value.size() + 2);
   out.push_back('"');
   std::size_t i = 0;

@@ -2,8 +2,7 @@
 // a value.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "syntax/strings.h"
 
 namespace tellwise {
 
@@ -11,12 +10,12 @@ namespace tellwise {
 // raw (`r"..."`, `r#"..."#`) string literal as written, into `value`; false
 // for any other literal (byte strings, C strings, characters, numbers) or
 // malformed text, `value` then holding nothing useful.
-bool string_literal_value(std::string_view written, std::string& value);
+bool string_literal_value(StringView written, String& value);
 
 // Whether `written` is a plain or raw string literal.
-bool is_string_literal(std::string_view written);
+bool is_string_literal(StringView written);
 
 // A plain string literal whose value is exactly `value` (any UTF-8 text).
-std::string make_string_literal(std::string_view value);
+String make_string_literal(StringView value);
 
 }  // namespace tellwise

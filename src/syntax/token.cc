@@ -6,7 +6,7 @@ namespace tellwise {
 
 // Each builder makes its record in place: moving a Token moves its string,
 // a call into the C++ runtime per token.
-void TokenStream::ident(std::string_view text, SpanId span) {
+void TokenStream::ident(StringView text, SpanId span) {
   Token& t = tokens_.emplace_back();
   t.kind = TokenKind::Ident;
   t.span = span;
@@ -21,7 +21,7 @@ void TokenStream::punct(char c, Spacing spacing, SpanId span) {
   t.span = span;
 }
 
-void TokenStream::literal(std::string_view written, SpanId span) {
+void TokenStream::literal(StringView written, SpanId span) {
   Token& t = tokens_.emplace_back();
   t.kind = TokenKind::Literal;
   t.span = span;
@@ -57,7 +57,9 @@ void TokenStream::resolve_at(std::size_t begin, SpanId resolution) {
 }
 
 void TokenStream::numbered_ident(std::size_t n, SpanId span) {
-  ident("_" + std::to_string(n), span);
+  String name("_");
+  name.append_decimal(n);
+  ident(name, span);
 }
 
 namespace {
@@ -117,19 +119,16 @@ std::size_t literal_end(const char* p, std::size_t n, std::size_t i, char quote_
 
 }  // namespace
 
-void TokenStream::quote(std::string_view text, SpanId span) {
+void TokenStream::quote(StringView text, SpanId span) {
   // Plain indexing into the characters and tables: the core is built with
   // -Og for build time, where even string_view's accessors and one-line
   // helpers stay calls, and every expansion reads its templates here.
   const char* const p = text.data();
   const std::size_t n = text.size();
   const std::uint8_t* const classes = kCharClasses.of;
-  // Room for about one token per four characters of the template, grown
-  // geometrically so that many small quotes stay linear.
+  // Room for about one token per four characters of the template.
   const std::size_t needed = tokens_.size() + n / 4;
-  if (needed > tokens_.capacity()) {
-    tokens_.reserve(needed > 2 * tokens_.capacity() ? needed : 2 * tokens_.capacity());
-  }
+  tokens_.reserve(needed);
   std::size_t i = 0;
   while (i < n) {
     const char c = p[i];
@@ -142,9 +141,7 @@ void TokenStream::quote(std::string_view text, SpanId span) {
       case '(':
       case '[':
       case '{':
-        open(c == '(' ? Delimiter::Parenthesis
-                      : c == '[' ? Delimiter::Bracket : Delimiter::Brace,
-             span);
+        open(delimiter_of(c), span);
         ++i;
         continue;
       case ')':
@@ -155,7 +152,7 @@ void TokenStream::quote(std::string_view text, SpanId span) {
         continue;
       case '"': {
         const std::size_t j = literal_end(p, n, i, '"');
-        literal(std::string_view(p + i, (j < n ? j : n) - i), span);
+        literal(StringView(p + i, (j < n ? j : n) - i), span);
         i = j;
         continue;
       }
@@ -166,7 +163,7 @@ void TokenStream::quote(std::string_view text, SpanId span) {
           ++i;
         } else {
           const std::size_t j = literal_end(p, n, i, '\'');
-          literal(std::string_view(p + i, (j < n ? j : n) - i), span);
+          literal(StringView(p + i, (j < n ? j : n) - i), span);
           i = j;
         }
         continue;
@@ -188,7 +185,7 @@ void TokenStream::quote(std::string_view text, SpanId span) {
           j += 2;
           while (j < n && (classes[static_cast<unsigned char>(p[j])] & kWordContinue) != 0) ++j;
         }
-        literal(std::string_view(p + i, j - i), span);
+        literal(StringView(p + i, j - i), span);
         i = j;
         continue;
       }
@@ -230,11 +227,7 @@ void TokenStream::append(TokenStream&& other) {
     return;
   }
   const auto offset = static_cast<std::uint32_t>(tokens_.size());
-  if (tokens_.capacity() < tokens_.size() + other.size()) {
-    const std::size_t needed = tokens_.size() + other.size();
-    const std::size_t doubled = 2 * tokens_.capacity();
-    tokens_.reserve(needed > doubled ? needed : doubled);
-  }
+  tokens_.reserve(tokens_.size() + other.size());
   for (Token& t : other.tokens_) {
     if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) t.partner = TokenIndex(t.partner + offset);
     tokens_.push_back(std::move(t));
@@ -250,14 +243,10 @@ void TokenStream::append_range(const TokenStream& src, std::size_t begin,
                                std::size_t end) {
   if (end > src.size()) end = src.size();
   if (begin >= end) return;
-  // Grow geometrically: reserving the exact size on every append of a few
-  // records would copy the whole stream each time.
   const std::size_t needed = tokens_.size() + (end - begin);
-  if (needed > tokens_.capacity()) {
-    tokens_.reserve(needed > 2 * tokens_.capacity() ? needed : 2 * tokens_.capacity());
-  }
+  tokens_.reserve(needed);
   // Maps each kept Open of the source range to its index here.
-  std::vector<std::uint32_t> opened;
+  Vector<std::uint32_t> opened;
   for (std::size_t i = begin; i < end; ++i) {
     const Token& t = src.tokens_[i];
     if (t.kind == TokenKind::Open) {

@@ -8,9 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "syntax/strings.h"
+#include "syntax/vector.h"
 
 #include "syntax/char_class.h"
 #include "syntax/invariant.h"
@@ -75,6 +74,35 @@ enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Open, Close };
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : std::uint8_t { Alone, Joint };
 
+// The characters that open and close a group of a visible delimiter (an
+// invisible group has none: 0).
+inline char open_char(Delimiter d) {
+  return d == Delimiter::Parenthesis ? '(' : d == Delimiter::Bracket ? '[' : d == Delimiter::Brace ? '{' : 0;
+}
+inline char close_char(Delimiter d) {
+  return d == Delimiter::Parenthesis ? ')' : d == Delimiter::Bracket ? ']' : d == Delimiter::Brace ? '}' : 0;
+}
+// The delimiter of the group that `c` opens or closes; None for any other
+// character.
+inline Delimiter delimiter_of(char c) {
+  switch (c) {
+    case '(':
+    case ')':
+      return Delimiter::Parenthesis;
+    case '[':
+    case ']':
+      return Delimiter::Bracket;
+    case '{':
+    case '}':
+      return Delimiter::Brace;
+    default:
+      return Delimiter::None;
+  }
+}
+// A punctuation character of a token stream other than `'`, which begins a
+// lifetime or a character literal when read from source text.
+inline bool is_operator_char(char c) { return c != '\'' && char_is(c, kPunctChar); }
+
 struct Token {
   TokenKind kind = TokenKind::Ident;
   Delimiter delimiter = Delimiter::None;  // Open and Close only
@@ -85,9 +113,9 @@ struct Token {
   // located (`span`): kNoSpan for "at `span`".
   SpanId resolved = kNoSpan;
   TokenIndex partner = kNone;             // Open: its Close; Close: its Open
-  std::string text;  // Ident (with any `r#`) and Literal (as written)
+  String text;  // Ident (with any `r#`) and Literal (as written)
 
-  bool is_ident(std::string_view name) const {
+  bool is_ident(StringView name) const {
     return kind == TokenKind::Ident && text == name;
   }
   bool is_punct(char c) const { return kind == TokenKind::Punct && punct == c; }
@@ -140,7 +168,7 @@ std::size_t operator_length(const char* p, std::size_t n);
 
 class TokenStream {
  public:
-  using const_iterator = std::vector<Token>::const_iterator;
+  using const_iterator = const Token*;
 
   std::size_t size() const { return tokens_.size(); }
   bool empty() const { return tokens_.empty(); }
@@ -169,9 +197,9 @@ class TokenStream {
   // Builder. Every append keeps groups balanced: each close() ends the
   // innermost open() (a close() without one breaks the invariant), and only
   // a stream whose groups are all closed is appended whole.
-  void ident(std::string_view text, SpanId span = kCallSite);
+  void ident(StringView text, SpanId span = kCallSite);
   void punct(char c, Spacing spacing = Spacing::Alone, SpanId span = kCallSite);
-  void literal(std::string_view written, SpanId span = kCallSite);
+  void literal(StringView written, SpanId span = kCallSite);
   void open(Delimiter delimiter, SpanId span = kCallSite);
   void close();
   // `_0`, `_1`, ... : an underscore and the number in decimal.
@@ -185,7 +213,7 @@ class TokenStream {
   // bracketed groups. A template it cannot write as the language would
   // (a comment, a prefixed or unterminated literal, a character no token
   // has) breaks the invariant instead of coming out as other tokens.
-  void quote(std::string_view text, SpanId span = kCallSite);
+  void quote(StringView text, SpanId span = kCallSite);
 
   // Makes the records from `begin` on resolve names at `resolution` while
   // each stays located at its own span: tokens written in different places
@@ -205,8 +233,8 @@ class TokenStream {
   void append_range(const TokenStream& src, std::size_t begin, std::size_t end);
 
  private:
-  std::vector<Token> tokens_;
-  std::vector<std::uint32_t> open_stack_;
+  Vector<Token> tokens_;
+  Vector<std::uint32_t> open_stack_;
 };
 
 }  // namespace tellwise

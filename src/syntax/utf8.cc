@@ -2,7 +2,7 @@
 
 namespace tellwise {
 
-char32_t decode_utf8(std::string_view text, std::size_t& i, bool& ok) {
+char32_t decode_utf8(StringView text, std::size_t& i, bool& ok) {
   const auto byte = [&](std::size_t k) {
     return static_cast<unsigned char>(text[k]);
   };
@@ -54,7 +54,7 @@ char32_t decode_utf8(std::string_view text, std::size_t& i, bool& ok) {
   return ok ? c : kReplacementCharacter;
 }
 
-std::size_t first_invalid_utf8(std::string_view text) {
+std::size_t first_invalid_utf8(StringView text) {
   std::size_t i = 0;
   while (i < text.size()) {
     // Fast path over ASCII.
@@ -67,10 +67,10 @@ std::size_t first_invalid_utf8(std::string_view text) {
     decode_utf8(text, i, ok);
     if (!ok) return start;
   }
-  return std::string_view::npos;
+  return StringView::npos;
 }
 
-void append_utf8(std::string& out, char32_t c) {
+void append_utf8(String& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c < 0x800) {

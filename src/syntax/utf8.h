@@ -2,8 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
+#include "syntax/strings.h"
 
 namespace tellwise {
 
@@ -13,11 +12,11 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // sequence returns nothing useful in the result but sets `ok` to false and
 // moves `i` past the longest prefix that could have started a valid sequence
 // (at least one byte), so that each invalid run becomes one replacement.
-char32_t decode_utf8(std::string_view text, std::size_t& i, bool& ok);
+char32_t decode_utf8(StringView text, std::size_t& i, bool& ok);
 
 // Index of the first byte that is not part of valid UTF-8, or npos.
-std::size_t first_invalid_utf8(std::string_view text);
+std::size_t first_invalid_utf8(StringView text);
 
-void append_utf8(std::string& out, char32_t c);
+void append_utf8(String& out, char32_t c);
 
 }  // namespace tellwise

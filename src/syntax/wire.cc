@@ -1,9 +1,9 @@
 #include "syntax/wire.h"
 
 #include <cstring>
-#include <string_view>
+#include "syntax/strings.h"
 #include <utility>
-#include <vector>
+#include "syntax/vector.h"
 
 #include "syntax/call_site_text.h"
 #include "syntax/char_class.h"
@@ -34,9 +34,9 @@ class Reader {
     pos_ += 4;
     return true;
   }
-  bool text(std::uint32_t size, std::string_view& out) {
+  bool text(std::uint32_t size, StringView& out) {
     if (length_ - pos_ < size) return false;
-    out = std::string_view(reinterpret_cast<const char*>(data_ + pos_), size);
+    out = StringView(reinterpret_cast<const char*>(data_ + pos_), size);
     pos_ += size;
     return true;
   }
@@ -73,20 +73,20 @@ std::size_t record_size(const Token& t) {
   return 1;
 }
 
-std::string at(std::size_t offset, std::string_view what) {
-  std::string message(what);
+String at(std::size_t offset, StringView what) {
+  String message(what);
   message += " at byte ";
-  message += std::to_string(offset);
+  message += to_decimal(offset);
   return message;
 }
 
-Error malformed(std::string why) { return Error::at(kCallSite, std::move(why)); }
+Error malformed(String why) { return Error::at(kCallSite, std::move(why)); }
 
 }  // namespace
 
 Result<void> decode_wire(const std::uint8_t* data, std::size_t length, std::uint32_t span_count,
                          TokenStream& out) {
-  std::string error;  // why the input is rejected, set where it is found
+  String error;  // why the input is rejected, set where it is found
   Reader in(data, length);
   // Every record takes at least one byte; most take six or more.
   out.reserve(length / 6);
@@ -114,7 +114,7 @@ Result<void> decode_wire(const std::uint8_t* data, std::size_t length, std::uint
     return read_id(start, span) && (!resolved || read_id(start, resolution));
   };
   // Reads the length-prefixed, non-empty text of an identifier or literal.
-  auto read_text = [&](std::size_t start, std::string_view& text) {
+  auto read_text = [&](std::size_t start, StringView& text) {
     std::uint32_t size = 0;
     if (!in.u32(size) || !in.text(size, text)) {
       error = at(start, "truncated record");
@@ -140,7 +140,7 @@ Result<void> decode_wire(const std::uint8_t* data, std::size_t length, std::uint
     if (resolved) kind &= static_cast<std::uint8_t>(~kWireResolved);
     const std::size_t before = out.size();
     SpanId span;
-    std::string_view text;
+    StringView text;
     switch (static_cast<WireRecord>(kind)) {
       case WireRecord::Ident:
       case WireRecord::Literal:
@@ -258,7 +258,7 @@ char* put_record(const Token& t, char* p) {
 
 }  // namespace
 
-void encode_wire(const TokenStream& tokens, std::string& out) {
+void encode_wire(const TokenStream& tokens, String& out) {
   // Sized first and then written in place: growing the buffer byte by byte
   // showed in profiles of the derive.
   std::size_t size = 0;
@@ -276,7 +276,7 @@ namespace {
 // and grows the buffer, geometrically, when the room is short. Reserved
 // once up front from an estimate, so that growing is rare.
 struct AnswerBuffer {
-  AnswerBuffer(std::string& out, std::size_t estimate) : out(out) {
+  AnswerBuffer(String& out, std::size_t estimate) : out(out) {
     const std::size_t start = out.size();
     out.resize(start + estimate);
     p = &out[start];
@@ -295,7 +295,7 @@ struct AnswerBuffer {
   // Cuts the buffer to what is written.
   void finish() { out.resize(static_cast<std::size_t>(p - &out[0])); }
 
-  std::string& out;
+  String& out;
   char* p;
   char* limit;
 };
@@ -310,8 +310,8 @@ constexpr std::size_t kEstimatePerRecord = 12;
 
 }  // namespace
 
-void encode_answer(const TokenStream& tokens, std::string& out) {
-  const std::vector<std::uint8_t> textable_list = textable_records(tokens);
+void encode_answer(const TokenStream& tokens, String& out) {
+  const Vector<std::uint8_t> textable_list = textable_records(tokens);
   const std::uint8_t* const textable = textable_list.data();
   const Token* const records = tokens.data();
   const std::size_t count = tokens.size();

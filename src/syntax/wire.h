@@ -20,7 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include "syntax/strings.h"
 
 #include "syntax/error.h"
 #include "syntax/token.h"
@@ -79,10 +79,10 @@ Result<void> decode_wire(const std::uint8_t* data, std::size_t length, std::uint
                          TokenStream& out);
 
 // Appends the encoding of `tokens` to `out`, one record per token.
-void encode_wire(const TokenStream& tokens, std::string& out);
+void encode_wire(const TokenStream& tokens, String& out);
 
 // The same for an answer to the bridge: runs of call-site tokens that read
 // back exactly from text go as Text records. Decodes to the same stream.
-void encode_answer(const TokenStream& tokens, std::string& out);
+void encode_answer(const TokenStream& tokens, String& out);
 
 }  // namespace tellwise

@@ -11,9 +11,9 @@ namespace tellwise {
 namespace lexed {
 
 std::optional<std::string> string_value(std::string_view written) {
-  std::string value;
+  String value;
   if (!string_literal_value(written, value)) return std::nullopt;
-  return value;
+  return std::string(value);
 }
 
 std::string render(const Token& t) {
@@ -100,7 +100,7 @@ ParsedText::ParsedText(std::string_view source) {
   tokens = std::move(lexed.tokens);
   ItemInput parsed;
   if (ParseStatus status = parse_item(tokens, parsed); !status.ok()) {
-    problem = "does not parse: " + status.error().messages[0].text;
+    problem = "does not parse: " + std::string(status.error().messages[0].text);
     return;
   }
   item = std::move(parsed);
@@ -109,7 +109,9 @@ ParsedText::ParsedText(std::string_view source) {
 WireInput wire_input(std::string_view source) {
   const Lexed l = lex_text(source);
   WireInput input;
-  encode_wire(l.result.tokens, input.wire);
+  String wire;
+  encode_wire(l.result.tokens, wire);
+  input.wire = std::string(wire);
   input.span_count = static_cast<std::uint32_t>(l.spans.size());
   input.lexed = !l.result.error;
   return input;

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "attr/attrs_helper.h"
 
 #include "attr/arguments.h"
@@ -36,7 +37,7 @@ struct Read {
   Display display;
 };
 
-Read read_display(const AttrsHelper& helper, const std::vector<Attribute>& attrs) {
+Read read_display(const AttrsHelper& helper, const Vector<Attribute>& attrs) {
   Read read;
   read.found = helper.display(attrs, read.display);
   return read;
@@ -348,7 +349,7 @@ TEST(AttrsHelper, TextMistakesAreErrorsAtTheirLines) {
 // three-character string literal, a letter is an identifier.
 struct HandAttr {
   TokenStream tokens;
-  std::vector<Attribute> attrs;
+  Vector<Attribute> attrs;
 };
 
 constexpr SpanId kHandLiteralSpan = SpanId{7};

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "syntax/call_site_text.h"
 
 #include <gtest/gtest.h>
@@ -62,15 +63,15 @@ std::vector<std::string> records(const std::string& bytes) {
 // (compared through their plain encoding, one record each) and returns its
 // records.
 std::vector<std::string> answer_records(const TokenStream& tokens) {
-  std::string bytes;
+  String bytes;
   encode_answer(tokens, bytes);
   TokenStream decoded_tokens;
   const Result<void> decoded = decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                            bytes.size(), 3, decoded_tokens);
   EXPECT_TRUE(decoded.ok()) << decoded.error().messages.front().text;
   if (decoded.ok()) {
-    std::string want;
-    std::string got;
+    String want;
+    String got;
     encode_wire(tokens, want);
     encode_wire(decoded_tokens, got);
     EXPECT_EQ(got, want);
@@ -278,7 +279,7 @@ TEST(CallSiteText, MalformedTextRecordsAreRejected) {
     TokenStream tokens;
     const Result<void> decoded =
         decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 2, tokens);
-    return decoded.ok() ? std::string() : decoded.error().messages.front().text;
+    return decoded.ok() ? std::string() : std::string(decoded.error().messages.front().text);
   };
   const std::string error = why(std::string("\x08\x04\x00\x00\x00 1a ", 9));
   EXPECT_NE(error.find("malformed call-site text"), std::string::npos) << error;

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "expand/derive.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "attr/display.h"
 
 #include <gtest/gtest.h>

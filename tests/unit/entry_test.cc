@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "lib.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ std::string call_entry(const std::string& input, std::uint32_t span_count) {
 }
 
 std::string encode(const TokenStream& tokens) {
-  std::string bytes;
+  String bytes;
   encode_wire(tokens, bytes);
   return bytes;
 }

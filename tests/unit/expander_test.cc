@@ -1,5 +1,6 @@
 // Tests of the expander behind `tellwise-expand`: finding derive sites in
 // source text and running the derive (the golden files: golden_test.cc).
+#include "core_text.h"
 #include "expander.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The generics split of an impl header: lifetimes first, no defaults, the
 // source's commas, one call-site comma where the reordering needs it.
+#include "core_text.h"
 #include "syntax/generics.h"
 
 #include <gtest/gtest.h>

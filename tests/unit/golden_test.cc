@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core_text.h"
 #include "expander.h"
 #include "stored_output.h"
 #include "syntax/token.h"

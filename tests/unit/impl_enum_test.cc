@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "expand/impl_enum.h"
 
 #include <gtest/gtest.h>
@@ -198,7 +199,7 @@ TEST(ImplEnum, ReadingFailuresComeBeforeMissingText) {
       (void)expand_enum(parsed);
       ADD_FAILURE() << "no panic";
     } catch (const Panic& panic) {
-      EXPECT_EQ(panic.message.rfind(c.message_start, 0), 0u) << panic.message;
+      EXPECT_TRUE(StringView(panic.message).starts_with(c.message_start)) << panic.message;
     }
   }
 }

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "expand/impl_struct.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "text/lexer.h"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core_text.h"
 #include "entry_call.h"
 #include "expander.h"
 #include "lexed.h"
@@ -213,7 +214,7 @@ TEST(Limits, DeepStreamThroughTheCEntry) {
   SpanTable spans;
   const LexResult lexed = lex(source, spans);
   ASSERT_FALSE(lexed.error);
-  std::string wire;
+  String wire;
   encode_wire(lexed.tokens, wire);
   const auto span_count = static_cast<std::uint32_t>(spans.size());
   support::Answer answer;

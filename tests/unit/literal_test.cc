@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "syntax/literal.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST(MakeStringLiteral, RoundTripsTrickyValues) {
 TEST(MakeStringLiteral, RoundTripsEveryCodePoint) {
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
-    std::string v = "<";
+    String v = "<";
     append_utf8(v, c);
     v += ">";
     const std::optional<std::string> back = lexed::string_value(make_string_literal(v));

@@ -1,6 +1,7 @@
 // The parser of derive inputs: item shapes, generics and where clauses,
 // attribute forms, errors and where they point, invisible groups, and inputs
 // too deep or too large for a naive parser.
+#include "core_text.h"
 #include "syntax/parser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "expand/prelude.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST(Prelude, WithoutStdKeepsOnlyTheDisplayHelper) {
 
 TEST(JoinPaths, EachSeparatorIsJointCallSiteThenAloneMixedSite) {
   struct Case {
-    std::vector<std::string_view> names;
+    Vector<StringView> names;
     const char* described;
   };
   const Case cases[] = {

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "text/printer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "fmt/shorthand.h"
 
 #include <gtest/gtest.h>

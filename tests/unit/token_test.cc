@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "syntax/token.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "expand/where_clause.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "syntax/wire.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ Result<TokenStream> decode(const std::string& bytes, std::uint32_t span_count) {
 
 // Why a decode failed; empty when it did not.
 std::string why(const Result<TokenStream>& decoded) {
-  return decoded.ok() ? std::string() : decoded.error().messages.front().text;
+  return decoded.ok() ? std::string() : std::string(decoded.error().messages.front().text);
 }
 
 // Compares every field of every record, partners included.
@@ -30,7 +31,7 @@ void expect_same(const TokenStream& a, const TokenStream& b) {
 }
 
 void expect_round_trip(const TokenStream& tokens, std::uint32_t span_count) {
-  std::string bytes;
+  String bytes;
   encode_wire(tokens, bytes);
   const Result<TokenStream> decoded = decode(bytes, span_count);
   ASSERT_TRUE(decoded.ok()) << why(decoded);
@@ -86,7 +87,7 @@ TEST(Wire, CarriesTheResolutionOfEveryKindThatHasASpan) {
   TokenStream one;
   one.ident("ab", SpanId{5});
   one.resolve_at(0, SpanId{1});
-  std::string bytes;
+  String bytes;
   encode_wire(one, bytes);
   EXPECT_EQ(bytes, std::string("\x80\x05\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00"
                                "ab",
@@ -105,7 +106,7 @@ TEST(Wire, EncodesLittleEndian) {
   tokens.punct('#', Spacing::Joint, SpanId{5});
   tokens.open(Delimiter::Bracket, SpanId{6});
   tokens.close();
-  std::string bytes;
+  String bytes;
   encode_wire(tokens, bytes);
   EXPECT_EQ(bytes, std::string("\x00\x04\x03\x02\x01\x02\x00\x00\x00"
                                "ab"
@@ -127,7 +128,7 @@ TEST(Wire, AnswersLongerThanTheirEstimateGrowTheBuffer) {
   tokens.open(Delimiter::Brace);
   tokens.ident(long_name);
   tokens.close();
-  std::string bytes(1, '\0');  // after a status byte, as the entry writes it
+  String bytes("", 1);  // after a status byte, as the entry writes it
   encode_answer(tokens, bytes);
   ASSERT_EQ(bytes[0], '\0');
   const Result<TokenStream> decoded = decode(bytes.substr(1), 3);
@@ -153,7 +154,7 @@ TEST(Wire, DeepNestingDecodesWithoutRecursion) {
   ASSERT_EQ(tokens.size(), 2u * kDepth + 1);
   EXPECT_EQ(tokens[0].partner, 2u * kDepth);
   EXPECT_EQ(tokens[kDepth - 1].partner, kDepth + 1u);
-  std::string again;
+  String again;
   encode_wire(tokens, again);
   EXPECT_EQ(again, bytes);
 }

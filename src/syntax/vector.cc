@@ -1,0 +1,26 @@
+#include "syntax/vector.h"
+
+#include <cstring>
+
+namespace tellwise {
+
+// Through operator new, as every allocation of the core, so that running out
+// of memory is one exception (std::bad_alloc) whatever allocates.
+void* grow_records(void* data, std::size_t record_size, std::size_t used,
+                   std::size_t wanted, std::uint32_t& capacity) {
+  std::size_t records = std::size_t{capacity} * 2;
+  if (records < wanted) records = wanted;
+  if (records < 4) records = 4;
+  if (records > UINT32_MAX || records > SIZE_MAX / record_size) throw std::bad_alloc();
+  void* grown = ::operator new(records * record_size);
+  if (data != nullptr) {
+    if (used != 0) std::memcpy(grown, data, used * record_size);
+    ::operator delete(data);
+  }
+  capacity = static_cast<std::uint32_t>(records);
+  return grown;
+}
+
+void free_records(void* data) { ::operator delete(data); }
+
+}  // namespace tellwise
