@@ -11,25 +11,36 @@
 // same internal name are caught there, not in a user's build.) The units run
 // side by side only as far as cargo's jobserver lends this script jobs.
 //
+// The script runs in three steps, each a batch of command lines run by one
+// scheduler (`run`): the units' compiles, then the archiver, and, only after
+// a failed compile, a probe of the compiler's C++ level.
+//
 // This script is compiled before anything else of the macro, so it is
-// written to compile cheaply: plain loops and `push_str` instead of
-// formatting macros, iterator chains, sorts and closures, whose generic code
-// rustc would instantiate here for every type they meet. Loops index their
-// slices for the same reason: a slice iterator is compiled once per element
-// type.
-#![allow(clippy::needless_range_loop, clippy::same_item_push)]
+// written to compile cheaply: rustc compiles every generic of std anew for
+// each type it meets, and the clean-up code of every owned value at each
+// call. So text is `String` (`OsString` only for command lines and paths),
+// a list is a `Vec` of one of four element types, there is one place that
+// starts a process and one that waits for them, absent values are sentinel
+// numbers or empty text rather than `Option`s, and loops index their slices
+// in `while` loops instead of using iterators (a `for` over a range too
+// costs a call and a match each round), formatting macros, sorts or
+// closures.
+// (`?` is spelt as a match for the same reason: it instantiates the `Try`
+// machinery for each type it meets.)
+#![allow(clippy::question_mark)]
 
 use std::env;
 use std::ffi::{OsStr, OsString};
 use std::fs::{self, File};
-use std::io::{ErrorKind, Write};
-use std::path::{Path, PathBuf};
+use std::io::{Read, Write};
+use std::mem::ManuallyDrop;
+use std::path::Path;
 use std::process::{self, Child, Command, Stdio};
 
 // The two compiler families, each with its own command line of the same
 // meaning: C++17, exceptions on, optimised in every profile (the derive runs
 // inside each user's compiler), quiet, one object per unit.
-#[derive(Clone, Copy, PartialEq, Eq)]
+
 enum Family {
     // GCC, Clang, Apple Clang, MinGW: `c++`, `g++`, `clang++`, ...
     Gnu,
@@ -105,9 +116,18 @@ impl Target {
     fn is_msvc(&self) -> bool {
         self.env == "msvc" || (self.env.is_empty() && ends_with(&self.triple, "-msvc"))
     }
+
+    // The archive's file name where the target's linker looks for it.
+    fn archive_name(&self) -> &'static str {
+        if self.is_msvc() {
+            "tellwise_core.lib"
+        } else {
+            "libtellwise_core.a"
+        }
+    }
 }
 
-// The compiler, its family and the archiver.
+// The compiler, its family and the archiver, each command as its words.
 struct Toolchain {
     family: Family,
     cxx: Vec<OsString>,
@@ -133,7 +153,7 @@ impl Toolchain {
     }
 
     // The flags of every compiler run, before the input and the output.
-    fn flags(&self, target: &Target, include: &Path) -> Vec<OsString> {
+    fn flags(&self, target: &Target, include: &OsStr) -> Vec<OsString> {
         let mut flags: Vec<OsString> = Vec::new();
         match self.family {
             Family::Gnu => {
@@ -142,18 +162,25 @@ impl Toolchain {
                     push_all(&mut flags, GNU_PIC_FLAGS);
                 }
                 flags.push(OsString::from("-I"));
-                flags.push(include.as_os_str().to_os_string());
+                flags.push(include.to_os_string());
             }
             Family::Msvc => {
                 push_all(&mut flags, MSVC_FLAGS);
                 flags.push(OsString::from(if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT }));
-                flags.push(joined("/I", include));
+                flags.push(glued("/I", include));
             }
         }
-        if let Some(user) = tool_var("CXXFLAGS", &target.triple) {
+        let user = tool_var("CXXFLAGS", &target.triple);
+        if !user.is_empty() {
             self.push_user_flags(&mut flags, &user.to_string_lossy());
         }
-        push_all(&mut flags, self.last_flags());
+        push_all(
+            &mut flags,
+            match self.family {
+                Family::Gnu => GNU_LAST_FLAGS,
+                Family::Msvc => MSVC_LAST_FLAGS,
+            },
+        );
         flags
     }
 
@@ -161,29 +188,24 @@ impl Toolchain {
     // them, once each.
     fn push_user_flags(&self, flags: &mut Vec<OsString>, user: &str) {
         let mut negations: Vec<OsString> = Vec::new();
-        let words = words(user);
-        for w in 0..words.len() {
-            let word = words[w];
-            if self.family == Family::Gnu {
+        let mut at = 0;
+        loop {
+            let word = next_word(user, &mut at);
+            if word.is_empty() {
+                break;
+            }
+            if matches!(self.family, Family::Gnu) {
                 if holds(GNU_UNNEGATABLE, word) {
                     continue;
                 }
-                if let Some(negation) = gnu_negation(word) {
-                    if !holds_os(&negations, &negation) {
-                        negations.push(negation);
-                    }
+                let negation = OsString::from(gnu_negation(word));
+                if !negation.is_empty() && !holds_os(&negations, &negation) {
+                    negations.push(negation);
                 }
             }
             flags.push(OsString::from(word));
         }
         flags.append(&mut negations);
-    }
-
-    fn last_flags(&self) -> &'static [&'static str] {
-        match self.family {
-            Family::Gnu => GNU_LAST_FLAGS,
-            Family::Msvc => MSVC_LAST_FLAGS,
-        }
     }
 
     fn object_extension(&self) -> &'static str {
@@ -193,35 +215,64 @@ impl Toolchain {
         }
     }
 
-    // The compiler with `flags`, compiling `input` to `object`.
-    fn compile(&self, flags: &[OsString], input: &Path, object: &Path) -> Command {
-        let mut cmd = command(&self.cxx);
-        for f in 0..flags.len() {
-            cmd.arg(flags[f].as_os_str());
+    // The line compiling `input` to `object` with `flags`.
+    fn push_compile(&self, batch: &mut Batch, log: OsString, flags: &[OsString], input: &OsStr, object: &OsStr) {
+        batch.start_line(log, &self.cxx);
+        let mut f = 0;
+        while f < flags.len() {
+            batch.words.push(flags[f].clone());
+            f += 1;
         }
         match self.family {
             Family::Gnu => {
-                cmd.arg(OsStr::new("-c")).arg(input.as_os_str()).arg(OsStr::new("-o")).arg(object.as_os_str());
+                batch.push_text("-c");
+                batch.words.push(input.to_os_string());
+                batch.push_text("-o");
+                batch.words.push(object.to_os_string());
             }
             Family::Msvc => {
-                cmd.arg(OsStr::new("/c")).arg(input.as_os_str()).arg(joined("/Fo", object).as_os_str());
+                batch.push_text("/c");
+                batch.words.push(input.to_os_string());
+                batch.words.push(glued("/Fo", object));
             }
         }
-        cmd
+        batch.end_line();
     }
 
-    // The compiler checking `probe` for C++17 without compiling it.
-    fn syntax_check(&self, probe: &Path) -> Command {
-        let mut cmd = command(&self.cxx);
+    // The line checking `probe` for C++17 without compiling it.
+    fn push_syntax_check(&self, batch: &mut Batch, log: OsString, probe: &OsStr) {
+        batch.start_line(log, &self.cxx);
         let check: &[&str] = match self.family {
             Family::Gnu => &["-std=c++17", "-fsyntax-only"],
             Family::Msvc => &["/nologo", "/std:c++17", "/Zs"],
         };
-        for w in 0..check.len() {
-            cmd.arg(OsStr::new(check[w]));
+        let mut w = 0;
+        while w < check.len() {
+            batch.push_text(check[w]);
+            w += 1;
         }
-        cmd.arg(probe.as_os_str());
-        cmd
+        batch.words.push(probe.to_os_string());
+        batch.end_line();
+    }
+
+    // The line writing the `objects` to `archive`: lib.exe's command line
+    // for `lib` and `llvm-lib`, ar's for anything else.
+    fn push_archive(&self, batch: &mut Batch, log: OsString, archive: &OsStr, objects: &[OsString]) {
+        batch.start_line(log, &self.ar);
+        let archiver = program_name(&self.ar);
+        if archiver == "lib" || archiver == "llvm-lib" {
+            batch.push_text("/nologo");
+            batch.words.push(glued("/OUT:", archive));
+        } else {
+            batch.push_text("crs");
+            batch.words.push(archive.to_os_string());
+        }
+        let mut o = 0;
+        while o < objects.len() {
+            batch.words.push(objects[o].clone());
+            o += 1;
+        }
+        batch.end_line();
     }
 
     fn install_hint(&self) -> &'static str {
@@ -230,44 +281,20 @@ impl Toolchain {
             Family::Msvc => MSVC_INSTALL_HINT,
         }
     }
-
-    // The archiver writing the units' objects to `archive`: lib.exe's
-    // command line for `lib` and `llvm-lib`, ar's for anything else.
-    fn archive(&self, archive: &Path, units: &[Unit]) -> Command {
-        let mut cmd = command(&self.ar);
-        let archiver = program_name(&self.ar);
-        if archiver == "lib" || archiver == "llvm-lib" {
-            cmd.arg(OsStr::new("/nologo")).arg(joined("/OUT:", archive).as_os_str());
-        } else {
-            cmd.arg(OsStr::new("crs")).arg(archive.as_os_str());
-        }
-        for u in 0..units.len() {
-            cmd.arg(units[u].object.as_os_str());
-        }
-        cmd
-    }
-}
-
-// The archive's file name where the target's linker looks for it.
-fn archive_name(target: &Target) -> &'static str {
-    if target.is_msvc() {
-        "tellwise_core.lib"
-    } else {
-        "libtellwise_core.a"
-    }
 }
 
 fn main() {
-    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
-    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
+    let root = env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR");
+    let out_dir = env::var_os("OUT_DIR").expect("OUT_DIR");
     let target = Target::from_env();
-    let src = root.join("src");
+    let src = join(&root, "src");
 
     // Everything in src/ is the crate: a file added anywhere in it is seen.
     cargo_line("rerun-if-changed=", &src.to_string_lossy());
     let mut sources = Vec::new();
-    scan(&src, "", &mut sources);
-    sort_paths(&mut sources);
+    let mut sizes = Vec::new();
+    scan(&src, "", &mut sources, &mut sizes);
+    sort_paths(&mut sources, &mut sizes);
 
     // Checked first: a build that cannot give a loadable macro stops before
     // any work.
@@ -275,20 +302,48 @@ fn main() {
     let tools = Toolchain::find(&target);
     let flags = tools.flags(&target, &src);
 
-    let obj_dir = out_dir.join("obj");
+    let obj_dir = join(&out_dir, "obj");
     // Objects of an earlier build must not reach the archive.
-    let _ = fs::remove_dir_all(&obj_dir);
-    if let Err(e) = fs::create_dir_all(&obj_dir) {
+    let _ = fs::remove_dir_all(Path::new(obj_dir.as_os_str()));
+    if let Err(e) = fs::create_dir_all(Path::new(obj_dir.as_os_str())) {
         fail_on(&obj_dir, "cannot create ", &e);
     }
-    let units = plan_units(&src, &sources, &obj_dir, jobs(), &tools);
-    compile_units(&tools, &flags, &units, &obj_dir);
+    let units = plan_units(&sources, &sizes, jobs());
+    let jobserver = Jobserver::from_env();
 
-    let archive = out_dir.join(archive_name(&target));
-    archive_objects(&tools, &archive, &units);
+    // Unit `u` is unity<u>.cc, compiled to unity<u>.o with its messages in
+    // unity<u>.log.
+    let mut compiles = Batch::new();
+    let mut objects: Vec<OsString> = Vec::new();
+    let mut u = 0;
+    while u < units.len() {
+        let input = unit_file(&obj_dir, u, ".cc");
+        write_file(&input, units[u].as_bytes(), true);
+        objects.push(unit_file(&obj_dir, u, tools.object_extension()));
+        tools.push_compile(&mut compiles, unit_file(&obj_dir, u, ".log"), &flags, &input, &objects[u]);
+        u += 1;
+    }
+    let ran = run(&compiles, &jobserver);
+    if ran.failed != NONE {
+        compile_failed(&tools, &ran, &compiles, &obj_dir, &jobserver);
+    }
+
+    let archive = join(&out_dir, target.archive_name());
+    let _ = fs::remove_file(Path::new(archive.as_os_str()));
+    let mut archiving = Batch::new();
+    tools.push_archive(&mut archiving, join(&obj_dir, "archive.log"), &archive, &objects);
+    let ran = run(&archiving, &jobserver);
+    if ran.failed != NONE {
+        let ar = name(&tools.ar);
+        if ran.os_error != STARTED {
+            fail(&concat(&["cannot run the archiver `", &ar, "` (", &error_text(ran.os_error), "); install binutils or set AR"]));
+        }
+        show_log(&archiving, 0);
+        fail(&concat(&["`", &ar, "` could not write ", &archive.to_string_lossy()]));
+    }
     cargo_line("rustc-link-search=native=", &out_dir.to_string_lossy());
     cargo_line("rustc-link-lib=static=tellwise_core", "");
-    if let Some(stdlib) = stdlib {
+    if !stdlib.is_empty() {
         cargo_line("rustc-link-lib=", &stdlib);
     }
 }
@@ -302,16 +357,41 @@ fn cargo_line(key: &str, value: &str) {
 // here, so that no formatting machinery is compiled for them.
 fn concat(parts: &[&str]) -> String {
     let mut text = String::new();
-    for i in 0..parts.len() {
+    let mut i = 0;
+    while i < parts.len() {
         text.push_str(parts[i]);
+        i += 1;
     }
     text
 }
 
-// Collects the .cc files below `dir`, as paths relative to `src` spelt
-// with `/` (as an #include spells them) after `prefix`.
-fn scan(dir: &Path, prefix: &str, sources: &mut Vec<String>) {
-    let entries = match fs::read_dir(dir) {
+// `dir` + the separator + `name`.
+fn join(dir: &OsStr, name: &str) -> OsString {
+    Path::new(dir).join(name).into_os_string()
+}
+
+// `obj_dir`/unity<u><extension>.
+fn unit_file(obj_dir: &OsStr, u: usize, extension: &str) -> OsString {
+    let mut name = String::from("unity");
+    push_number(&mut name, u);
+    name.push_str(extension);
+    join(obj_dir, &name)
+}
+
+// Writes `bytes` to `path`; a file the build `needs` stops it if it cannot
+// be written, any other is only told by the result.
+fn write_file(path: &OsStr, bytes: &[u8], needs: bool) -> bool {
+    match fs::write(Path::new(path), bytes) {
+        Ok(()) => true,
+        Err(e) if needs => fail_on(path, "cannot write ", &e),
+        Err(_) => false,
+    }
+}
+
+// Collects the .cc files below `dir` with their sizes, as paths relative to
+// `src` spelt with `/` (as an #include spells them) after `prefix`.
+fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<usize>) {
+    let entries = match fs::read_dir(Path::new(dir)) {
         Ok(entries) => entries,
         Err(e) => fail_on(dir, "cannot read ", &e),
     };
@@ -320,78 +400,92 @@ fn scan(dir: &Path, prefix: &str, sources: &mut Vec<String>) {
             Ok(entry) => entry,
             Err(_) => continue,
         };
-        let path = concat(&[prefix, &entry.file_name().to_string_lossy()]);
-        let full = entry.path();
-        if full.is_dir() {
-            scan(&full, &concat(&[&path, "/"]), sources);
+        let mut path = String::from(prefix);
+        path.push_str(&entry.file_name().to_string_lossy());
+        let full = join(dir, &path[prefix.len()..]);
+        let (is_dir, size) = match fs::metadata(Path::new(full.as_os_str())) {
+            Ok(m) => (m.is_dir(), m.len() as usize),
+            Err(_) => continue,
+        };
+        if is_dir {
+            path.push('/');
+            scan(&full, &path, sources, sizes);
         } else if ends_with(&path, ".cc") && !ends_with(&path, "/.cc") && path != ".cc" {
             sources.push(path);
+            sizes.push(size);
         }
     }
 }
 
-// The value of `name`, empty if unset or not Unicode.
+// The value of `name`, empty if unset (what is not Unicode in it becomes
+// U+FFFD, which no value this script reads holds).
 fn var(name: &str) -> String {
-    env::var(name).unwrap_or_default()
+    match env::var_os(name) {
+        Some(value) => value.to_string_lossy().into_owned(),
+        None => String::new(),
+    }
 }
 
 // Whether the `separator`-separated `list` holds `word`.
 fn list_holds(list: &str, separator: u8, word: &str) -> bool {
     let bytes = list.as_bytes();
     let mut start = 0;
-    for end in 0..=bytes.len() {
+    let mut end = 0;
+    while end <= bytes.len() {
         if end == bytes.len() || bytes[end] == separator {
             if &bytes[start..end] == word.as_bytes() {
                 return true;
             }
             start = end + 1;
         }
+        end += 1;
     }
     false
 }
 
-// The words of `text`, split at white space.
-fn words(text: &str) -> Vec<&str> {
-    let mut found = Vec::new();
-    let mut start = None;
+// The word of `text` at or after byte `at`, which moves past it; empty
+// after the last. Words are separated by white space.
+fn next_word<'a>(text: &'a str, at: &mut usize) -> &'a str {
     let bytes = text.as_bytes();
-    for i in 0..bytes.len() {
-        match (bytes[i].is_ascii_whitespace(), start) {
-            (true, Some(s)) => {
-                found.push(&text[s..i]);
-                start = None;
-            }
-            (false, None) => start = Some(i),
-            _ => {}
-        }
+    let mut start = *at;
+    while start < bytes.len() && bytes[start].is_ascii_whitespace() {
+        start += 1;
     }
-    if let Some(s) = start {
-        found.push(&text[s..]);
+    let mut end = start;
+    while end < bytes.len() && !bytes[end].is_ascii_whitespace() {
+        end += 1;
     }
-    found
+    *at = end;
+    &text[start..end]
 }
 
 fn holds(list: &[&str], word: &str) -> bool {
-    for i in 0..list.len() {
+    let mut i = 0;
+    while i < list.len() {
         if list[i] == word {
             return true;
         }
+        i += 1;
     }
     false
 }
 
 fn holds_os(list: &[OsString], word: &OsString) -> bool {
-    for i in 0..list.len() {
+    let mut i = 0;
+    while i < list.len() {
         if list[i] == *word {
             return true;
         }
+        i += 1;
     }
     false
 }
 
 fn push_all(flags: &mut Vec<OsString>, list: &[&str]) {
-    for i in 0..list.len() {
+    let mut i = 0;
+    while i < list.len() {
         flags.push(OsString::from(list[i]));
+        i += 1;
     }
 }
 
@@ -416,22 +510,28 @@ fn trimmed(text: &str) -> &str {
     &text[start..end]
 }
 
-// The decimal number `text` spells, if it is one.
-fn number(text: &str) -> Option<usize> {
+// The decimal number `text` spells, or NONE if it spells none.
+fn number(text: &str) -> usize {
     let bytes = text.as_bytes();
     let mut value: usize = 0;
-    for i in 0..bytes.len() {
-        if !bytes[i].is_ascii_digit() {
-            return None;
+    let mut i = 0;
+    while i < bytes.len() {
+        let digit = bytes[i].wrapping_sub(b'0') as usize;
+        if digit > 9 || value > (NONE - 1 - digit) / 10 {
+            return NONE;
         }
-        value = value.checked_mul(10)?.checked_add((bytes[i] - b'0') as usize)?;
+        value = value * 10 + digit;
+        i += 1;
     }
     if bytes.is_empty() {
-        None
+        NONE
     } else {
-        Some(value)
+        value
     }
 }
+
+// Stands for no index or no number.
+const NONE: usize = usize::MAX;
 
 // `value` in decimal, after `text`.
 fn push_number(text: &mut String, value: usize) {
@@ -442,17 +542,18 @@ fn push_number(text: &mut String, value: usize) {
 }
 
 // The first set variable of `VAR_<target>`, `VAR_<target_with_underscores>`,
-// `HOST_VAR` and `VAR`, where an empty value counts as unset; each one read
-// is watched for changes.
-fn tool_var(var: &str, target: &str) -> Option<OsString> {
+// `HOST_VAR` and `VAR`, where an empty value counts as unset, empty if none
+// is set; each one read is watched for changes.
+fn tool_var(var: &str, target: &str) -> OsString {
     let mut name = String::new();
     lookup(var, target, false, &mut name)
 }
 
-// The same lookup, leaving the name found in `name`; with `keep_empty`, an
-// empty value is found like any other.
-fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Option<OsString> {
-    for form in 0..4 {
+// The same lookup, leaving the name found in `name`, empty if none was;
+// with `keep_empty`, an empty value is found like any other.
+fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> OsString {
+    let mut form = 0;
+    while form < 4 {
         name.clear();
         if form == 2 {
             name.push_str("HOST_");
@@ -461,25 +562,32 @@ fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> Optio
         if form < 2 {
             name.push('_');
             let bytes = target.as_bytes();
-            for i in 0..bytes.len() {
+            let mut i = 0;
+            while i < bytes.len() {
                 name.push(if form == 1 && bytes[i] == b'-' { '_' } else { bytes[i] as char });
+                i += 1;
             }
         }
         cargo_line("rerun-if-env-changed=", name);
-        match env::var_os(name.as_str()) {
-            Some(value) if keep_empty || !value.is_empty() => return Some(value),
-            _ => {}
+        if let Some(value) = env::var_os(name.as_str()) {
+            if keep_empty || !value.is_empty() {
+                return value;
+            }
         }
+        form += 1;
     }
-    None
+    name.clear();
+    OsString::new()
 }
 
-// The flag that turns off the instrumentation `word` asks for, if it asks
-// for any: `word` is one of GNU_INSTRUMENTATION's flags, alone or with a
-// value (`-fprofile-generate=DIR`, `-fsanitize=address`).
-fn gnu_negation(word: &str) -> Option<OsString> {
-    for i in 0..GNU_INSTRUMENTATION.len() {
+// The flag that turns off the instrumentation `word` asks for, empty if it
+// asks for none: `word` is one of GNU_INSTRUMENTATION's flags, alone or
+// with a value (`-fprofile-generate=DIR`, `-fsanitize=address`).
+fn gnu_negation(word: &str) -> String {
+    let mut i = 0;
+    while i < GNU_INSTRUMENTATION.len() {
         let (flag, negation) = GNU_INSTRUMENTATION[i];
+        i += 1;
         if !starts_with(word, flag) {
             continue;
         }
@@ -488,29 +596,30 @@ fn gnu_negation(word: &str) -> Option<OsString> {
             continue;
         }
         if negation.is_empty() {
-            let mut own = String::from("-fno-");
-            own.push_str(&word[2..]);
-            return Some(OsString::from(own));
+            return concat(&["-fno-", &word[2..]]);
         }
-        return Some(OsString::from(negation));
+        return String::from(negation);
     }
-    None
+    String::new()
 }
 
 // A value that names an existing file is the program, whole (it may hold
 // spaces: `/opt/my tools/g++`); any other is a program and its leading
 // arguments, as in `CXX="ccache g++"`.
-fn split_command(value: Option<OsString>, default: &str) -> Vec<OsString> {
-    let value = value.unwrap_or_default();
+fn split_command(value: OsString, default: &str) -> Vec<OsString> {
     let mut found = Vec::new();
-    if Path::new(&value).is_file() {
+    if Path::new(value.as_os_str()).is_file() {
         found.push(value);
         return found;
     }
     let text = value.to_string_lossy();
-    let words = words(&text);
-    for w in 0..words.len() {
-        found.push(OsString::from(words[w]));
+    let mut at = 0;
+    loop {
+        let word = next_word(&text, &mut at);
+        if word.is_empty() {
+            break;
+        }
+        found.push(OsString::from(word));
     }
     if found.is_empty() {
         found.push(OsString::from(default));
@@ -521,14 +630,12 @@ fn split_command(value: Option<OsString>, default: &str) -> Vec<OsString> {
 // The tool a command runs, lower case and without `.exe`: its last word that
 // is not an option, so that `ccache g++` and `g++ -m64` both name `g++`.
 fn program_name(words: &[OsString]) -> String {
-    let mut word = &words[0];
-    for w in (0..words.len()).rev() {
-        if !starts_with(&words[w].to_string_lossy(), "-") {
-            word = &words[w];
-            break;
-        }
+    let mut w = words.len() - 1;
+    while w > 0 && starts_with(&words[w].to_string_lossy(), "-") {
+        w -= 1;
     }
-    let mut file = match Path::new(word).file_name() {
+    let word = &words[w];
+    let mut file = match Path::new(word.as_os_str()).file_name() {
         Some(file) => file.to_string_lossy().into_owned(),
         None => String::new(),
     };
@@ -540,181 +647,281 @@ fn program_name(words: &[OsString]) -> String {
 }
 
 // An MSVC-style option whose value is glued to it, as in `/Fo` + path.
-fn joined(option: &str, path: &Path) -> OsString {
+fn glued(option: &str, path: &OsStr) -> OsString {
     let mut arg = OsString::from(option);
-    arg.push(path.as_os_str());
+    arg.push(path);
     arg
 }
 
-fn command(words: &[OsString]) -> Command {
-    let mut cmd = Command::new(words[0].as_os_str());
-    for w in 1..words.len() {
-        cmd.arg(words[w].as_os_str());
-    }
-    cmd
-}
-
 fn jobs() -> usize {
-    match number(&var("NUM_JOBS")) {
-        Some(n) if n > 0 => n,
-        _ => 1,
+    let n = number(&var("NUM_JOBS"));
+    if n == 0 || n == NONE {
+        1
+    } else {
+        n
     }
-}
-
-// One compiler run: a unity file that includes several .cc files, the object
-// it makes and the log of the compiler's messages.
-struct Unit {
-    input: PathBuf,
-    object: PathBuf,
-    log: PathBuf,
 }
 
 // One unit per job, balanced by size: each file, largest first (in path
 // order among equals), joins the unit with the fewest bytes so far (bytes
 // balanced the units' compile times better than lines or statements). Each
 // unit includes its files in path order, so the build does not depend on
-// the order the folders were read. `sources` is in path order.
-fn plan_units(src: &Path, sources: &[String], obj_dir: &Path, jobs: usize, tools: &Toolchain) -> Vec<Unit> {
+// the order the folders were read. `sources` is in path order. The result
+// is each unit's text.
+fn plan_units(sources: &[String], sizes: &[usize], jobs: usize) -> Vec<String> {
     let count = if jobs < sources.len() { jobs } else { sources.len() };
     let count = if count == 0 { 1 } else { count };
-    let mut sizes: Vec<usize> = Vec::new();
     let mut unit_of: Vec<usize> = Vec::new();
-    for i in 0..sources.len() {
-        sizes.push(match fs::metadata(src.join(sources[i].as_str())) {
-            Ok(m) => m.len() as usize,
-            Err(_) => 0,
-        });
-        unit_of.push(usize::MAX);
+    let mut n = 0;
+    while n < sources.len() {
+        unit_of.push(NONE);
+        n += 1;
     }
     let mut weight: Vec<usize> = Vec::new();
-    for _ in 0..count {
+    let mut n = 0;
+    while n < count {
         weight.push(0);
+        n += 1;
     }
-    for _ in 0..sources.len() {
-        let mut largest = usize::MAX;
-        for i in 0..sources.len() {
-            if unit_of[i] == usize::MAX && (largest == usize::MAX || sizes[i] > sizes[largest]) {
+    // Indexed as slices: indexing a `Vec` is a call each time.
+    let unit_of: &mut [usize] = &mut unit_of;
+    let weight: &mut [usize] = &mut weight;
+    let mut n = 0;
+    while n < sources.len() {
+        let mut largest = NONE;
+        let mut i = 0;
+        while i < sources.len() {
+            if unit_of[i] == NONE && (largest == NONE || sizes[i] > sizes[largest]) {
                 largest = i;
             }
+            i += 1;
         }
         let mut lightest = 0;
-        for u in 1..count {
+        let mut u = 1;
+        while u < count {
             if weight[u] < weight[lightest] {
                 lightest = u;
             }
+            u += 1;
         }
         unit_of[largest] = lightest;
         weight[lightest] += sizes[largest];
+        n += 1;
     }
-    let mut units = Vec::new();
-    for u in 0..count {
+    let mut units: Vec<String> = Vec::new();
+    let mut u = 0;
+    while u < count {
         let mut text = String::new();
-        for i in 0..sources.len() {
+        let mut i = 0;
+        while i < sources.len() {
             if unit_of[i] == u {
                 text.push_str("#include \"");
                 text.push_str(&sources[i]);
                 text.push_str("\"\n");
             }
+            i += 1;
         }
-        let mut stem = String::from("unity");
-        push_number(&mut stem, u);
-        let input = obj_dir.join(concat(&[&stem, ".cc"]).as_str());
-        if let Err(e) = fs::write(&input, text.as_bytes()) {
-            fail_on(&input, "cannot write ", &e);
-        }
-        let object = obj_dir.join(concat(&[&stem, tools.object_extension()]).as_str());
-        units.push(Unit { input, object, log: obj_dir.join(concat(&[&stem, ".log"]).as_str()) });
+        units.push(text);
+        u += 1;
     }
     units
 }
 
-// A compiler process and the job it runs on: the script's own job, or a
-// token borrowed from the jobserver, given back when the process ends.
-struct Running {
-    child: Child,
-    unit: usize,
-    token: Option<u8>,
+// Command lines, one after the other in one list of words: line `i` ends
+// before `ends[i]`. Each line's first word is the file that takes the
+// command's output, the rest are the program and its arguments.
+struct Batch {
+    words: Vec<OsString>,
+    ends: Vec<usize>,
 }
 
-// Compiles the units, each in a process of its own: one on the job cargo
-// runs this script on, each further one at the same time only on a token
-// from cargo's jobserver (without one, NUM_JOBS processes, one per unit).
-// Every token goes back when its process ends, failed or not; a failure is
-// reported once every process has ended.
-fn compile_units(tools: &Toolchain, flags: &[OsString], units: &[Unit], obj_dir: &Path) {
-    let jobserver = jobserver::Client::from_env();
-    let mut running: Vec<Running> = Vec::new();
-    let mut next = 0;
-    let mut failed = None;
-    loop {
-        let mut i = 0;
-        while i < running.len() {
-            match running[i].child.try_wait() {
-                Ok(None) => i += 1,
-                ended => {
-                    let done = running.swap_remove(i);
-                    if !matches!(ended, Ok(Some(status)) if status.success()) && failed.is_none() {
-                        failed = Some(done.unit);
-                    }
-                    give_back(&jobserver, done.token);
-                }
-            }
+impl Batch {
+    fn new() -> Batch {
+        Batch { words: Vec::new(), ends: Vec::new() }
+    }
+
+    fn start_line(&mut self, log: OsString, program: &[OsString]) {
+        self.words.push(log);
+        let mut w = 0;
+        while w < program.len() {
+            self.words.push(program[w].clone());
+            w += 1;
         }
-        while next < units.len() && failed.is_none() {
-            let token = if !own_job_busy(&running) {
-                None
-            } else {
-                match &jobserver {
-                    Some(client) => match client.try_acquire() {
-                        Some(token) => Some(token),
-                        None => break,
-                    },
-                    None => Some(0),
-                }
+    }
+
+    fn push_text(&mut self, word: &str) {
+        self.words.push(OsString::from(word));
+    }
+
+    fn end_line(&mut self) {
+        self.ends.push(self.words.len());
+    }
+
+    fn line(&self, i: usize) -> &[OsString] {
+        let start = if i == 0 { 0 } else { self.ends[i - 1] };
+        &self.words[start..self.ends[i]]
+    }
+}
+
+// How a batch ended: `failed` is the first line that failed, or NONE;
+// `os_error` is STARTED if that line ran, else the system's number for why
+// it could not start.
+struct Ran {
+    failed: usize,
+    os_error: usize,
+}
+
+const STARTED: usize = NONE;
+// For an error the system gave no number.
+const UNNUMBERED: usize = NONE - 1;
+
+// A process and the job it runs on: a byte borrowed from the jobserver,
+// OWN_JOB (the job cargo runs this script on) or UNCOUNTED; ENDED once the
+// process has ended and its job is back.
+struct Running {
+    child: ManuallyDrop<Child>,
+    line: usize,
+    token: usize,
+}
+
+const ENDED: usize = 259;
+
+// Runs the lines of `batch`, each in a process of its own: one on the job
+// cargo runs this script on, each further one at the same time only on a
+// job borrowed from cargo's jobserver (without one, as many at once as the
+// batch has lines). Every job goes back when its process ends, failed or
+// not; after a failure no new line starts, and the batch ends once every
+// process has ended.
+fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
+    let mut ran = Ran { failed: NONE, os_error: STARTED };
+    // Every process started, those that ended too.
+    let mut running: Vec<Running> = Vec::new();
+    let mut live = 0;
+    let mut own_job_free = true;
+    let mut next = 0;
+    loop {
+        let mut r = 0;
+        while r < running.len() {
+            let process = &mut running[r];
+            r += 1;
+            if process.token == ENDED {
+                continue;
+            }
+            let succeeded = match process.child.try_wait() {
+                Ok(None) => continue,
+                Ok(Some(status)) => status.success(),
+                Err(_) => false,
             };
-            match spawn(tools, flags, &units[next]) {
-                Ok(child) => running.push(Running { child, unit: next, token }),
-                Err(message) => {
-                    give_back(&jobserver, token);
-                    end_all(running, &jobserver);
-                    fail(&message);
+            if !succeeded && ran.failed == NONE {
+                ran.failed = process.line;
+            }
+            own_job_free = own_job_free || process.token == OWN_JOB;
+            jobserver.release(process.token);
+            process.token = ENDED;
+            live -= 1;
+        }
+        while next < batch.ends.len() && ran.failed == NONE {
+            let token = if own_job_free { OWN_JOB } else { jobserver.acquire() };
+            if token == NO_JOB {
+                break;
+            }
+            match start(batch.line(next)) {
+                Ok(child) => {
+                    running.push(Running { child: ManuallyDrop::new(child), line: next, token });
+                    live += 1;
+                    own_job_free = own_job_free && token != OWN_JOB;
+                }
+                Err(e) => {
+                    jobserver.release(token);
+                    ran.failed = next;
+                    ran.os_error = os_error(&e);
                 }
             }
             next += 1;
         }
-        if running.is_empty() && (next == units.len() || failed.is_some()) {
-            break;
+        if live == 0 && (next == batch.ends.len() || ran.failed != NONE) {
+            return ran;
         }
         std::thread::sleep(std::time::Duration::from_millis(5));
     }
-    if let Some(unit) = failed {
-        report_failure(tools, &units[unit], obj_dir);
-    }
 }
 
-// Whether a process runs on the job cargo runs this script on.
-fn own_job_busy(running: &[Running]) -> bool {
-    for r in 0..running.len() {
-        if running[r].token.is_none() {
-            return true;
+// Whether a process could not start for want of its program: ENOENT, or
+// on Windows ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND, as
+// `ErrorKind::NotFound` would say, without its decoder compiled here.
+fn not_found(os_error: usize) -> bool {
+    os_error == 2 || (os_error == 3 && cfg!(windows))
+}
+
+// Starts one line of a batch, its output (standard output too, where
+// cl.exe writes its messages) going to the line's log. The `Command` is
+// never dropped, nor is a `Child`: their drop code (the environment map's,
+// the pipes') cost more to compile than the script's whole jobserver, and
+// the few bytes they hold go when the script exits.
+fn start(line: &[OsString]) -> std::io::Result<Child> {
+    let log = match File::create(Path::new(line[0].as_os_str())) {
+        Ok(log) => log,
+        Err(e) => return Err(e),
+    };
+    let stdout = match log.try_clone() {
+        Ok(out) => Stdio::from(out),
+        Err(_) => Stdio::null(),
+    };
+    let mut command = ManuallyDrop::new(Command::new(line[1].as_os_str()));
+    let mut w = 2;
+    while w < line.len() {
+        command.arg(line[w].as_os_str());
+        w += 1;
+    }
+    command.stdout(stdout).stderr(Stdio::from(log)).spawn()
+}
+
+// Copies the log of line `i` of `batch` to standard error.
+fn show_log(batch: &Batch, i: usize) {
+    let log = fs::read(Path::new(batch.line(i)[0].as_os_str())).unwrap_or_default();
+    let _ = std::io::stderr().write_all(&log);
+}
+
+// MSVC reports its language level in `_MSVC_LANG`: its `__cplusplus` stays
+// 199711L without /Zc:__cplusplus.
+const CXX17_PROBE: &str = "\
+#if defined(_MSVC_LANG) ? _MSVC_LANG < 201703L : __cplusplus < 201703L
+#error no C++17
+#endif
+";
+
+// A unit did not compile: a missing compiler and one without C++17 get a
+// one-line hint, anything else shows the compiler's own messages.
+fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsStr, jobserver: &Jobserver) -> ! {
+    let cxx = name(&tools.cxx);
+    if not_found(ran.os_error) {
+        fail(&concat(&["no C++ compiler `", &cxx, "` found; ", tools.install_hint()]));
+    }
+    if ran.os_error != STARTED {
+        fail(&concat(&["cannot run `", &cxx, "`: ", &error_text(ran.os_error)]));
+    }
+    show_log(compiles, ran.failed);
+    let probe = join(obj_dir, "cxx17_probe.cc");
+    if write_file(&probe, CXX17_PROBE.as_bytes(), false) {
+        let mut check = Batch::new();
+        tools.push_syntax_check(&mut check, join(obj_dir, "cxx17_probe.log"), &probe);
+        if run(&check, jobserver).failed != NONE {
+            fail(&concat(&["`", &cxx, "` cannot compile C++17; ", tools.install_hint()]));
         }
     }
-    false
+    let input = unit_file(obj_dir, ran.failed, ".cc");
+    fail(&concat(&["compiling ", &input.to_string_lossy(), " failed (compiler output above)"]))
 }
 
-fn give_back(jobserver: &Option<jobserver::Client>, token: Option<u8>) {
-    if let (Some(client), Some(token)) = (jobserver, token) {
-        client.release(token);
-    }
+fn name(command: &[OsString]) -> String {
+    command[0].to_string_lossy().into_owned()
 }
 
-// Waits for every process still running and gives its token back.
-fn end_all(mut running: Vec<Running>, jobserver: &Option<jobserver::Client>) {
-    while let Some(mut r) = running.pop() {
-        let _ = r.child.wait();
-        give_back(jobserver, r.token);
-    }
-}
+// Job values besides a jobserver's bytes: the script's own job, a job
+// without jobserver, and none to be had now.
+const OWN_JOB: usize = 256;
+const UNCOUNTED: usize = 257;
+const NO_JOB: usize = 258;
 
 // The jobserver of GNU make, as cargo passes it on in CARGO_MAKEFLAGS: a
 // pipe holding one byte per free job, `--jobserver-auth=R,W` (inherited
@@ -725,15 +932,91 @@ fn end_all(mut running: Vec<Running>, jobserver: &Option<jobserver::Client>) {
 // a blocked read could not be called off when a unit ends first, and a byte
 // read as the script ends would be lost to the whole build. Linux reopens
 // inherited descriptors through /proc/self/fd; elsewhere only the named
-// pipe can be opened so. Without a jobserver this script can use (on
+// pipe can be opened so. The pipe is opened once, for reading and writing:
+// the descriptors make's protocol names are the two ends of one pipe, and
+// Linux opens either end of a pipe through /proc as a named pipe. Without a jobserver this script can use (on
 // Windows, whose jobserver is a named semaphore, or with inherited
-// descriptors outside Linux) it runs NUM_JOBS processes, as cargo's `-j`.
-#[cfg(unix)]
-mod jobserver {
-    use std::fs::{File, OpenOptions};
-    use std::io::{ErrorKind, Read, Write};
-    use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
+// descriptors outside Linux) every line of a batch runs at once: a batch of
+// units has NUM_JOBS lines, as cargo's `-j`.
+struct Jobserver {
+    pipe: Option<File>,
+}
 
+impl Jobserver {
+    #[cfg(unix)]
+    fn from_env() -> Jobserver {
+        let flags = var("CARGO_MAKEFLAGS");
+        let mut auth = last_value(&flags, "--jobserver-auth=");
+        if auth.is_empty() {
+            auth = last_value(&flags, "--jobserver-fds=");
+        }
+        let mut path = String::new();
+        if starts_with(auth, "fifo:") {
+            path.push_str(&auth[5..]);
+        } else if cfg!(target_os = "linux") {
+            let mut comma = 0;
+            while comma < auth.len() && auth.as_bytes()[comma] != b',' {
+                comma += 1;
+            }
+            let (read_fd, write_fd) = (number(&auth[..comma]), number(auth.get(comma + 1..).unwrap_or("")));
+            if read_fd != NONE && write_fd != NONE {
+                path.push_str("/proc/self/fd/");
+                push_number(&mut path, read_fd);
+            }
+        }
+        Jobserver { pipe: open_pipe(&path) }
+    }
+
+    #[cfg(not(unix))]
+    fn from_env() -> Jobserver {
+        Jobserver { pipe: None }
+    }
+
+    // A free job's byte, NO_JOB if the jobserver has none now, UNCOUNTED
+    // without a jobserver. (A read that does not block is never interrupted.)
+    fn acquire(&self) -> usize {
+        let mut byte = [0u8];
+        match &self.pipe {
+            Some(pipe) => match (&*pipe).read(&mut byte) {
+                Ok(1) => byte[0] as usize,
+                _ => NO_JOB,
+            },
+            None => UNCOUNTED,
+        }
+    }
+
+    // Gives back a job `acquire` returned (the script's own job and an
+// uncounted one go back to no jobserver).
+    fn release(&self, token: usize) {
+        if let Some(pipe) = &self.pipe {
+            if token < OWN_JOB {
+                let _ = (&*pipe).write(&[token as u8]);
+            }
+        }
+    }
+}
+
+// The value of the last `option` among the words of `flags` (the last one
+// counts, as for make), empty if none.
+#[cfg(unix)]
+fn last_value<'a>(flags: &'a str, option: &str) -> &'a str {
+    let mut found = "";
+    let mut at = 0;
+    loop {
+        let word = next_word(flags, &mut at);
+        if word.is_empty() {
+            return found;
+        }
+        if starts_with(word, option) {
+            found = &word[option.len()..];
+        }
+    }
+}
+
+// `path` opened for reading and writing without blocking, if it is a pipe.
+#[cfg(unix)]
+fn open_pipe(path: &str) -> Option<File> {
+    use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
     #[cfg(all(target_os = "linux", any(target_arch = "mips", target_arch = "mips64")))]
     const O_NONBLOCK: i32 = 0x80;
     #[cfg(all(target_os = "linux", any(target_arch = "sparc", target_arch = "sparc64")))]
@@ -746,170 +1029,32 @@ mod jobserver {
     #[cfg(not(target_os = "linux"))]
     const O_NONBLOCK: i32 = 0x4;
 
-    pub struct Client {
-        reader: File,
-        writer: File,
+    if path.is_empty() {
+        return None;
     }
-
-    impl Client {
-        pub fn from_env() -> Option<Client> {
-            let flags = super::var("CARGO_MAKEFLAGS");
-            let auth = match last_value(&flags, "--jobserver-auth=") {
-                Some(auth) => auth,
-                None => last_value(&flags, "--jobserver-fds=")?,
-            };
-            let (read_path, write_path) = if super::starts_with(auth, "fifo:") {
-                (String::from(&auth[5..]), String::from(&auth[5..]))
-            } else if cfg!(target_os = "linux") {
-                let mut comma = 0;
-                while comma < auth.len() && auth.as_bytes()[comma] != b',' {
-                    comma += 1;
-                }
-                (descriptor_path(&auth[..comma])?, descriptor_path(auth.get(comma + 1..)?)?)
-            } else {
-                return None;
-            };
-            let reader = OpenOptions::new().read(true).custom_flags(O_NONBLOCK).open(&read_path).ok()?;
-            let writer = OpenOptions::new().write(true).custom_flags(O_NONBLOCK).open(&write_path).ok()?;
-            if !is_pipe(&reader) || !is_pipe(&writer) {
-                return None;
-            }
-            Some(Client { reader, writer })
-        }
-
-        // A free job's byte, if the jobserver has one now.
-        pub fn try_acquire(&self) -> Option<u8> {
-            let mut byte = [0u8];
-            loop {
-                match (&self.reader).read(&mut byte) {
-                    Ok(1) => return Some(byte[0]),
-                    Err(e) if e.kind() == ErrorKind::Interrupted => continue,
-                    _ => return None,
-                }
-            }
-        }
-
-        pub fn release(&self, token: u8) {
-            loop {
-                match (&self.writer).write(&[token]) {
-                    Err(e) if e.kind() == ErrorKind::Interrupted => continue,
-                    _ => return,
-                }
-            }
-        }
-    }
-
-    // The value of the last `option` among the words of `flags` (the last
-    // one counts, as for make).
-    fn last_value<'a>(flags: &'a str, option: &str) -> Option<&'a str> {
-        let mut found = None;
-        let words = super::words(flags);
-        for w in 0..words.len() {
-            if super::starts_with(words[w], option) {
-                found = Some(&words[w][option.len()..]);
-            }
-        }
-        found
-    }
-
-    // The path that opens inherited descriptor `number` anew.
-    fn descriptor_path(number: &str) -> Option<String> {
-        let fd = super::number(number)?;
-        let mut path = String::from("/proc/self/fd/");
-        super::push_number(&mut path, fd);
-        Some(path)
-    }
-
-    fn is_pipe(file: &File) -> bool {
-        match file.metadata() {
-            Ok(m) => m.file_type().is_fifo(),
-            Err(_) => false,
-        }
-    }
-}
-
-#[cfg(not(unix))]
-mod jobserver {
-    pub struct Client;
-
-    impl Client {
-        pub fn from_env() -> Option<Client> {
-            None
-        }
-
-        pub fn try_acquire(&self) -> Option<u8> {
-            None
-        }
-
-        pub fn release(&self, _token: u8) {}
-    }
-}
-
-fn spawn(tools: &Toolchain, flags: &[OsString], unit: &Unit) -> Result<Child, String> {
-    let log = match File::create(&unit.log) {
-        Ok(log) => log,
-        Err(e) => return Err(message_on(&unit.log, "cannot write ", &e)),
+    let file = match fs::OpenOptions::new().read(true).write(true).custom_flags(O_NONBLOCK).open(Path::new(OsStr::new(path))) {
+        Ok(file) => file,
+        Err(_) => return None,
     };
-    // cl.exe writes its messages to standard output.
-    let stdout = match log.try_clone() {
-        Ok(out) => Stdio::from(out),
-        Err(_) => Stdio::null(),
-    };
-    match tools.compile(flags, &unit.input, &unit.object).stdout(stdout).stderr(log).spawn() {
-        Ok(child) => Ok(child),
-        Err(e) => {
-            let cxx = name(&tools.cxx);
-            Err(if e.kind() == ErrorKind::NotFound {
-                concat(&["no C++ compiler `", &cxx, "` found; ", tools.install_hint()])
-            } else {
-                concat(&["cannot run `", &cxx, "`: ", &e.to_string()])
-            })
-        }
+    match file.metadata() {
+        Ok(m) if m.file_type().is_fifo() => Some(file),
+        _ => None,
     }
 }
 
-// A unit failed: a compiler without C++17 gets the one-line hint, anything
-// else shows the compiler's own messages.
-fn report_failure(tools: &Toolchain, unit: &Unit, obj_dir: &Path) -> ! {
-    let log = fs::read(&unit.log).unwrap_or_default();
-    let _ = std::io::stderr().write_all(&log);
-    if !supports_cxx17(tools, obj_dir) {
-        fail(&concat(&["`", &name(&tools.cxx), "` cannot compile C++17; ", tools.install_hint()]))
-    }
-    fail(&concat(&["compiling ", &unit.input.to_string_lossy(), " failed (compiler output above)"]))
-}
-
-// MSVC reports its language level in `_MSVC_LANG`: its `__cplusplus` stays
-// 199711L without /Zc:__cplusplus.
-const CXX17_PROBE: &str = "\
-#if defined(_MSVC_LANG) ? _MSVC_LANG < 201703L : __cplusplus < 201703L
-#error no C++17
-#endif
-";
-
-fn supports_cxx17(tools: &Toolchain, obj_dir: &Path) -> bool {
-    let probe = obj_dir.join("cxx17_probe.cc");
-    if fs::write(&probe, CXX17_PROBE.as_bytes()).is_err() {
-        return true;
-    }
-    let status = tools.syntax_check(&probe).stdout(Stdio::null()).stderr(Stdio::null()).status();
-    matches!(status, Ok(s) if s.success())
-}
-
-fn name(cxx: &[OsString]) -> String {
-    cxx[0].to_string_lossy().into_owned()
-}
-
-// Sorts a few dozen paths with an insertion sort (the standard library's
-// sorts are generic code that rustc would compile here first), in the
-// order of their parts: `a/b.cc` before `a.cc`.
-fn sort_paths(paths: &mut [String]) {
-    for i in 1..paths.len() {
+// Sorts a few dozen paths, and their sizes with them, with an insertion
+// sort (the standard library's sorts are generic code that rustc would
+// compile here first), in the order of their parts: `a/b.cc` before `a.cc`.
+fn sort_paths(paths: &mut [String], sizes: &mut [usize]) {
+    let mut i = 1;
+    while i < paths.len() {
         let mut j = i;
         while j > 0 && path_before(paths[j].as_bytes(), paths[j - 1].as_bytes()) {
             paths.swap(j, j - 1);
+            sizes.swap(j, j - 1);
             j -= 1;
         }
+        i += 1;
     }
 }
 
@@ -926,52 +1071,51 @@ fn path_before(a: &[u8], b: &[u8]) -> bool {
     a.len() < b.len()
 }
 
-fn archive_objects(tools: &Toolchain, archive: &Path, units: &[Unit]) {
-    let _ = fs::remove_file(archive);
-    let ar = name(&tools.ar);
-    match tools.archive(archive, units).status() {
-        Ok(s) if s.success() => {}
-        Ok(_) => fail(&concat(&["`", &ar, "` could not write ", &archive.to_string_lossy()])),
-        Err(e) => fail(&concat(&["cannot run the archiver `", &ar, "` (", &e.to_string(), "); install binutils or set AR"])),
-    }
-}
-
-// The C++ runtime the target links by default: none for MSVC, whose
-// compiler names its runtime in the objects.
-fn default_stdlib(target: &Target) -> Option<&'static str> {
-    match target.os.as_str() {
-        "macos" | "ios" | "freebsd" | "openbsd" | "netbsd" | "dragonfly" => Some("c++"),
-        _ if target.is_msvc() => None,
-        _ => Some("stdc++"),
-    }
-}
-
-// The C++ runtime to link: CXXSTDLIB (looked up as the other variables) if
-// set, else the target's usual one. A macro library is loaded by the
-// compiler on its own, so nothing else could supply the runtime: an empty
-// CXXSTDLIB, where the target needs one, stops here rather than leaving a
-// library that fails to load.
-fn cxx_stdlib(target: &Target) -> Option<String> {
-    let default = default_stdlib(target);
-    let mut name = String::new();
-    let value = match lookup("CXXSTDLIB", &target.triple, true, &mut name) {
-        Some(value) => String::from(trimmed(&value.to_string_lossy())),
-        None => String::from(default?),
+// The C++ runtime to link, empty for none: CXXSTDLIB (looked up as the
+// other variables) if set, else the target's usual one, none for MSVC, whose
+// compiler names its runtime in the objects. A macro library is loaded by
+// the compiler on its own, so nothing else could supply the runtime: an
+// empty CXXSTDLIB, where the target needs one, stops here rather than
+// leaving a library that fails to load.
+fn cxx_stdlib(target: &Target) -> String {
+    let usual = match target.os.as_str() {
+        "macos" | "ios" | "freebsd" | "openbsd" | "netbsd" | "dragonfly" => "c++",
+        _ if target.is_msvc() => "",
+        _ => "stdc++",
     };
-    if !value.is_empty() {
-        return Some(value);
+    let mut name = String::new();
+    let found = lookup("CXXSTDLIB", &target.triple, true, &mut name);
+    if name.is_empty() {
+        return String::from(usual);
     }
-    let usual = default?;
+    let value = String::from(trimmed(&found.to_string_lossy()));
+    if !value.is_empty() || usual.is_empty() {
+        return value;
+    }
     fail(&concat(&[&name, " is empty, but the macro needs a C++ runtime; unset it or name one (", &name, "=", usual, ")"]))
 }
 
-// `what` + the path + `: ` + the error.
-fn message_on(path: &Path, what: &str, error: &std::io::Error) -> String {
-    concat(&[what, &path.to_string_lossy(), ": ", &error.to_string()])
+// What went wrong, as the system's error number: its message would bring
+// in the formatting machinery.
+fn os_error(error: &std::io::Error) -> usize {
+    match error.raw_os_error() {
+        Some(n) if n >= 0 => n as usize,
+        _ => UNNUMBERED,
+    }
 }
 
-fn fail_on(path: &Path, what: &str, error: &std::io::Error) -> ! {
-    fail(&message_on(path, what, error))
+fn error_text(os_error: usize) -> String {
+    let mut text = String::from("os error ");
+    if os_error == UNNUMBERED {
+        text.push('?');
+    } else {
+        push_number(&mut text, os_error);
+    }
+    text
+}
+
+fn fail_on(path: &OsStr, what: &str, error: &std::io::Error) -> ! {
+    fail(&concat(&[what, &path.to_string_lossy(), ": ", &error_text(os_error(error))]))
 }
 
 fn fail(message: &str) -> ! {
