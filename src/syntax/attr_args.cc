@@ -1,6 +1,5 @@
 #include "syntax/attr_args.h"
 
-#include "syntax/concat.h"
 #include "syntax/strings.h"
 
 #include "syntax/literal.h"
@@ -17,62 +16,77 @@ TokenIndex skip_invisible(const TokenStream& tokens, TokenIndex i,
   return i;
 }
 
-bool is_string_token(const Token& t) {
-  return t.kind == TokenKind::Literal && is_string_literal(t.text);
-}
-
-// `#[a::b(...)]` for the path of the attribute.
-String attr_template(const TokenStream& tokens, const Attribute& attr) {
-  String text = "#[";
-  for (TokenIndex i = attr.path.begin; i < attr.path.end && i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    if (t.kind == TokenKind::Ident) text += t.text;
-    if (t.kind == TokenKind::Punct) text += t.punct;
+// The index of the string literal that makes up the whole of [begin, end),
+// seeing through invisible groups; else kNone, with `fault` set to the
+// offending token (`end` when the range holds none) and `message` to what
+// is wrong with it.
+TokenIndex find_lone_literal(const TokenStream& tokens, TokenIndex begin, TokenIndex end,
+                             TokenIndex& fault, StringView& message) {
+  const TokenIndex first = skip_invisible(tokens, begin, end);
+  fault = first;
+  if (first >= end) {
+    message = "unexpected end of input, expected string literal";
+  } else if (tokens[first].kind != TokenKind::Literal || !is_string_literal(tokens[first].text)) {
+    message = "expected string literal";
+  } else {
+    fault = skip_invisible(tokens, TokenIndex(first + 1), end);
+    if (fault >= end) return first;
+    message = "unexpected token";
   }
-  text += "(...)]";
-  return text;
+  return kNone;
 }
 
 }  // namespace
 
 Result<TokenIndex> parse_string_literal_args(const TokenStream& tokens,
                                                 const Attribute& attr) {
-  if (attr.form == AttrForm::Path) {
-    const SpanId span = attr.path.empty() || attr.path.end > tokens.size()
-                            ? kCallSite
-                            : tokens[attr.path.end - 1].span;
-    return Error::at(span, concat({"expected attribute arguments in parentheses: ",
-                                       attr_template(tokens, attr)}));
+  // The failure is reported over `node`: a single token, or nothing for the
+  // call site. The message is written into `message` in place.
+  Range node;
+  String message;
+  if (attr.form == AttrForm::List) {
+    if (attr.args < tokens.size() && tokens[attr.args].kind == TokenKind::Open &&
+        tokens[attr.args].partner < tokens.size()) {
+      const TokenIndex end = tokens[attr.args].partner;
+      TokenIndex fault;
+      StringView fault_message;
+      const TokenIndex found =
+          find_lone_literal(tokens, TokenIndex(attr.args + 1), end, fault, fault_message);
+      if (found != kNone) return found;
+      // Running out of arguments is reported at the group, whose span is on
+      // its Open record too.
+      const TokenIndex at = fault < end ? fault : attr.args;
+      node = Range{at, TokenIndex(at + 1)};
+      message += fault_message;
+    } else {
+      message += "unexpected end of input, expected string literal";
+    }
+  } else {
+    if (attr.form == AttrForm::Path) {
+      message += "expected attribute arguments in parentheses: ";
+      if (!attr.path.empty()) node = Range{TokenIndex(attr.path.end - 1), attr.path.end};
+    } else {
+      message += "expected parentheses: ";
+      node = attr.value;
+    }
+    // `#[a::b(...)]` for the path of the attribute.
+    message += "#[";
+    for (TokenIndex i = attr.path.begin; i < attr.path.end && i < tokens.size(); ++i) {
+      const Token& t = tokens[i];
+      if (t.kind == TokenKind::Ident) message += t.text;
+      if (t.kind == TokenKind::Punct) message += t.punct;
+    }
+    message += "(...)]";
   }
-  if (attr.form == AttrForm::NameValue) {
-    return Error::spanned(tokens, attr.value,
-                          concat({"expected parentheses: ", attr_template(tokens, attr)}));
-  }
-  if (attr.args >= tokens.size() || tokens[attr.args].kind != TokenKind::Open ||
-      tokens[attr.args].partner >= tokens.size()) {
-    return Error::at(kCallSite, "unexpected end of input, expected string literal");
-  }
-  const Token& open = tokens[attr.args];
-  const TokenIndex end = open.partner;
-  const TokenIndex first = skip_invisible(tokens, TokenIndex(attr.args + 1), end);
-  if (first >= end) {
-    return Error::at(open.span, "unexpected end of input, expected string literal");
-  }
-  if (!is_string_token(tokens[first])) {
-    return Error::at(tokens[first].span, "expected string literal");
-  }
-  const TokenIndex rest = skip_invisible(tokens, TokenIndex(first + 1), end);
-  if (rest < end) return Error::at(tokens[rest].span, "unexpected token");
-  return first;
+  return Error::spanned(tokens, node, std::move(message));
 }
 
 TokenIndex lone_string_literal(const TokenStream& tokens, Range range) {
   const TokenIndex end =
       range.end < tokens.size() ? range.end : TokenIndex(tokens.size());
-  const TokenIndex first = skip_invisible(tokens, range.begin, end);
-  if (first >= end || !is_string_token(tokens[first])) return kNone;
-  if (skip_invisible(tokens, TokenIndex(first + 1), end) < end) return kNone;
-  return first;
+  TokenIndex fault;
+  StringView message;
+  return find_lone_literal(tokens, range.begin, end, fault, message);
 }
 
 }  // namespace tellwise
