@@ -6,11 +6,13 @@
 namespace tellwise {
 
 Error ParseFailure::to_error() const {
+  StringView head;
   if (expected.empty()) {
-    return Error::at(span, at_end ? "unexpected end of input" : "unexpected token");
+    head = at_end ? "unexpected end of input" : "unexpected token";
+  } else {
+    head = at_end ? "unexpected end of input, expected " : "expected ";
   }
-  return Error::at(span, concat({at_end ? "unexpected end of input, expected " : "expected ",
-                                 expected}));
+  return Error::at(span, concat({head, expected}));
 }
 
 Cursor::Cursor(const TokenStream& tokens, TokenIndex begin,
