@@ -49,7 +49,8 @@ bool parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
       out.names.push_back(name);
       if (inner.eat_punct(':') == kNone) return inner.expected("`:`");
     } else if (!inner.at_end()) {
-      out.type_starts.push_back(inner.index());
+      const TokenIndex type_start = inner.index();
+      out.type_starts.push_back(type_start);
     }
     if (!scan_type(inner)) return false;
     ++out.count;
@@ -86,7 +87,9 @@ bool parse_variants(Cursor& c, ItemInput& item) {
   item.body = c.bump();
   Cursor inner = c.inside(item.body);
   while (!inner.at_end()) {
-    if (!parse_variant(inner, item.variants.emplace_back())) return false;
+    // Read in place: a variant's fields and attributes are vectors.
+    item.variants.resize(item.variants.size() + 1);
+    if (!parse_variant(inner, item.variants.back())) return false;
     if (!expect_comma_or_end(inner)) return false;
   }
   return true;
