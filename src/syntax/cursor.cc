@@ -56,6 +56,8 @@ TokenIndex Cursor::bump() {
   return i;
 }
 
+const Token& Cursor::take() { return tokens_[bump()]; }
+
 Range Cursor::since(TokenIndex begin) const {
   return Range{begin, last_end_ > begin ? last_end_ : begin};
 }

@@ -50,6 +50,8 @@ class Cursor {
   const Token* peek(std::size_t ahead = 0);
   // Consumes the front tree and returns its index. Not at the end.
   TokenIndex bump();
+  // The same, returning the front tree's token.
+  const Token& take();
   // From `begin` to just past the last tree consumed (empty if none since).
   Range since(TokenIndex begin) const;
 

@@ -32,7 +32,7 @@ bool starts_operand(StringView word) {
 // Consumes the tree at the front, outside angle brackets and other than a
 // `::` or an opening `<`, and says where the scan stands after it.
 ExprPlace step_over(Cursor& c, ExprPlace place) {
-  const Token& t = c.tokens()[c.bump()];
+  const Token& t = c.take();
   const bool in_type = place == ExprPlace::CastType;
   switch (t.kind) {
     case TokenKind::Ident:
@@ -47,19 +47,20 @@ ExprPlace step_over(Cursor& c, ExprPlace place) {
     case TokenKind::Close:  // not handed out by the cursor
       return place;
   }
+  // Punctuation alone is left.
+  const bool joint = t.spacing == Spacing::Joint;
   if (in_type) {
     // `&'a mut T`, `*const T`, `fn() -> T` stay in the type.
-    if (t.is_punct('&') || t.is_punct('*') || t.is_punct('\'')) return place;
-    if (t.is_punct('-') && t.spacing == Spacing::Joint && c.peek_punct('>')) {
+    if (t.punct == '&' || t.punct == '*' || t.punct == '\'') return place;
+    if (t.punct == '-' && joint && c.peek_punct('>')) {
       c.bump();
       return place;
     }
   }
-  if (t.is_punct('?')) return ExprPlace::AfterOperand;  // `x? < y`
+  if (t.punct == '?') return ExprPlace::AfterOperand;  // `x? < y`
   // `<<`, `<=` and `<<=` are one operator, whatever follows them.
-  if (t.is_punct('<') && t.spacing == Spacing::Joint &&
-      (c.peek_punct('<') || c.peek_punct('='))) {
-    const Token& second = c.tokens()[c.bump()];
+  if (t.punct == '<' && joint && (c.peek_punct('<') || c.peek_punct('='))) {
+    const Token& second = c.take();
     if (second.is_punct('<') && second.spacing == Spacing::Joint && c.peek_punct('=')) {
       c.bump();
     }
@@ -78,21 +79,21 @@ bool scan_expression(Cursor& c) {
   ExprPlace after_brackets = ExprPlace::AfterOperand;
   while (const Token* t = c.peek()) {
     if (angles.depth() > 0) {  // a type: every `<` opens, `>` closes
-      angles.step(c.tokens()[c.bump()]);
+      angles.step(c.take());
       if (angles.depth() == 0) place = after_brackets;
       continue;
     }
     if (t->is_punct(',')) break;
     if (c.peek_path_sep()) {
-      angles.step(c.tokens()[c.bump()], false);
-      angles.step(c.tokens()[c.bump()], false);
+      angles.step(c.take(), false);
+      angles.step(c.take(), false);
       if (place != ExprPlace::CastType) place = ExprPlace::PathSep;
       continue;
     }
     if (t->is_punct('<') && place != ExprPlace::AfterOperand) {
       after_brackets =
           place == ExprPlace::CastType ? ExprPlace::CastType : ExprPlace::AfterOperand;
-      angles.step(c.tokens()[c.bump()]);
+      angles.step(c.take());
       continue;
     }
     place = step_over(c, place);

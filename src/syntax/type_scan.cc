@@ -33,13 +33,13 @@ bool scan_type(Cursor& c, bool plus_allowed) {
   AngleDepth angles;
   while (const Token* t = c.peek()) {
     if (c.peek_path_sep()) {
-      angles.step(c.tokens()[c.bump()]);
+      angles.step(c.take());
     } else if (angles.depth() == 0 &&
                (angles.closes(*t) ||
                 ends_type(*t, angles.before(), plus_allowed))) {
       break;
     }
-    angles.step(c.tokens()[c.bump()]);
+    angles.step(c.take());
   }
   if (angles.depth() > 0) return c.expected("`>`");
   if (c.since(begin).empty()) return c.expected("type");
@@ -50,7 +50,7 @@ bool skip_angle_brackets(Cursor& c) {
   if (!c.peek_punct('<')) return c.expected("`<`");
   AngleDepth angles;
   do {
-    angles.step(c.tokens()[c.bump()]);
+    angles.step(c.take());
     if (angles.depth() == 0) return true;
   } while (!c.at_end());
   return c.expected("`>`");
