@@ -41,11 +41,12 @@ UnescapeError unescape(StringView content, QuoteKind kind, String* out,
   while (i < content.size()) {
     const std::size_t at = i;
     const char c = content[i];
+    // The decoded code point (or byte).
+    char32_t value = 0;
     if (c == '\\') {
       if (i + 1 >= content.size()) return UnescapeError{at, "unterminated escape"};
       const char e = content[i + 1];
       i += 2;
-      char32_t value = 0;
       switch (e) {
         case 'n': value = '\n'; break;
         case 'r': value = '\r'; break;
@@ -119,34 +120,27 @@ UnescapeError unescape(StringView content, QuoteKind kind, String* out,
         default:
           return UnescapeError{at, "unknown character escape"};
       }
-      if (kind == QuoteKind::CStr && value == 0) {
-        return UnescapeError{at, "null characters in C string literals are not supported"};
-      }
-      put(out, kind, value);
-      ++count;
-      continue;
-    }
-    if (c == '\r') return UnescapeError{at, "bare CR not allowed in a literal"};
-    if (c == quote) return UnescapeError{at, "unescaped quote in a literal"};
-    if (is_single(kind) && (c == '\n' || c == '\t')) {
+    } else if (c == '\r') {
+      return UnescapeError{at, "bare CR not allowed in a literal"};
+    } else if (c == quote) {
+      return UnescapeError{at, "unescaped quote in a literal"};
+    } else if (is_single(kind) && (c == '\n' || c == '\t')) {
       return UnescapeError{at, "character constant must be escaped"};
+    } else if (static_cast<unsigned char>(c) < 0x80) {
+      value = static_cast<unsigned char>(c);
+      ++i;
+    } else if (is_byte_kind(kind)) {
+      return UnescapeError{at, "non-ASCII character in a byte literal"};
+    } else {
+      bool ok = true;
+      value = decode_utf8(content, i, ok);
+      if (!ok) return UnescapeError{at, "invalid UTF-8"};
     }
-    if (kind == QuoteKind::CStr && c == '\0') {
+    // A NUL, escaped or not (a decoded non-ASCII character is never one).
+    if (kind == QuoteKind::CStr && value == 0) {
       return UnescapeError{at, "null characters in C string literals are not supported"};
     }
-    if (static_cast<unsigned char>(c) < 0x80) {
-      put(out, kind, static_cast<unsigned char>(c));
-      ++i;
-      ++count;
-      continue;
-    }
-    if (is_byte_kind(kind)) {
-      return UnescapeError{at, "non-ASCII character in a byte literal"};
-    }
-    bool ok = true;
-    const char32_t cp = decode_utf8(content, i, ok);
-    if (!ok) return UnescapeError{at, "invalid UTF-8"};
-    put(out, kind, cp);
+    put(out, kind, value);
     ++count;
   }
   if (units != nullptr) *units = count;
