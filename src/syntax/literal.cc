@@ -71,21 +71,23 @@ String make_string_literal(StringView value) {
       continue;
     }
     ++i;
+    // What stands for `c` in the literal: an escape, or `c` itself.
+    StringView escape;
+    char hex[] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"': escape = "\\\""; break;
+      case '\\': escape = "\\\\"; break;
+      case '\n': escape = "\\n"; break;
+      case '\r': escape = "\\r"; break;
+      case '\t': escape = "\\t"; break;
+      case '\0': escape = "\\0"; break;
       default:
-        if (c < 0x20 || c == 0x7F) {
-          out += "\\x";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0xF]);
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
+        if (c < 0x20 || c == 0x7F) escape = StringView(hex, sizeof hex);
+    }
+    if (escape.empty()) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += escape;
     }
   }
   out.push_back('"');

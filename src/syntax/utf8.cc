@@ -71,21 +71,26 @@ std::size_t first_invalid_utf8(StringView text) {
 }
 
 void append_utf8(String& out, char32_t c) {
+  char bytes[4];
+  std::size_t length = 4;
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
+    bytes[0] = static_cast<char>(c);
+    length = 1;
   } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+    length = 2;
   } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+    length = 3;
   } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    bytes[0] = static_cast<char>(0xF0 | (c >> 18));
   }
+  // The continuation bytes, six bits each, the lowest last.
+  for (std::size_t k = length - 1; k > 0; --k) {
+    bytes[k] = static_cast<char>(0x80 | (c & 0x3F));
+    c >>= 6;
+  }
+  out.append(bytes, length);
 }
 
 }  // namespace tellwise
