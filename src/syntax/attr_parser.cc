@@ -38,9 +38,9 @@ bool parse_attr_body(Cursor& c, Attribute& attr) {
   return true;
 }
 
-}  // namespace
-
-bool parse_outer_attrs(Cursor& c, Vector<Attribute>& out) {
+// Reads every outer attribute at the front, appending each to `out` when
+// there is one.
+bool read_outer_attrs(Cursor& c, Vector<Attribute>* out) {
   while (c.peek_punct('#')) {
     Attribute attr;
     const TokenIndex begin = c.bump();
@@ -48,15 +48,18 @@ bool parse_outer_attrs(Cursor& c, Vector<Attribute>& out) {
     Cursor body = c.inside(c.bump());
     if (!parse_attr_body(body, attr)) return false;
     attr.tokens = c.since(begin);
-    out.push_back(attr);
+    if (out != nullptr) out->push_back(attr);
   }
   return true;
 }
 
+}  // namespace
+
+bool parse_outer_attrs(Cursor& c, Vector<Attribute>& out) { return read_outer_attrs(c, &out); }
+
 bool skip_outer_attrs(Cursor& c, Range& out) {
   const TokenIndex begin = c.index();
-  Vector<Attribute> attrs;
-  if (!parse_outer_attrs(c, attrs)) return false;
+  if (!read_outer_attrs(c, nullptr)) return false;
   out = c.since(begin);
   return true;
 }
