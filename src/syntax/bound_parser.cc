@@ -9,9 +9,16 @@ namespace {
 bool starts_bound(Cursor& c) {
   const Token* t = c.peek();
   if (t == nullptr) return false;
-  return c.peek_any_ident() || t->is_punct('\'') ||
-         t->is_punct('?') || t->is_punct('~') ||
-         t->is_open(Delimiter::Parenthesis) || c.peek_path_sep();
+  switch (t->kind) {
+    case TokenKind::Ident:
+      return true;
+    case TokenKind::Open:
+      return t->delimiter == Delimiter::Parenthesis;
+    case TokenKind::Punct:
+      return t->punct == '\'' || t->punct == '?' || t->punct == '~' || c.peek_path_sep();
+    default:
+      return false;
+  }
 }
 
 // A path as a trait bound names it: `::a::B<C>::D`, `Fn(A) -> R`.

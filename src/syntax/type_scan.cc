@@ -20,10 +20,22 @@ void AngleDepth::step(const Token& t, bool may_open) {
 namespace {
 
 bool ends_type(const Token& t, const Token* before, bool plus_allowed) {
-  const bool macro_body = before != nullptr && before->is_punct('!');
-  return t.is_punct(',') || t.is_punct(';') || t.is_punct('=') ||
-         t.is_punct(':') || (t.is_punct('+') && !plus_allowed) ||
-         (t.is_open(Delimiter::Brace) && !macro_body);
+  if (t.kind == TokenKind::Open) {
+    const bool macro_body = before != nullptr && before->is_punct('!');
+    return t.delimiter == Delimiter::Brace && !macro_body;
+  }
+  if (t.kind != TokenKind::Punct) return false;
+  switch (t.punct) {
+    case ',':
+    case ';':
+    case '=':
+    case ':':
+      return true;
+    case '+':
+      return !plus_allowed;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
