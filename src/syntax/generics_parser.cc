@@ -35,30 +35,27 @@ bool parse_param(Cursor& c, GenericParam& p) {
   if (c.peek_lifetime()) {
     p.kind = GenericParamKind::Lifetime;
     p.name = parse_lifetime(c);
-    p.colon = c.eat_punct(':');
-    if (p.colon != kNone) return parse_bound_list(c, p.bounds);
-    return true;
-  }
-  if (c.peek_ident("const")) {
-    p.kind = GenericParamKind::Const;
-    p.const_keyword = c.bump();
+  } else {
+    p.kind = GenericParamKind::Type;
+    if (c.peek_ident("const")) {
+      p.kind = GenericParamKind::Const;
+      p.const_keyword = c.bump();
+    }
     const TokenIndex name = c.eat_ident();
     if (name == kNone) return c.expected("identifier");
     p.name = Range{name, TokenIndex(name + 1)};
+  }
+  if (p.kind == GenericParamKind::Const) {
     if (!c.peek_punct(':')) return c.expected("`:`");
     p.colon = c.bump();
     const TokenIndex type_begin = c.index();
     if (!scan_type(c)) return false;
     p.const_type = c.since(type_begin);
   } else {
-    p.kind = GenericParamKind::Type;
-    const TokenIndex name = c.eat_ident();
-    if (name == kNone) return c.expected("identifier");
-    p.name = Range{name, TokenIndex(name + 1)};
     p.colon = c.eat_punct(':');
-    if (p.colon != kNone) {
-      if (!parse_bound_list(c, p.bounds)) return false;
-    }
+    if (p.colon != kNone && !parse_bound_list(c, p.bounds)) return false;
+    // A lifetime has no default.
+    if (p.kind == GenericParamKind::Lifetime) return true;
   }
   p.eq = c.eat_punct('=');
   if (p.eq == kNone) return true;
