@@ -65,10 +65,9 @@ bool parse_variant(Cursor& c, Variant& v) {
   parse_visibility(c);
   v.name = c.eat_ident();
   if (v.name == kNone) return c.expected("identifier");
-  if (c.peek_group(Delimiter::Brace)) {
-    if (!parse_fields(c, FieldsKind::Named, v.fields)) return false;
-  } else if (c.peek_group(Delimiter::Parenthesis)) {
-    if (!parse_fields(c, FieldsKind::Tuple, v.fields)) return false;
+  const bool named = c.peek_group(Delimiter::Brace);
+  if (named || c.peek_group(Delimiter::Parenthesis)) {
+    if (!parse_fields(c, named ? FieldsKind::Named : FieldsKind::Tuple, v.fields)) return false;
   }
   v.eq = c.eat_punct('=');
   if (v.eq != kNone) {
@@ -82,8 +81,8 @@ bool parse_variant(Cursor& c, Variant& v) {
   return true;
 }
 
+// At the `{` group.
 bool parse_variants(Cursor& c, ItemInput& item) {
-  if (!c.peek_group(Delimiter::Brace)) return c.expected("`{`");
   item.body = c.bump();
   Cursor inner = c.inside(item.body);
   while (!inner.at_end()) {
@@ -117,32 +116,25 @@ bool parse_struct_body(Cursor& c, ItemInput& item) {
 }
 
 bool parse_body(Cursor& c, ItemInput& item) {
-  switch (item.kind) {
-    case ItemKind::Struct:
-      return parse_struct_body(c, item);
-    case ItemKind::Enum:
-      if (!parse_optional_where(c, item)) return false;
-      return parse_variants(c, item);
-    case ItemKind::Union:
-      if (!parse_optional_where(c, item)) return false;
-      if (!c.peek_group(Delimiter::Brace)) return c.expected("`{`");
-      return parse_fields(c, FieldsKind::Named, item.fields);
-  }
-  return true;
+  if (item.kind == ItemKind::Struct) return parse_struct_body(c, item);
+  // An enum's variants or a union's fields, after any where clause.
+  if (!parse_optional_where(c, item)) return false;
+  if (!c.peek_group(Delimiter::Brace)) return c.expected("`{`");
+  if (item.kind == ItemKind::Enum) return parse_variants(c, item);
+  return parse_fields(c, FieldsKind::Named, item.fields);
 }
 
 bool parse_keyword(Cursor& c, ItemInput& item) {
-  if (c.peek_ident("struct")) {
-    item.kind = ItemKind::Struct;
-  } else if (c.peek_ident("enum")) {
-    item.kind = ItemKind::Enum;
-  } else if (c.peek_ident("union")) {
-    item.kind = ItemKind::Union;
-  } else {
-    return c.expected("`struct`, `enum` or `union`");
+  // In the order of ItemKind.
+  static constexpr StringView kKeywords[] = {"struct", "enum", "union"};
+  for (std::uint8_t kind = 0; kind < 3; ++kind) {
+    if (c.peek_ident(kKeywords[kind])) {
+      item.kind = static_cast<ItemKind>(kind);
+      item.keyword = c.bump();
+      return true;
+    }
   }
-  item.keyword = c.bump();
-  return true;
+  return c.expected("`struct`, `enum` or `union`");
 }
 
 bool parse_item_into(Cursor& c, ItemInput& item) {
