@@ -41,34 +41,32 @@ TokenIndex find_lone_literal(const TokenStream& tokens, TokenIndex begin, TokenI
 Result<TokenIndex> parse_string_literal_args(const TokenStream& tokens,
                                                 const Attribute& attr) {
   // The failure is reported over `node`: a single token, or nothing for the
-  // call site. The message is written into `message` in place.
+  // call site. Its message is `head`, and for the forms without arguments
+  // the attribute as it should have been written.
   Range node;
-  String message;
+  StringView head = "unexpected end of input, expected string literal";
   if (attr.form == AttrForm::List) {
     if (attr.args < tokens.size() && tokens[attr.args].kind == TokenKind::Open &&
         tokens[attr.args].partner < tokens.size()) {
       const TokenIndex end = tokens[attr.args].partner;
       TokenIndex fault;
-      StringView fault_message;
       const TokenIndex found =
-          find_lone_literal(tokens, TokenIndex(attr.args + 1), end, fault, fault_message);
+          find_lone_literal(tokens, TokenIndex(attr.args + 1), end, fault, head);
       if (found != kNone) return found;
       // Running out of arguments is reported at the group, whose span is on
       // its Open record too.
       const TokenIndex at = fault < end ? fault : attr.args;
       node = Range{at, TokenIndex(at + 1)};
-      message += fault_message;
-    } else {
-      message += "unexpected end of input, expected string literal";
     }
+  } else if (attr.form == AttrForm::Path) {
+    head = "expected attribute arguments in parentheses: ";
+    if (!attr.path.empty()) node = Range{TokenIndex(attr.path.end - 1), attr.path.end};
   } else {
-    if (attr.form == AttrForm::Path) {
-      message += "expected attribute arguments in parentheses: ";
-      if (!attr.path.empty()) node = Range{TokenIndex(attr.path.end - 1), attr.path.end};
-    } else {
-      message += "expected parentheses: ";
-      node = attr.value;
-    }
+    head = "expected parentheses: ";
+    node = attr.value;
+  }
+  String message = head;
+  if (attr.form != AttrForm::List) {
     // `#[a::b(...)]` for the path of the attribute.
     message += "#[";
     for (TokenIndex i = attr.path.begin; i < attr.path.end && i < tokens.size(); ++i) {
