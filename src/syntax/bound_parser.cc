@@ -26,10 +26,9 @@ bool parse_bound_path(Cursor& c) {
   c.eat_path_sep();
   do {
     if (c.eat_ident() == kNone) return c.expected("identifier");
+    // Generic arguments, `<...>` or `::<...>`.
+    if (c.peek_path_sep() && c.peek_punct('<', 2)) c.eat_path_sep();
     if (c.peek_punct('<')) {
-      if (!skip_angle_brackets(c)) return false;
-    } else if (c.peek_path_sep() && c.peek_punct('<', 2)) {
-      c.eat_path_sep();
       if (!skip_angle_brackets(c)) return false;
     } else if (c.peek_group(Delimiter::Parenthesis)) {
       c.bump();
