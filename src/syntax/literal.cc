@@ -36,25 +36,27 @@ bool raw_content(StringView written, StringView& content) {
   return true;
 }
 
-}  // namespace
-
-bool string_literal_value(StringView written, String& value) {
+// string_literal_value(), with the value kept only when `value` is given.
+bool read_string_literal(StringView written, String* value) {
   if (first_invalid_utf8(written) != StringView::npos) return false;
   if (!written.empty() && written[0] == '"') {
     if (written.size() < 2 || written.back() != '"') return false;
-    value.clear();
-    return !unescape(written.substr(1, written.size() - 2), QuoteKind::Str, &value, nullptr);
+    if (value != nullptr) value->clear();
+    return !unescape(written.substr(1, written.size() - 2), QuoteKind::Str, value, nullptr);
   }
   StringView raw;
   if (!raw_content(written, raw) || check_raw(raw, QuoteKind::Str)) return false;
-  value.assign(raw.data(), raw.size());
+  if (value != nullptr) value->assign(raw.data(), raw.size());
   return true;
 }
 
-bool is_string_literal(StringView written) {
-  String value;
-  return string_literal_value(written, value);
+}  // namespace
+
+bool string_literal_value(StringView written, String& value) {
+  return read_string_literal(written, &value);
 }
+
+bool is_string_literal(StringView written) { return read_string_literal(written, nullptr); }
 
 String make_string_literal(StringView value) {
   static constexpr char kHex[] = "0123456789abcdef";
