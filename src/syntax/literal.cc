@@ -11,27 +11,21 @@ namespace {
 // `content`; false for anything else.
 bool raw_content(StringView written, StringView& content) {
   if (written.size() < 3 || written[0] != 'r') return false;
-  std::size_t hashes = 0;
-  while (1 + hashes < written.size() && written[1 + hashes] == '#') ++hashes;
-  const std::size_t open = 1 + hashes;
-  if (open >= written.size() || written[open] != '"') return false;
+  const std::size_t open = written.find_first_not_of('#', 1);
+  if (open == StringView::npos || written[open] != '"') return false;
+  const std::size_t hashes = open - 1;
   // Shortest form: r, hashes, two quotes, hashes.
   if (written.size() < 2 * hashes + 3) return false;
   const std::size_t close = written.size() - hashes - 1;
   if (close <= open || written[close] != '"') return false;
-  for (std::size_t k = close + 1; k < written.size(); ++k) {
-    if (written[k] != '#') return false;
-  }
+  if (written.find_first_not_of('#', close + 1) != StringView::npos) return false;
   content = written.substr(open + 1, close - open - 1);
-  // The literal must not end before its last quote.
+  // The literal must not end before its last quote: no quote inside may be
+  // followed by as many hashes.
   for (std::size_t q = content.find('"'); q != StringView::npos;
        q = content.find('"', q + 1)) {
-    std::size_t run = 0;
-    while (q + 1 + run < content.size() && content[q + 1 + run] == '#' &&
-           run < hashes) {
-      ++run;
-    }
-    if (run == hashes) return false;
+    const StringView after = content.substr(q + 1, hashes);
+    if (after.size() == hashes && after.find_first_not_of('#') == StringView::npos) return false;
   }
   return true;
 }
