@@ -14,9 +14,10 @@ bool parse_attr_path(Cursor& c, Range& out) {
   return true;
 }
 
+// A group of any delimiter: the cursor hands out no invisible one.
 bool peek_delimited(Cursor& c) {
-  return c.peek_group(Delimiter::Parenthesis) ||
-         c.peek_group(Delimiter::Bracket) || c.peek_group(Delimiter::Brace);
+  const Token* t = c.peek();
+  return t != nullptr && t->kind == TokenKind::Open;
 }
 
 bool parse_attr_body(Cursor& c, Attribute& attr) {
