@@ -21,6 +21,17 @@ void* grow_records(void* data, std::size_t record_size, std::size_t used,
   return grown;
 }
 
+void* grow_records_following(void* data, std::size_t record_size, std::size_t used,
+                             std::uint32_t& capacity, const void*& record) {
+  // Compared as addresses: `record` need not point into the buffer at all.
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const auto at = reinterpret_cast<std::uintptr_t>(record);
+  const bool inside = data != nullptr && at >= begin && at < begin + used * record_size;
+  void* const grown = grow_records(data, record_size, used, used + 1, capacity);
+  if (inside) record = static_cast<const char*>(grown) + (at - begin);
+  return grown;
+}
+
 void free_records(void* data) { ::operator delete(data); }
 
 }  // namespace tellwise

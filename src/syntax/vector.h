@@ -21,6 +21,10 @@ namespace tellwise {
 // `capacity` to its new size.
 void* grow_records(void* data, std::size_t record_size, std::size_t used,
                    std::size_t wanted, std::uint32_t& capacity);
+// The same for one more record, when `record` may point at one of the
+// records in use: then it is set to that record's place in the new buffer.
+void* grow_records_following(void* data, std::size_t record_size, std::size_t used,
+                             std::uint32_t& capacity, const void*& record);
 void free_records(void* data);
 
 template <class T>
@@ -88,8 +92,24 @@ class Vector {
   void reserve(std::size_t records) {
     if (records > capacity_) data_ = static_cast<T*>(grow_records(data_, sizeof(T), size_, records, capacity_));
   }
-  void push_back(const T& record) { emplace_back(record); }
-  void push_back(T&& record) { emplace_back(std::move(record)); }
+  // The record may be one of this array's own: growing moves it with the
+  // others, and it is read from where it went.
+  void push_back(const T& record) {
+    const void* from = &record;
+    if (size_ == capacity_) grow_following(from);
+    new (data_ + size_) T(*static_cast<const T*>(from));
+    ++size_;
+  }
+  void push_back(T&& record) {
+    const void* from = &record;
+    if (size_ == capacity_) grow_following(from);
+    new (data_ + size_) T(std::move(*static_cast<T*>(const_cast<void*>(from))));
+    ++size_;
+  }
+  T& emplace_back() {
+    if (size_ == capacity_) reserve(size_ + 1);
+    return *new (data_ + size_++) T();
+  }
   // The new record is made before the array grows, so its arguments may
   // name records of this array.
   template <class... Args>
@@ -118,6 +138,9 @@ class Vector {
   }
 
  private:
+  void grow_following(const void*& record) {
+    data_ = static_cast<T*>(grow_records_following(data_, sizeof(T), size_, capacity_, record));
+  }
   void append_copies(const Vector& other) {
     reserve(size_ + other.size_);
     for (std::size_t i = 0; i < other.size_; ++i) new (data_ + size_++) T(other.data_[i]);
