@@ -34,6 +34,10 @@ String::String(String&& other) noexcept : size_(other.size_), capacity_(other.ca
   other.size_ = 0;
 }
 
+String::~String() {
+  if (capacity_ > kSmall) release();
+}
+
 String& String::operator=(const String& other) {
   if (this != &other) assign(other.data(), other.size_);
   return *this;
