@@ -43,6 +43,16 @@ class RecordBuffer {
   std::uint32_t capacity_ = 0;
 };
 
+// Whether records of type T have nothing to destroy (indices, views): an
+// array of them is dropped without a loop over them. The compilers' own
+// test, since std::is_trivially_destructible compiles a chain of templates
+// for each record type.
+#if defined(__clang__) || defined(_MSC_VER)
+#define TELLWISE_TRIVIALLY_DESTRUCTIBLE(T) __is_trivially_destructible(T)
+#else
+#define TELLWISE_TRIVIALLY_DESTRUCTIBLE(T) __has_trivial_destructor(T)
+#endif
+
 template <class T>
 class Vector : private RecordBuffer {
  public:
@@ -74,7 +84,9 @@ class Vector : private RecordBuffer {
     }
     return *this;
   }
-  ~Vector() { shrink(0); }
+  ~Vector() {
+    if constexpr (!TELLWISE_TRIVIALLY_DESTRUCTIBLE(T)) shrink(0);
+  }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
