@@ -180,7 +180,6 @@ class String {
   // Moves the text to a heap buffer of at least `capacity` characters and
   // appends `size` characters from `data` to it.
   void append_growing(const char* data, std::size_t size, std::size_t capacity);
-  void release();
 
   union {
     char small_[kSmall + 1];
