@@ -9,17 +9,23 @@ Error& Error::operator=(Error&& other) noexcept = default;
 Error& Error::operator=(const Error& other) = default;
 Error::~Error() = default;
 
-Error Error::at(SpanId span, String text) {
+namespace {
+
+// One message from `start` to `end`, taking the characters of `text`.
+Error one_message(SpanId start, SpanId end, String& text) {
   Error error;
-  error.messages.push_back(ErrorMessage{std::move(text), span, span});
+  error.messages.push_back(ErrorMessage{std::move(text), start, end});
   return error;
 }
 
+}  // namespace
+
+Error Error::at(SpanId span, String text) { return one_message(span, span, text); }
+
 Error Error::spanned(const TokenStream& tokens, Range node, String text) {
-  if (node.empty() || node.end > tokens.size()) return at(kCallSite, std::move(text));
-  Error error;
-  error.messages.push_back(ErrorMessage{std::move(text), tokens[node.begin].span, tokens[node.end - 1].span});
-  return error;
+  const bool located = !node.empty() && node.end <= tokens.size();
+  return one_message(located ? tokens[node.begin].span : kCallSite,
+                     located ? tokens[node.end - 1].span : kCallSite, text);
 }
 
 }  // namespace tellwise

@@ -34,6 +34,10 @@ String::String(String&& other) noexcept : size_(other.size_), capacity_(other.ca
   other.size_ = 0;
 }
 
+String::~String() {
+  if (capacity_ > kSmall) ::operator delete(heap_);
+}
+
 String& String::operator=(const String& other) {
   if (this != &other) assign(other.data(), other.size_);
   return *this;
@@ -41,7 +45,7 @@ String& String::operator=(const String& other) {
 
 String& String::operator=(String&& other) noexcept {
   if (this != &other) {
-    if (capacity_ > kSmall) release();
+    if (capacity_ > kSmall) ::operator delete(heap_);
     std::memcpy(small_, other.small_, sizeof small_);
     size_ = other.size_;
     capacity_ = other.capacity_;
@@ -82,13 +86,11 @@ void String::append_growing(const char* text, std::size_t size, std::size_t capa
   char* heap = static_cast<char*>(::operator new(doubled));
   if (size_ != 0) std::memcpy(heap, data(), size_);
   if (size != 0) std::memcpy(heap + size_, text, size);
-  if (capacity_ > kSmall) release();
+  if (capacity_ > kSmall) ::operator delete(heap_);
   heap_ = heap;
   size_ += static_cast<std::uint32_t>(size);
   capacity_ = static_cast<std::uint32_t>(doubled);
 }
-
-void String::release() { ::operator delete(heap_); }
 
 void String::append_decimal(std::size_t n) {
   char digits[20];

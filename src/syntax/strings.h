@@ -112,9 +112,10 @@ class String {
   String(String&& other) noexcept;
   String& operator=(const String& other);
   String& operator=(String&& other) noexcept;
-  ~String() {
-    if (capacity_ > kSmall) release();
-  }
+  // Out of line: strings are dropped in most functions of the core, on
+  // their unwinding paths too, and inline each drop would compile a test
+  // and a call there.
+  ~String();
   // Any other text type made from a pointer and a length.
   template <class T, class = decltype(T(static_cast<const char*>(nullptr), std::size_t{})),
             typename IfOtherText<kIsCoreText<T>>::type = 0>
@@ -179,7 +180,6 @@ class String {
   // Moves the text to a heap buffer of at least `capacity` characters and
   // appends `size` characters from `data` to it.
   void append_growing(const char* data, std::size_t size, std::size_t capacity);
-  void release();
 
   union {
     char small_[kSmall + 1];

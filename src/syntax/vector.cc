@@ -4,23 +4,53 @@
 
 namespace tellwise {
 
+RecordBuffer::RecordBuffer(RecordBuffer&& other) noexcept
+    : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+  other.data_ = nullptr;
+  other.size_ = other.capacity_ = 0;
+}
+
+RecordBuffer::~RecordBuffer() { ::operator delete(data_); }
+
 // Through operator new, as every allocation of the core, so that running out
 // of memory is one exception (std::bad_alloc) whatever allocates.
-void* grow_records(void* data, std::size_t record_size, std::size_t used,
-                   std::size_t wanted, std::uint32_t& capacity) {
-  std::size_t records = std::size_t{capacity} * 2;
+void RecordBuffer::reserve_records(std::size_t wanted, std::size_t record_size) {
+  if (wanted <= capacity_) return;
+  std::size_t records = std::size_t{capacity_} * 2;
   if (records < wanted) records = wanted;
   if (records < 4) records = 4;
   if (records > UINT32_MAX || records > SIZE_MAX / record_size) throw std::bad_alloc();
   void* grown = ::operator new(records * record_size);
-  if (data != nullptr) {
-    if (used != 0) std::memcpy(grown, data, used * record_size);
-    ::operator delete(data);
+  if (data_ != nullptr) {
+    if (size_ != 0) std::memcpy(grown, data_, size_ * record_size);
+    ::operator delete(data_);
   }
-  capacity = static_cast<std::uint32_t>(records);
-  return grown;
+  data_ = grown;
+  capacity_ = static_cast<std::uint32_t>(records);
 }
 
-void free_records(void* data) { ::operator delete(data); }
+void RecordBuffer::grow_following(const void*& record, std::size_t record_size) {
+  // Compared as addresses: `record` need not point into the buffer at all.
+  const auto begin = reinterpret_cast<std::uintptr_t>(data_);
+  const auto at = reinterpret_cast<std::uintptr_t>(record);
+  const bool inside = data_ != nullptr && at >= begin && at < begin + size_ * record_size;
+  reserve_records(std::size_t{size_} + 1, record_size);
+  if (inside) record = static_cast<const char*>(data_) + (at - begin);
+}
+
+void RecordBuffer::take(RecordBuffer& other) noexcept {
+  ::operator delete(data_);
+  data_ = other.data_;
+  size_ = other.size_;
+  capacity_ = other.capacity_;
+  other.data_ = nullptr;
+  other.size_ = other.capacity_ = 0;
+}
+
+void RecordBuffer::swap(RecordBuffer& other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
+}
 
 }  // namespace tellwise

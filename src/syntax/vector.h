@@ -16,80 +16,113 @@
 
 namespace tellwise {
 
-// Grows `data`, a buffer of `capacity` records of `record_size` bytes whose
-// first `used` are in use, to hold at least `wanted` records; sets
-// `capacity` to its new size.
-void* grow_records(void* data, std::size_t record_size, std::size_t used,
-                   std::size_t wanted, std::uint32_t& capacity);
-void free_records(void* data);
+// What a Vector does with its buffer whatever its records' type: compiled
+// once, out of line, rather than for each record type.
+class RecordBuffer {
+ protected:
+  RecordBuffer() = default;
+  // Takes the buffer of `other`, which is left empty.
+  RecordBuffer(RecordBuffer&& other) noexcept;
+  RecordBuffer(const RecordBuffer&) = delete;
+  RecordBuffer& operator=(const RecordBuffer&) = delete;
+  // Frees the buffer; its records are already destroyed.
+  ~RecordBuffer();
+
+  // Makes room for at least `records` records of `record_size` bytes,
+  // growing geometrically, so that many small appends stay linear.
+  void reserve_records(std::size_t records, std::size_t record_size);
+  // Makes room for one more record. When `record` points at one of the
+  // records in use, it is set to that record's place in the new buffer.
+  void grow_following(const void*& record, std::size_t record_size);
+  // Frees the buffer (its records destroyed) and takes that of `other`.
+  void take(RecordBuffer& other) noexcept;
+  void swap(RecordBuffer& other) noexcept;
+
+  void* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
+};
+
+// Whether records of type T have nothing to destroy (indices, views): an
+// array of them is dropped without a loop over them. The compilers' own
+// test, since std::is_trivially_destructible compiles a chain of templates
+// for each record type.
+#if defined(__clang__) || defined(_MSC_VER)
+#define TELLWISE_TRIVIALLY_DESTRUCTIBLE(T) __is_trivially_destructible(T)
+#else
+#define TELLWISE_TRIVIALLY_DESTRUCTIBLE(T) __has_trivial_destructor(T)
+#endif
 
 template <class T>
-class Vector {
+class Vector : private RecordBuffer {
  public:
   Vector() = default;
   // Each filling constructor delegates to the default one first, so that a
   // copy that throws half-way destroys what it made.
   Vector(std::initializer_list<T> records) : Vector() {
     reserve(records.size());
-    for (const T& record : records) new (data_ + size_++) T(record);
+    for (const T& record : records) new (data() + size_++) T(record);
   }
   explicit Vector(std::size_t size) : Vector() { resize(size); }
   Vector(std::size_t size, const T& value) : Vector() {
     reserve(size);
-    while (size_ < size) new (data_ + size_++) T(value);
+    while (size_ < size) new (data() + size_++) T(value);
   }
   Vector(const Vector& other) : Vector() { append_copies(other); }
-  Vector(Vector&& other) noexcept
-      : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
-    other.data_ = nullptr;
-    other.size_ = other.capacity_ = 0;
-  }
+  Vector(Vector&& other) noexcept = default;
   Vector& operator=(const Vector& other) {
     if (this != &other) {
-      clear();
+      shrink(0);
       append_copies(other);
     }
     return *this;
   }
   Vector& operator=(Vector&& other) noexcept {
     if (this != &other) {
-      clear();
-      free_records(data_);
-      data_ = other.data_;
-      size_ = other.size_;
-      capacity_ = other.capacity_;
-      other.data_ = nullptr;
-      other.size_ = other.capacity_ = 0;
+      shrink(0);
+      take(other);
     }
     return *this;
   }
   ~Vector() {
-    clear();
-    free_records(data_);
+    if constexpr (!TELLWISE_TRIVIALLY_DESTRUCTIBLE(T)) shrink(0);
   }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  T& operator[](std::size_t i) { return data_[i]; }
-  const T& operator[](std::size_t i) const { return data_[i]; }
-  T* data() { return data_; }
-  const T* data() const { return data_; }
-  T* begin() { return data_; }
-  T* end() { return data_ + size_; }
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
-  T& front() { return data_[0]; }
-  const T& front() const { return data_[0]; }
-  T& back() { return data_[size_ - 1]; }
-  const T& back() const { return data_[size_ - 1]; }
+  T& operator[](std::size_t i) { return data()[i]; }
+  const T& operator[](std::size_t i) const { return data()[i]; }
+  T* data() { return static_cast<T*>(data_); }
+  const T* data() const { return static_cast<const T*>(data_); }
+  T* begin() { return data(); }
+  T* end() { return data() + size_; }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + size_; }
+  T& front() { return data()[0]; }
+  const T& front() const { return data()[0]; }
+  T& back() { return data()[size_ - 1]; }
+  const T& back() const { return data()[size_ - 1]; }
 
-  // Makes room for at least `records` records, growing geometrically, so
-  // that many small appends stay linear.
-  void reserve(std::size_t records) {
-    if (records > capacity_) data_ = static_cast<T*>(grow_records(data_, sizeof(T), size_, records, capacity_));
+  // Makes room for at least `records` records.
+  void reserve(std::size_t records) { reserve_records(records, sizeof(T)); }
+  // The record may be one of this array's own: growing moves it with the
+  // others, and it is read from where it went.
+  void push_back(const T& record) {
+    const void* from = &record;
+    if (size_ == capacity_) grow_following(from, sizeof(T));
+    new (data() + size_) T(*static_cast<const T*>(from));
+    ++size_;
   }
-  void push_back(const T& record) { emplace_back(record); }
-  void push_back(T&& record) { emplace_back(std::move(record)); }
+  void push_back(T&& record) {
+    const void* from = &record;
+    if (size_ == capacity_) grow_following(from, sizeof(T));
+    new (data() + size_) T(std::move(*static_cast<T*>(const_cast<void*>(from))));
+    ++size_;
+  }
+  T& emplace_back() {
+    if (size_ == capacity_) reserve(size_ + 1);
+    return *new (data() + size_++) T();
+  }
   // The new record is made before the array grows, so its arguments may
   // name records of this array.
   template <class... Args>
@@ -97,35 +130,29 @@ class Vector {
     if (size_ == capacity_) {
       T made(std::forward<Args>(args)...);
       reserve(size_ + 1);
-      return *new (data_ + size_++) T(std::move(made));
+      return *new (data() + size_++) T(std::move(made));
     }
-    return *new (data_ + size_++) T(std::forward<Args>(args)...);
+    return *new (data() + size_++) T(std::forward<Args>(args)...);
   }
-  void swap(Vector& other) noexcept {
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
-  }
-  void pop_back() { data_[--size_].~T(); }
-  void clear() {
-    while (size_ != 0) pop_back();
-  }
+  void swap(Vector& other) noexcept { RecordBuffer::swap(other); }
+  void pop_back() { data()[--size_].~T(); }
+  void clear() { shrink(0); }
   // Shortens the array, or lengthens it with default records.
   void resize(std::size_t size) {
-    while (size_ > size) pop_back();
+    shrink(size);
     reserve(size);
-    while (size_ < size) new (data_ + size_++) T();
+    while (size_ < size) new (data() + size_++) T();
   }
 
  private:
+  // Destroys the records from `size` on, the last first.
+  void shrink(std::size_t size) {
+    while (size_ > size) data()[--size_].~T();
+  }
   void append_copies(const Vector& other) {
     reserve(size_ + other.size_);
-    for (std::size_t i = 0; i < other.size_; ++i) new (data_ + size_++) T(other.data_[i]);
+    for (std::size_t i = 0; i < other.size_; ++i) new (data() + size_++) T(other.data()[i]);
   }
-
-  T* data_ = nullptr;
-  std::uint32_t size_ = 0;
-  std::uint32_t capacity_ = 0;
 };
 
 }  // namespace tellwise

@@ -214,42 +214,27 @@ Result<void> decode_wire(const std::uint8_t* data, std::size_t length, std::uint
 namespace {
 
 // Writes the record of `t` at `p` (record_size(t) bytes) and returns the byte
-// after it.
+// after it. The kind byte is the token's own kind, numbered as the wire
+// numbers it, with the resolved flag when the token has a resolution.
 char* put_record(const Token& t, char* p) {
-  const std::uint8_t flag = t.resolved == kNoSpan ? 0 : kWireResolved;
-  // The kind byte, and the span with its resolution.
-  auto put_kind = [&](WireRecord kind) {
-    *p++ = static_cast<char>(static_cast<std::uint8_t>(kind) | flag);
-  };
-  auto put_span = [&] {
-    p = put_u32(t.span.id(), p);
-    if (flag != 0) p = put_u32(t.resolved.id(), p);
-  };
-  switch (t.kind) {
-    case TokenKind::Ident:
-    case TokenKind::Literal: {
-      put_kind(t.kind == TokenKind::Ident ? WireRecord::Ident : WireRecord::Literal);
-      put_span();
-      const std::size_t length = t.text.size();
-      p = put_u32(static_cast<std::uint32_t>(length), p);
-      std::memcpy(p, t.text.data(), length);
-      return p + length;
-    }
-    case TokenKind::Punct:
-      put_kind(WireRecord::Punct);
-      put_span();
-      *p++ = t.punct;
-      *p++ = static_cast<char>(t.spacing);
-      return p;
-    case TokenKind::Open:
-      put_kind(WireRecord::Open);
-      *p++ = static_cast<char>(t.delimiter);
-      put_span();
-      return p;
-    case TokenKind::Close:
-      break;
+  if (t.kind == TokenKind::Close) {
+    *p = static_cast<char>(WireRecord::Close);
+    return p + 1;
   }
-  *p++ = static_cast<char>(WireRecord::Close);
+  const bool resolved = t.resolved != kNoSpan;
+  *p++ = static_cast<char>(static_cast<std::uint8_t>(t.kind) | (resolved ? kWireResolved : 0));
+  if (t.kind == TokenKind::Open) *p++ = static_cast<char>(t.delimiter);
+  p = put_u32(t.span.id(), p);
+  if (resolved) p = put_u32(t.resolved.id(), p);
+  if (t.kind == TokenKind::Punct) {
+    *p++ = t.punct;
+    *p++ = static_cast<char>(t.spacing);
+  } else if (t.kind != TokenKind::Open) {  // an identifier or a literal
+    const std::size_t length = t.text.size();
+    p = put_u32(static_cast<std::uint32_t>(length), p);
+    std::memcpy(p, t.text.data(), length);
+    p += length;
+  }
   return p;
 }
 
