@@ -215,7 +215,9 @@ Result<bool> AttrsHelper::variant_display(const Variant& variant_input, const Di
   Result<bool> read = display(variant_input.attrs, out.variant);
   if (read.ok() && read.value() && enum_record != nullptr) {
     out.with_enum_record = true;
-    out.enum_record = *enum_record;
+    // The enum's text has no arguments yet: each arm makes its own.
+    out.enum_record.format_literal = enum_record->format_literal;
+    out.enum_record.references = enum_record->references;
   }
   return read;
 }
