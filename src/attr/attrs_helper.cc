@@ -31,21 +31,6 @@ struct TextLine {
   SpanId span;
 };
 
-// The line of each reference in turn: references come in text order, like
-// the lines, so one forward walk finds them all.
-class LineCursor {
- public:
-  explicit LineCursor(const Vector<TextLine>& lines) : lines_(lines) {}
-  SpanId at(std::size_t offset) {
-    while (next_ + 1 < lines_.size() && lines_[next_ + 1].offset <= offset) ++next_;
-    return lines_[next_].span;
-  }
-
- private:
-  const Vector<TextLine>& lines_;
-  std::size_t next_ = 0;
-};
-
 String unknown_trait_message(StringView text, const Reference& reference) {
   const StringView written = text.substr(reference.offset, reference.length);
   const StringView name = reference.name;  // a position's digits as written
@@ -100,11 +85,14 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, Display& record) {
       return true;
   }
 
-  LineCursor cursor(lines);
+  // References come in text order, like the lines, so one forward walk
+  // finds the line of each.
+  std::size_t at_line = 0;
   Error mistakes;
   record.references.reserve(scan.references.size());
   for (Reference& reference : scan.references) {
-    const SpanId line = cursor.at(reference.offset);
+    while (at_line + 1 < lines.size() && lines[at_line + 1].offset <= reference.offset) ++at_line;
+    const SpanId line = lines[at_line].span;
     ErrorMessage mistake{text_mistake(literal.value, reference), line, line};
     if (!mistake.text.empty()) mistakes.messages.push_back(std::move(mistake));
     record.references.push_back(TextReference{std::move(reference), line});
