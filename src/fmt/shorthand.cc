@@ -10,22 +10,14 @@ namespace {
 
 bool is_reference_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The run of ASCII letters, digits and `_` at the front of `remaining`.
-StringView take_ident(StringView& remaining) {
+// The run of characters that `in_run` accepts at the front of `remaining`:
+// a position's digits, or a name's ASCII letters, digits and `_`.
+StringView take_run(StringView& remaining, bool (*in_run)(char)) {
   std::size_t n = 0;
-  while (n < remaining.size() && is_ascii_ident_continue(remaining[n])) ++n;
-  const StringView name = remaining.substr(0, n);
+  while (n < remaining.size() && in_run(remaining[n])) ++n;
+  const StringView run = remaining.substr(0, n);
   remaining.remove_prefix(n);
-  return name;
-}
-
-// The run of ASCII digits at the front of `remaining`.
-StringView take_int(StringView& remaining) {
-  std::size_t n = 0;
-  while (n < remaining.size() && is_reference_digit(remaining[n])) ++n;
-  const StringView digits = remaining.substr(0, n);
-  remaining.remove_prefix(n);
-  return digits;
+  return run;
 }
 
 // After a name and any spaces the macros take `}`, a format spec or, with
@@ -85,9 +77,9 @@ Shorthand expand_shorthand(StringView text) {
     StringView name;
     if (is_reference_digit(remaining.front())) {
       kind = Reference::Kind::Position;
-      name = take_int(remaining);
+      name = take_run(remaining, is_reference_digit);
     } else if (is_ascii_ident_start(remaining.front())) {
-      name = take_ident(remaining);
+      name = take_run(remaining, is_ascii_ident_continue);
     } else {
       scan.outcome = ShorthandOutcome::NotAReference;
       break;
