@@ -2,11 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include "syntax/strings.h"
-#include <utility>
-#include "syntax/vector.h"
+#include <initializer_list>
 
-#include "syntax/concat.h"
+#include "syntax/strings.h"
+#include "syntax/vector.h"
 
 namespace tellwise {
 
@@ -53,14 +52,12 @@ std::size_t bound_field(const TokenStream& tokens, const Fields& fields, StringV
 // them as a raw identifier (`r#type`): the argument would be the keyword.
 bool is_keyword(StringView name) {
   static constexpr StringView kKeywords[] = {
-      "as",       "break",  "const",  "continue", "crate",    "else",   "enum",
-      "extern",   "false",  "fn",     "for",      "if",       "impl",   "in",
-      "let",      "loop",   "match",  "mod",      "move",     "mut",    "pub",
-      "ref",      "return", "self",   "Self",     "static",   "struct", "super",
-      "trait",    "true",   "type",   "unsafe",   "use",      "where",  "while",
-      "abstract", "become", "box",    "do",       "final",    "macro",  "override",
-      "priv",     "typeof", "unsized", "virtual", "yield",    "async",  "await",
-      "dyn",      "try"};
+      "as",      "break", "const", "continue", "crate",  "else",     "enum",  "extern", "false",
+      "fn",      "for",   "if",    "impl",     "in",     "let",      "loop",  "match",  "mod",
+      "move",    "mut",   "pub",   "ref",      "return", "self",     "Self",  "static", "struct",
+      "super",   "trait", "true",  "type",     "unsafe", "use",      "where", "while",  "abstract",
+      "become",  "box",   "do",    "final",    "macro",  "override", "priv",  "typeof", "unsized",
+      "virtual", "yield", "async", "await",    "dyn",    "try"};
   for (StringView keyword : kKeywords) {
     if (name == keyword) return true;
   }
@@ -68,9 +65,15 @@ bool is_keyword(StringView name) {
 }
 
 // Edits between two names, a swap of neighbours counting as one: `nmae` is
-// one edit from `name`.
+// one edit from `name`. The table is kept three rows at a time, in one
+// buffer: the row before the previous one, the previous one and the current
+// one.
 std::size_t edit_distance(StringView a, StringView b) {
-  Vector<std::uint32_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+  const std::size_t width = b.size() + 1;
+  Vector<std::uint32_t> rows(3 * width);
+  std::uint32_t* before = rows.data();
+  std::uint32_t* previous = before + width;
+  std::uint32_t* current = previous + width;
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<std::uint32_t>(j);
   for (std::size_t i = 1; i <= a.size(); ++i) {
     current[0] = static_cast<std::uint32_t>(i);
@@ -85,23 +88,32 @@ std::size_t edit_distance(StringView a, StringView b) {
       }
       current[j] = best;
     }
-    before.swap(previous);
-    previous.swap(current);
+    std::uint32_t* const oldest = before;
+    before = previous;
+    previous = current;
+    current = oldest;
   }
   return previous[b.size()];
 }
 
+// Appends the pieces in turn: one call for a run of literals and names.
+void append_pieces(String& out, std::initializer_list<StringView> pieces) {
+  for (StringView piece : pieces) out.append(piece);
+}
+
+// The separator before item `i` of a list of `count`: none before the
+// first, `last` before the last (" and ", " or "), else ", ".
+void append_separator(std::size_t i, std::size_t count, StringView last, String& out) {
+  if (i > 0) out.append(i + 1 == count ? last : ", ");
+}
+
 // What a text may name at the site, as it would write it, joined as
 // "`{a}`", "`{a}` or `{b}`", "`{a}`, `{b}` or `{c}`".
-void append_nameable(const TokenStream& tokens, const Fields& fields, StringView last_word,
+void append_nameable(const TokenStream& tokens, const Fields& fields, StringView last,
                      String& out) {
   const std::size_t count = field_count(fields);
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + 1 == count && i > 0) {
-      out.append(" ").append(last_word).append(" ");
-    } else if (i > 0) {
-      out.append(", ");
-    }
+    append_separator(i, count, last, out);
     out.append("`{");
     if (fields.kind == FieldsKind::Tuple) {
       out.append_decimal(i);
@@ -115,116 +127,116 @@ void append_nameable(const TokenStream& tokens, const Fields& fields, StringView
 // "`Item::Variant`"
 void append_variant_name(const BindingSite& site, TokenIndex variant_name, String& out) {
   const TokenStream& tokens = *site.item.tokens;
-  out.append("`").append(unraw(tokens[site.item.name].text)).append("::");
-  out.append(unraw(tokens[variant_name].text)).append("`");
+  append_pieces(
+      out, {"`", unraw(tokens[site.item.name].text), "::", unraw(tokens[variant_name].text), "`"});
 }
 
 void append_site_name(const BindingSite& site, String& out) {
   if (site.variant == nullptr) {
-    out.append("struct `").append(unraw((*site.item.tokens)[site.item.name].text)).append("`");
+    append_pieces(out, {"struct `", unraw((*site.item.tokens)[site.item.name].text), "`"});
   } else {
     out.append("variant ");
     append_variant_name(site, site.variant->name, out);
   }
 }
 
-// The names of the other variants of the enum that have a named field
+// Whether `variant` is another variant of the site's enum with a named field
 // `name`.
-Vector<TokenIndex> variants_with(const BindingSite& site, StringView name) {
-  Vector<TokenIndex> found;
-  if (site.variant == nullptr) return found;
-  for (const Variant& variant : site.item.variants) {
-    if (&variant != site.variant && variant.fields.kind == FieldsKind::Named &&
-        bound_field(*site.item.tokens, variant.fields, name) != StringView::npos) {
-      found.push_back(variant.name);
-    }
-  }
-  return found;
+bool binds_elsewhere(const BindingSite& site, const Variant& variant, StringView name) {
+  return &variant != site.variant && variant.fields.kind == FieldsKind::Named &&
+         bound_field(*site.item.tokens, variant.fields, name) != StringView::npos;
 }
 
 // Why `reference` names nothing at the site, and what to write instead.
-String no_field_message(const Reference& reference, const BindingSite& site,
-                        const Fields& fields) {
+void no_field_message(const Reference& reference, const BindingSite& site, const Fields& fields,
+                      String& out) {
   const TokenStream& tokens = *site.item.tokens;
   const std::size_t count = field_count(fields);
-  String out = concat({"`{", reference.name, "}` names no field of "});
+  const StringView name = reference.name;
+  append_pieces(out, {"`{", name, "}` names no field of "});
   append_site_name(site, out);
   if (count == 0) {
     out.append(", which has no fields");
-    return out;
+    return;
   }
 
   if (reference.kind == Reference::Kind::Position) {
     if (fields.kind == FieldsKind::Named) {
       out.append(": its fields have names, so write ");
-      append_nameable(tokens, fields, "or", out);
-      return out;
+      append_nameable(tokens, fields, " or ", out);
+      return;
     }
     std::size_t value = 0;
-    bool small = reference.name.size() <= 9;
-    for (char digit : reference.name) value = value * 10 + static_cast<std::size_t>(digit - '0');
+    bool small = name.size() <= 9;
+    for (char digit : name) value = value * 10 + static_cast<std::size_t>(digit - '0');
     if (small && value < count) {
       out.append("; write `{");
       out.append_decimal(value);
       out.append("}`, without the leading zeros");
-      return out;
+      return;
     }
     out.append(", which has ");
     out.append_decimal(count);
     out.append(count == 1 ? " field, " : " fields, ");
-    append_nameable(tokens, fields, "and", out);
-    return out;
+    append_nameable(tokens, fields, " and ", out);
+    return;
   }
   if (fields.kind == FieldsKind::Tuple) {
     out.append(": its fields have no names, so write their positions, ");
-    append_nameable(tokens, fields, "or", out);
-    return out;
+    append_nameable(tokens, fields, " or ", out);
+    return;
   }
-  const Vector<TokenIndex> elsewhere = variants_with(site, reference.name);
-  if (!elsewhere.empty()) {
-    out.append(", whose fields are ");
-    append_nameable(tokens, fields, "and", out);
-    out.append("; `").append(reference.name).append("` is a field of ");
-    for (std::size_t i = 0; i < elsewhere.size(); ++i) {
-      if (i > 0) out.append(i + 1 == elsewhere.size() ? " and " : ", ");
-      append_variant_name(site, elsewhere[i], out);
+  // The other variants of the enum that have a named field of that name.
+  std::size_t elsewhere = 0;
+  if (site.variant != nullptr) {
+    for (const Variant& variant : site.item.variants) {
+      if (binds_elsewhere(site, variant, name)) ++elsewhere;
     }
-    return out;
   }
-  const std::size_t allowed = (reference.name.size() < 3 ? 3 : reference.name.size()) / 3;
+  if (elsewhere != 0) {
+    out.append(", whose fields are ");
+    append_nameable(tokens, fields, " and ", out);
+    append_pieces(out, {"; `", name, "` is a field of "});
+    std::size_t i = 0;
+    for (const Variant& variant : site.item.variants) {
+      if (!binds_elsewhere(site, variant, name)) continue;
+      append_separator(i++, elsewhere, " and ", out);
+      append_variant_name(site, variant.name, out);
+    }
+    return;
+  }
+  const std::size_t allowed = (name.size() < 3 ? 3 : name.size()) / 3;
   StringView nearest;
   std::size_t nearest_distance = allowed + 1;
   for (TokenIndex field : fields.names) {
-    const StringView name = unraw(tokens[field].text);
-    const std::size_t distance = edit_distance(reference.name, name);
+    const StringView field_name = unraw(tokens[field].text);
+    const std::size_t distance = edit_distance(name, field_name);
     if (distance < nearest_distance) {
-      nearest = name;
+      nearest = field_name;
       nearest_distance = distance;
     }
   }
   if (!nearest.empty()) {
-    out.append("; did you mean `{").append(nearest).append("}`?");
+    append_pieces(out, {"; did you mean `{", nearest, "}`?"});
   } else {
     out.append("; its fields are ");
-    append_nameable(tokens, fields, "and", out);
+    append_nameable(tokens, fields, " and ", out);
   }
-  return out;
 }
 
-String keyword_field_message(const Reference& reference, const BindingSite& site) {
-  String out = concat({"`{", reference.name, "}` cannot name the field `r#", reference.name,
-                       "` of "});
+void keyword_field_message(const Reference& reference, const BindingSite& site, String& out) {
+  const StringView name = reference.name;
+  append_pieces(out, {"`{", name, "}` cannot name the field `r#", name, "` of "});
   append_site_name(site, out);
-  out.append(": `").append(reference.name).append(
-      "` is a keyword, which a format string cannot name; rename the field, or "
-      "write the Display implementation by hand");
-  return out;
+  append_pieces(out, {": `", name,
+                      "` is a keyword, which a format string cannot name; rename the field, "
+                      "or write the Display implementation by hand"});
 }
 
 // Appends the tokens of one argument, each located at `line` and resolved
 // at `resolution`.
-void append_argument(const Reference& reference, StringView name, SpanId line,
-                     SpanId resolution, TokenStream& out) {
+void append_argument(const Reference& reference, StringView name, SpanId line, SpanId resolution,
+                     TokenStream& out) {
   const std::size_t begin = out.size();
   out.punct(',', Spacing::Alone, line);
   out.ident(name, line);
@@ -238,6 +250,12 @@ void append_argument(const Reference& reference, StringView name, SpanId line,
   for (std::size_t i = begin; i < out.size(); ++i) out.set_resolved(i, resolution);
 }
 
+// A new message of `mistakes` at `line`, to be written.
+String& add_mistake(SpanId line, Error& mistakes) {
+  mistakes.messages.push_back(ErrorMessage{String(), line, line});
+  return mistakes.messages.back().text;
+}
+
 }  // namespace
 
 Result<void> make_arguments(Display& record, const BindingSite& site) {
@@ -245,7 +263,6 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
   const Fields& fields = site.variant != nullptr ? site.variant->fields : site.item.fields;
 
   Error mistakes;
-  TokenStream arguments;
   String position_name;
   for (const TextReference& text_reference : record.references) {
     const Reference& reference = text_reference.reference;
@@ -259,29 +276,26 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
     }
     // `self` is the value itself, bound by `fmt` at the call site; the
     // reader has refused it where it would print through Display.
-    if (reference.kind == Reference::Kind::Name && name == "self") {
-      append_argument(reference, name, line, kCallSite, arguments);
-      continue;
-    }
-    const std::size_t bound = bound_field(tokens, fields, name);
-    if (bound != StringView::npos) {
-      const Token& field = field_token(tokens, fields, bound);
-      const bool raw = fields.kind == FieldsKind::Named && field.text != name;
-      if (!raw || !is_keyword(name)) {
-        append_argument(reference, name, line, field.span, arguments);
+    SpanId resolution = kCallSite;
+    if (reference.kind != Reference::Kind::Name || name != "self") {
+      const std::size_t bound = bound_field(tokens, fields, name);
+      if (bound == StringView::npos) {
+        no_field_message(reference, site, fields, add_mistake(line, mistakes));
         continue;
       }
+      const Token& field = field_token(tokens, fields, bound);
+      if (fields.kind == FieldsKind::Named && field.text != name && is_keyword(name)) {
+        keyword_field_message(reference, site, add_mistake(line, mistakes));
+        continue;
+      }
+      resolution = field.span;
     }
-    mistakes.messages.push_back(ErrorMessage{
-        bound == StringView::npos ? no_field_message(reference, site, fields)
-                                  : keyword_field_message(reference, site),
-        line, line});
+    append_argument(reference, name, line, resolution, record.arguments);
   }
   if (!mistakes.messages.empty()) {
     mistakes.in_texts = true;
     return mistakes;
   }
-  record.arguments = std::move(arguments);
   return {};
 }
 

@@ -24,7 +24,8 @@ struct BindingSite {
 // and the fields were written (a macro's body, its caller) and a field
 // named `async` in edition 2015 stays a name. A reference to no field of
 // the site is an error at its line, naming the reference and the site and
-// saying what could be named; every such reference is reported.
+// saying what could be named; every such reference is reported, and the
+// record, its arguments made only in part, is to be dropped.
 Result<void> make_arguments(Display& record, const BindingSite& site);
 
 }  // namespace tellwise

@@ -1,15 +1,15 @@
 #include "attr/attrs_helper.h"
 
 #include <cstddef>
-#include "syntax/strings.h"
 #include <utility>
-#include "syntax/vector.h"
 
 #include "attr/doc_text.h"
-#include "syntax/concat.h"
 #include "fmt/shorthand.h"
 #include "syntax/attr_args.h"
+#include "syntax/concat.h"
 #include "syntax/literal.h"
+#include "syntax/strings.h"
+#include "syntax/vector.h"
 
 namespace tellwise {
 
@@ -31,47 +31,30 @@ struct TextLine {
   SpanId span;
 };
 
-// The line of each reference in turn: references come in text order, like
-// the lines, so one forward walk finds them all.
-class LineCursor {
- public:
-  explicit LineCursor(const Vector<TextLine>& lines) : lines_(lines) {}
-  SpanId at(std::size_t offset) {
-    while (next_ + 1 < lines_.size() && lines_[next_ + 1].offset <= offset) ++next_;
-    return lines_[next_].span;
-  }
-
- private:
-  const Vector<TextLine>& lines_;
-  std::size_t next_ = 0;
-};
-
 String unknown_trait_message(StringView text, const Reference& reference) {
   const StringView written = text.substr(reference.offset, reference.length);
   const StringView name = reference.name;  // a position's digits as written
   return concat({"`", written, "` asks for the format trait `", reference.end.name,
                  "`, which does not exist; write `{", name, "}` for Display, `{", name,
-                 ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, `e`, `E`, `p`"});
+                 ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, "
+                 "`e`, `E`, `p`"});
 }
 
 // `{self.name}` or `{x.y}`: a name followed by a field access, which the
 // formatting macros reject after the rewrite; empty when the reference is
 // followed by anything else.
 String field_access_message(StringView text, const Reference& reference) {
-  StringView after = text.substr(reference.offset + 1 + reference.name.size());
+  const StringView name = reference.name;
+  StringView after = text.substr(reference.offset + 1 + name.size());
   if (after.size() < 2 || after[0] != '.' || !is_ascii_ident_start(after[1])) return {};
   std::size_t n = 2;
   while (n < after.size() && is_ascii_ident_continue(after[n])) ++n;
   const StringView field = after.substr(1, n - 1);
-  if (reference.kind == Reference::Kind::Name && reference.name == "self") {
-    return concat({"`{", reference.name, ".", field,
-                   "}` is no placeholder: a text names the fields directly, as in `{", field,
-                   "}`"});
-  }
-  return concat({"`{", reference.name, ".", field,
-                 "}` is no placeholder: a text names the fields directly and cannot reach "
-                 "into them; name the field, as in `{",
-                 reference.name, "}`, or write the Display implementation by hand"});
+  const bool on_self = reference.kind == Reference::Kind::Name && name == "self";
+  return concat({"`{", name, ".", field, "}` is no placeholder: a text names the fields directly",
+                 on_self ? ", as in `{" : " and cannot reach into them; name the field, as in `{",
+                 on_self ? field : name,
+                 on_self ? "}`" : "}`, or write the Display implementation by hand"});
 }
 
 // The mistake that the text alone shows in one reference, or an empty
@@ -102,13 +85,16 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, Display& record) {
       return true;
   }
 
-  LineCursor cursor(lines);
+  // References come in text order, like the lines, so one forward walk
+  // finds the line of each.
+  std::size_t at_line = 0;
   Error mistakes;
   record.references.reserve(scan.references.size());
   for (Reference& reference : scan.references) {
-    const SpanId line = cursor.at(reference.offset);
-    String mistake = text_mistake(literal.value, reference);
-    if (!mistake.empty()) mistakes.messages.push_back(ErrorMessage{std::move(mistake), line, line});
+    while (at_line + 1 < lines.size() && lines[at_line + 1].offset <= reference.offset) ++at_line;
+    const SpanId line = lines[at_line].span;
+    ErrorMessage mistake{text_mistake(literal.value, reference), line, line};
+    if (!mistake.text.empty()) mistakes.messages.push_back(std::move(mistake));
     record.references.push_back(TextReference{std::move(reference), line});
   }
   if (!mistakes.messages.empty()) {
@@ -122,8 +108,7 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, Display& record) {
 }
 
 // The `tellwise` attribute's literal, taken as written.
-void read_tellwise_literal(const TokenStream& tokens, const Attribute& attr,
-                           FormatLiteral& out) {
+void read_tellwise_literal(const TokenStream& tokens, const Attribute& attr, FormatLiteral& out) {
   Result<TokenIndex> literal = parse_string_literal_args(tokens, attr);
   if (!literal.ok()) {
     // The message names "foo" whatever the attribute held.
@@ -139,9 +124,8 @@ void read_tellwise_literal(const TokenStream& tokens, const Attribute& attr,
 
 // The literal of a doc attribute at the moment the reader reaches it.
 const Token& doc_literal(const TokenStream& tokens, const Attribute& attr) {
-  const TokenIndex literal = attr.form == AttrForm::NameValue
-                                    ? lone_string_literal(tokens, attr.value)
-                                    : kNone;
+  const TokenIndex literal =
+      attr.form == AttrForm::NameValue ? lone_string_literal(tokens, attr.value) : kNone;
   if (literal == kNone) throw Panic{"not implemented"};
   return tokens[literal];
 }
@@ -177,31 +161,32 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
   // Each doc attribute is examined only when reached: with the flag, the
   // ones after the first paragraph break are never looked at. The list form
   // (`#[doc(hidden)]`, `#[doc(alias = "..")]`, `#[doc(cfg(..))]`) carries no
-  // text and is passed over as if it were another attribute.
+  // text and is passed over as if it were another attribute. The joined
+  // text is the literal's value.
+  FormatLiteral& literal = out.format_literal;
+  String& text = literal.value;
   SpanId span = kNoSpan;
-  String text;
   String value;
+  String paragraph;
   for (const Attribute& attr : attrs) {
     if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
-    const Token& literal = doc_literal(tokens, attr);
-    if (span == kNoSpan) span = literal.span;
+    const Token& doc = doc_literal(tokens, attr);
+    if (span == kNoSpan) span = doc.span;
     value.clear();
-    string_literal_value(literal.text, value);
-    const String paragraph = clean_doc_text(value);
+    string_literal_value(doc.text, value);
+    clean_doc_text(value, paragraph);
     if (paragraph.empty()) {
       if (!ignore_extra_doc_attributes) throw Panic{kParagraphBreak};
       break;
     }
     if (!lines.empty()) text.push_back(' ');
-    lines.push_back(TextLine{text.size(), literal.span});
+    lines.push_back(TextLine{text.size(), doc.span});
     text.append(paragraph);
   }
   if (span == kNoSpan) return false;
 
   if (lines.empty()) lines.push_back(TextLine{0, span});
-  FormatLiteral& literal = out.format_literal;
   literal.written = make_string_literal(text);
-  literal.value = std::move(text);
   literal.span = span;
   return shorthand_record(lines, out);
 }
@@ -213,13 +198,14 @@ Result<bool> AttrsHelper::enum_record(Display& out) const {
   return read;
 }
 
-Result<bool> AttrsHelper::variant_display(const Variant& variant_input,
-                                          const Display* enum_record,
+Result<bool> AttrsHelper::variant_display(const Variant& variant_input, const Display* enum_record,
                                           VariantDisplay& out) const {
   Result<bool> read = display(variant_input.attrs, out.variant);
   if (read.ok() && read.value() && enum_record != nullptr) {
     out.with_enum_record = true;
-    out.enum_record = *enum_record;
+    // The enum's text has no arguments yet: each arm makes its own.
+    out.enum_record.format_literal = enum_record->format_literal;
+    out.enum_record.references = enum_record->references;
   }
   return read;
 }

@@ -9,13 +9,12 @@ namespace {
 // it works under `#![no_implicit_prelude]`. `formatter` takes the
 // mixed-site span, as the `fmt` parameter it names does, so that a field
 // binding called `formatter` cannot shadow it.
-void write_call(const FormatLiteral& literal, const TokenStream* arguments,
-                TokenStream& out) {
+void write_call(StringView literal, SpanId span, const TokenStream* arguments, TokenStream& out) {
   out.quote("::core::write!");
   out.open(Delimiter::Parenthesis);
   out.ident("formatter", kMixedSite);
   out.punct(',');
-  out.literal(literal.written, literal.span);
+  out.literal(literal, span);
   if (arguments != nullptr) out.append(*arguments);
   out.close();
 }
@@ -28,14 +27,14 @@ void try_separator(TokenStream& out) {
 }  // namespace
 
 void render_display(const Display& record, TokenStream& out) {
-  write_call(record.format_literal, &record.arguments, out);
+  write_call(record.format_literal.written, record.format_literal.span, &record.arguments, out);
 }
 
 void render_variant_display(const VariantDisplay& record, TokenStream& out) {
   if (record.with_enum_record) {
     render_display(record.enum_record, out);
     try_separator(out);
-    write_call(FormatLiteral{": ", "\": \"", kCallSite}, nullptr, out);
+    write_call("\": \"", kCallSite, nullptr, out);
     try_separator(out);
   }
   render_display(record.variant, out);

@@ -15,19 +15,26 @@ StringView clean_line(StringView line) {
 
 }  // namespace
 
-String clean_doc_text(StringView text) {
-  String joined;
-  joined.reserve(text.size());
+void clean_doc_text(StringView text, String& out) {
+  out.clear();
+  out.reserve(text.size());
+  // A cleaned line neither starts nor ends with white space, so trimming the
+  // whole comes down to dropping its empty lines at either end: the line
+  // breaks before a line are written once a line with text follows them.
+  std::size_t breaks = 0;
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find('\n', start);
-    if (start != 0) joined.push_back('\n');
-    joined.append(clean_line(text.substr(start, end == StringView::npos
-                                                    ? StringView::npos
-                                                    : end - start)));
+    const StringView line =
+        clean_line(text.substr(start, end == StringView::npos ? StringView::npos : end - start));
+    if (!line.empty()) {
+      if (out.empty()) breaks = 0;
+      for (; breaks > 0; --breaks) out.push_back('\n');
+      out.append(line);
+    }
     if (end == StringView::npos) break;
+    ++breaks;
     start = end + 1;
   }
-  return String(trim_white_space(joined));
 }
 
 }  // namespace tellwise

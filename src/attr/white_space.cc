@@ -9,22 +9,18 @@ namespace {
 // The UTF-8 encodings of the White_Space characters beyond ASCII: U+0085,
 // U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
 bool is_wide_white_space(StringView c) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
-  if (c.size() == 2) return b(0) == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0);
-  if (c.size() != 3) return false;
-  if (b(0) == 0xE1) return b(1) == 0x9A && b(2) == 0x80;
-  if (b(0) == 0xE3) return b(1) == 0x80 && b(2) == 0x80;
-  if (b(0) != 0xE2) return false;
-  if (b(1) == 0x80) {
-    return (b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 ||
-           b(2) == 0xAF;
+  static constexpr StringView kWide[] = {
+      "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+      "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+      "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+      "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+  for (StringView wide : kWide) {
+    if (c == wide) return true;
   }
-  return b(1) == 0x81 && b(2) == 0x9F;
+  return false;
 }
 
-bool is_ascii_white_space(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool is_ascii_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The length of the White_Space character at the front of `text`, or 0.
 std::size_t leading_length(StringView text) {

@@ -24,12 +24,9 @@ class SpecReader {
   explicit SpecReader(StringView text) : text_(text) {}
 
   std::size_t pos() const { return pos_; }
-  bool at(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
-  bool eat(char c) {
-    if (!at(c)) return false;
-    ++pos_;
-    return true;
-  }
+  // Takes `c` when it comes next. Out of line: every step of a spec calls
+  // it, and inline each call would compile there again.
+  bool eat(char c);
   // An ASCII word, as for a named count or a trait; empty when none.
   StringView word() {
     const std::size_t begin = pos_;
@@ -63,6 +60,12 @@ class SpecReader {
   StringView text_;
   std::size_t pos_ = 0;
 };
+
+bool SpecReader::eat(char c) {
+  if (pos_ >= text_.size() || text_[pos_] != c) return false;
+  ++pos_;
+  return true;
+}
 
 }  // namespace
 
@@ -99,8 +102,7 @@ PlaceholderEnd read_placeholder_end(StringView rest) {
   if (!r.eat('}')) return end;  // left to the macros to reject
 
   end.length = r.pos();
-  static constexpr StringView kKnown[] = {"?", "x", "X", "x?", "X?",
-                                                "o", "b", "e", "E", "p"};
+  static constexpr StringView kKnown[] = {"?", "x", "X", "x?", "X?", "o", "b", "e", "E", "p"};
   if (name.empty()) {
     end.trait = SpecTrait::Display;
     return end;

@@ -10,22 +10,14 @@ namespace {
 
 bool is_reference_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The run of ASCII letters, digits and `_` at the front of `remaining`.
-StringView take_ident(StringView& remaining) {
+// The run of characters that `in_run` accepts at the front of `remaining`:
+// a position's digits, or a name's ASCII letters, digits and `_`.
+StringView take_run(StringView& remaining, bool (*in_run)(char)) {
   std::size_t n = 0;
-  while (n < remaining.size() && is_ascii_ident_continue(remaining[n])) ++n;
-  const StringView name = remaining.substr(0, n);
+  while (n < remaining.size() && in_run(remaining[n])) ++n;
+  const StringView run = remaining.substr(0, n);
   remaining.remove_prefix(n);
-  return name;
-}
-
-// The run of ASCII digits at the front of `remaining`.
-StringView take_int(StringView& remaining) {
-  std::size_t n = 0;
-  while (n < remaining.size() && is_reference_digit(remaining[n])) ++n;
-  const StringView digits = remaining.substr(0, n);
-  remaining.remove_prefix(n);
-  return digits;
+  return run;
 }
 
 // After a name and any spaces the macros take `}`, a format spec or, with
@@ -34,8 +26,8 @@ StringView take_int(StringView& remaining) {
 // the rewrite, as before: `{café}` names `caf`.)
 bool cannot_follow_a_name(StringView rest) {
   std::size_t n = 0;
-  while (n < rest.size() && (rest[n] == ' ' || rest[n] == '\t' || rest[n] == '\n' ||
-                             rest[n] == '\r')) {
+  while (n < rest.size() &&
+         (rest[n] == ' ' || rest[n] == '\t' || rest[n] == '\n' || rest[n] == '\r')) {
     ++n;
   }
   if (n == rest.size()) return false;
@@ -48,18 +40,6 @@ bool any_prints_self(const Vector<Reference>& references) {
     if (prints_self(reference)) return true;
   }
   return false;
-}
-
-// The scan stops at `outcome`; a self reference met before wins over it,
-// with every reference read so far.
-Shorthand gave_up(Shorthand& scan, ShorthandOutcome outcome) {
-  Shorthand result;
-  result.outcome = outcome;
-  if (any_prints_self(scan.references)) {
-    result.outcome = ShorthandOutcome::SelfReference;
-    result.references = std::move(scan.references);
-  }
-  return result;
 }
 
 }  // namespace
@@ -88,29 +68,52 @@ Shorthand expand_shorthand(StringView text) {
       remaining.remove_prefix(1);
       continue;
     }
-    if (remaining.empty()) return gave_up(scan, ShorthandOutcome::CutOff);
-    Reference reference;
-    reference.offset = static_cast<std::size_t>(remaining.data() - text.data()) - 1;
-    if (is_reference_digit(remaining.front())) {
-      reference.kind = Reference::Kind::Position;
-      reference.name = String(take_int(remaining));
-    } else if (is_ascii_ident_start(remaining.front())) {
-      reference.name = String(take_ident(remaining));
-    } else {
-      return gave_up(scan, ShorthandOutcome::NotAReference);
+    if (remaining.empty()) {
+      scan.outcome = ShorthandOutcome::CutOff;
+      break;
     }
-    if (remaining.empty()) return gave_up(scan, ShorthandOutcome::CutOff);
-    if (cannot_follow_a_name(remaining)) return gave_up(scan, ShorthandOutcome::Malformed);
+    const std::size_t offset = static_cast<std::size_t>(remaining.data() - text.data()) - 1;
+    Reference::Kind kind = Reference::Kind::Name;
+    StringView name;
+    if (is_reference_digit(remaining.front())) {
+      kind = Reference::Kind::Position;
+      name = take_run(remaining, is_reference_digit);
+    } else if (is_ascii_ident_start(remaining.front())) {
+      name = take_run(remaining, is_ascii_ident_continue);
+    } else {
+      scan.outcome = ShorthandOutcome::NotAReference;
+      break;
+    }
+    if (remaining.empty()) {
+      scan.outcome = ShorthandOutcome::CutOff;
+      break;
+    }
+    if (cannot_follow_a_name(remaining)) {
+      scan.outcome = ShorthandOutcome::Malformed;
+      break;
+    }
+    Reference reference;
+    reference.kind = kind;
+    reference.name.assign(name.data(), name.size());
+    reference.offset = offset;
     reference.has_format_spec = remaining.front() != '}';
     reference.end = read_placeholder_end(remaining);
-    const std::size_t name_end =
-        static_cast<std::size_t>(remaining.data() - text.data());
-    reference.length = name_end - reference.offset + reference.end.length;
+    const std::size_t name_end = static_cast<std::size_t>(remaining.data() - text.data());
+    reference.length = name_end - offset + reference.end.length;
     // The name stays out of the text: what follows it (`}`, or a format spec
     // and its `}`) is copied by the next pass.
     scan.references.push_back(std::move(reference));
   }
-  if (any_prints_self(scan.references)) scan.outcome = ShorthandOutcome::SelfReference;
+  // A scan that stopped early reports no text, and no references unless a
+  // self reference was met before: that wins over the reason to stop, with
+  // every reference read so far.
+  const bool stopped = scan.outcome != ShorthandOutcome::Rewritten;
+  if (stopped) scan.text.clear();
+  if (any_prints_self(scan.references)) {
+    scan.outcome = ShorthandOutcome::SelfReference;
+  } else if (stopped) {
+    scan.references.clear();
+  }
   return scan;
 }
 
