@@ -80,23 +80,27 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
   std::size_t end = 0;
   for (std::size_t begin = 0; begin < entries.size(); begin = end) {
     const StringView name = entry_name(item, entries[begin]);
-    end = begin + 1;
-    while (end < entries.size() && entry_name(item, entries[end]) == name) ++end;
-    // The parameters are [begin, first), the predicates [first, end).
-    std::size_t first = begin;
-    while (first < end && entries[first] < params.size()) ++first;
-    if (first == begin) continue;
-    // Of two parameters with one name the later one decides.
-    const GenericParam& param = params[entries[first - 1]];
-    bool bounded = has_trait_bound(param.bounds);
-    for (std::size_t i = first; i < end; ++i) {
-      bounded = bounded || has_trait_bound(own[entries[i] - params.size()].bounds);
+    const GenericParam* param = nullptr;
+    std::size_t first_predicate = own.size();
+    bool bounded = false;
+    for (end = begin; end < entries.size() && entry_name(item, entries[end]) == name; ++end) {
+      const std::uint32_t entry = entries[end];
+      if (entry < params.size()) {
+        // Of two parameters with one name the later one decides.
+        param = &params[entry];
+        bounded = has_trait_bound(param->bounds);
+        continue;
+      }
+      const std::size_t predicate = entry - params.size();
+      if (first_predicate == own.size()) first_predicate = predicate;
+      bounded = bounded || has_trait_bound(own[predicate].bounds);
     }
-    if (bounded) continue;
-    if (first < end) {
-      clause.extended[entries[first] - params.size()] = 1;
+    // A run without a parameter holds predicates on another type's name.
+    if (param == nullptr || bounded) continue;
+    if (first_predicate < own.size()) {
+      clause.extended[first_predicate] = 1;
     } else {
-      clause.added.push_back(param.name.begin);
+      clause.added.push_back(param->name.begin);
     }
   }
   return clause;
