@@ -65,7 +65,7 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
   // once, where the first variant would read it.
   Display enum_text;
   Result<bool> with_enum_text = helper.enum_record(enum_text);
-  if (!with_enum_text.ok()) return std::move(with_enum_text.error());
+  if (!with_enum_text.ok()) return texts_error(with_enum_text.error());
   const Display* const shared_text = with_enum_text.value() ? &enum_text : nullptr;
   bool any_record = false;
   std::size_t first_missing = variants.size();
