@@ -27,27 +27,23 @@ StringView entry_name(const ItemInput& item, std::uint32_t entry) {
   return (*item.tokens)[token].text;
 }
 
-// Sorts entries by name byte by byte, keeping the order of equal names: a
-// merge sort, so that an item with thousands of parameters stays fast.
-void sort_by_name(Vector<std::uint32_t>& entries, const ItemInput& item) {
-  const std::size_t count = entries.size();
-  Vector<std::uint32_t> scratch(count);
-  for (std::size_t width = 1; width < count; width *= 2) {
-    const std::uint32_t* from = entries.data();
-    std::uint32_t* to = scratch.data();
-    for (std::size_t begin = 0; begin < count; begin += 2 * width) {
-      const std::size_t middle = begin + width < count ? begin + width : count;
-      const std::size_t end = middle + width < count ? middle + width : count;
-      std::size_t left = begin, right = middle;
-      for (std::size_t out = begin; out < end; ++out) {
-        const bool right_first =
-            left == middle ||
-            (right < end && entry_name(item, from[right]) < entry_name(item, from[left]));
-        to[out] = right_first ? from[right++] : from[left++];
-      }
-    }
-    entries.swap(scratch);
+// Sorts `count` entries by name byte by byte, keeping the order of equal
+// names: a merge sort through `scratch` (as large), so that an item with
+// thousands of parameters stays fast.
+void sort_by_name(std::uint32_t* entries, std::uint32_t* scratch, std::size_t count,
+                  const ItemInput& item) {
+  if (count < 2) return;
+  const std::size_t middle = count / 2;
+  sort_by_name(entries, scratch, middle, item);
+  sort_by_name(entries + middle, scratch, count - middle, item);
+  std::size_t left = 0, right = middle;
+  for (std::size_t out = 0; out < count; ++out) {
+    const bool right_first =
+        left == middle ||
+        (right < count && entry_name(item, entries[right]) < entry_name(item, entries[left]));
+    scratch[out] = right_first ? entries[right++] : entries[left++];
   }
+  for (std::size_t i = 0; i < count; ++i) entries[i] = scratch[i];
 }
 
 void append_display_bound(TokenStream& out) {
@@ -73,7 +69,8 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
     if (own[i].kind != PredicateKind::Type || own[i].bare_ident == kNone) continue;
     entries.push_back(static_cast<std::uint32_t>(params.size() + i));
   }
-  sort_by_name(entries, item);
+  Vector<std::uint32_t> scratch(entries.size());
+  sort_by_name(entries.data(), scratch.data(), entries.size(), item);
 
   // In name order each name is one run of entries: its parameters in
   // declaration order, then its predicates in the clause's order.
