@@ -74,35 +74,29 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
   // mistake either (the reading stops there). A failed read wins over a
   // missing text, and a missing text over a mistake in binding, so a text is
   // bound, and its arm written, only while every text before it was read
-  // and found.
+  // and found: a panic there has no earlier mistake to yield to.
   Error read_mistakes;
   Error bind_mistakes;
-  bool stopped = false;
-  for (std::size_t i = 0; i < variants.size() && !stopped; ++i) {
-    VariantDisplay record;
-    bool found = false;
-    try {
+  try {
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      VariantDisplay record;
       Result<bool> read = helper.variant_display(variants[i], shared_text, record);
-      if (read.ok()) {
-        found = read.value();
-      } else {
-        add_mistakes(read.error(), read_mistakes);
+      if (!read.ok()) add_mistakes(read.error(), read_mistakes);
+      // A failed read counts as a missing text too: its mistakes win anyway.
+      const bool found = read.ok() && read.value();
+      any_record = any_record || found;
+      if (!found && first_missing == variants.size()) first_missing = i;
+      if (read_mistakes.messages.empty() && first_missing == variants.size()) {
+        // Each arm binds its own fields, so the enum's text is bound anew in
+        // every arm; every reference to no field, in any arm, is reported.
+        const BindingSite site{input, &variants[i]};
+        if (record.with_enum_record) bind_text(record.enum_record, site, bind_mistakes);
+        bind_text(record.variant, site, bind_mistakes);
+        if (bind_mistakes.messages.empty()) append_arm(input, variants[i], record, out);
       }
-    } catch (const Panic&) {
-      if (read_mistakes.messages.empty()) throw;
-      stopped = true;
     }
-    // A failed read counts as a missing text too: its mistakes win anyway.
-    any_record = any_record || found;
-    if (!found && first_missing == variants.size()) first_missing = i;
-    if (read_mistakes.messages.empty() && first_missing == variants.size()) {
-      // Each arm binds its own fields, so the enum's text is bound anew in
-      // every arm; every reference to no field, in any arm, is reported.
-      const BindingSite site{input, &variants[i]};
-      if (record.with_enum_record) bind_text(record.enum_record, site, bind_mistakes);
-      bind_text(record.variant, site, bind_mistakes);
-      if (bind_mistakes.messages.empty()) append_arm(input, variants[i], record, out);
-    }
+  } catch (const Panic&) {
+    if (read_mistakes.messages.empty()) throw;
   }
   if (!read_mistakes.messages.empty()) return texts_error(read_mistakes);
 
