@@ -33,9 +33,9 @@ Result<void> derive(const ItemInput& input, TokenStream& out, const DeriveOption
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications, deprecated)] const _: () = {");
   append_specialization(out, (*input.tokens)[input.name].span, options);
-  TELLWISE_TRY(implementation(input, out));
-  out.quote("};");
-  return {};
+  Result<void> status = implementation(input, out);
+  if (status.ok()) out.quote("};");
+  return status;
 }
 
 TokenStream derive_stand_in(const ItemInput& input) {

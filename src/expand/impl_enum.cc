@@ -49,68 +49,65 @@ void append_arm(const ItemInput& input, const Variant& variant,
 Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
                        TokenStream& out) {
   const AttrsHelper helper(input);
+  // Written before the texts are read: on a failure `out` holds nothing
+  // useful anyway.
+  open_display_impl(input, out);
   if (variants.empty()) {
-    open_display_impl(input, out);
     out.quote(
         "::core::unreachable!(\"empty enums cannot be instantiated and thus cannot be "
         "printed\")");
     close_display_impl(out);
     return {};
   }
+  out.quote("#[allow(unused_variables, unused_assignments)] match self {");
 
-  // Every record is read, with its failures, before any is checked. The
-  // enum's own text reads the same for every variant, so it is read once,
-  // where the first variant would read it.
+  // The enum's own text reads the same for every variant, so it is read
+  // once, where the first variant would read it.
   Display enum_text;
   Result<bool> with_enum_text = helper.enum_record(enum_text);
-  if (!with_enum_text.ok()) return std::move(with_enum_text.error());
+  if (!with_enum_text.ok()) return texts_error(with_enum_text.error());
   const Display* const shared_text = with_enum_text.value() ? &enum_text : nullptr;
-  Vector<VariantDisplay> records(variants.size());
   bool any_record = false;
   std::size_t first_missing = variants.size();
-  // A mistake in one variant's text does not hide those of the next ones;
-  // a later panic does not hide an earlier mistake either.
-  Error mistakes;
-  for (std::size_t i = 0; i < variants.size(); ++i) {
-    bool found = false;
-    try {
-      Result<bool> read = helper.variant_display(variants[i], shared_text, records[i]);
-      if (!read.ok()) {
-        add_mistakes(read.error(), mistakes);
-        continue;
+  // Every variant's text is read: a mistake in one variant's text does not
+  // hide those of the next ones, and a later panic does not hide an earlier
+  // mistake either (the reading stops there). A failed read wins over a
+  // missing text, and a missing text over a mistake in binding, so a text is
+  // bound, and its arm written, only while every text before it was read
+  // and found: a panic there has no earlier mistake to yield to.
+  Error read_mistakes;
+  Error bind_mistakes;
+  try {
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      VariantDisplay record;
+      Result<bool> read = helper.variant_display(variants[i], shared_text, record);
+      if (!read.ok()) add_mistakes(read.error(), read_mistakes);
+      // A failed read counts as a missing text too: its mistakes win anyway.
+      const bool found = read.ok() && read.value();
+      any_record = any_record || found;
+      if (!found && first_missing == variants.size()) first_missing = i;
+      if (read_mistakes.messages.empty() && first_missing == variants.size()) {
+        // Each arm binds its own fields, so the enum's text is bound anew in
+        // every arm; every reference to no field, in any arm, is reported.
+        const BindingSite site{input, &variants[i]};
+        if (record.with_enum_record) bind_text(record.enum_record, site, bind_mistakes);
+        bind_text(record.variant, site, bind_mistakes);
+        if (bind_mistakes.messages.empty()) append_arm(input, variants[i], record, out);
       }
-      found = read.value();
-    } catch (const Panic&) {
-      if (mistakes.messages.empty()) throw;
-      break;
     }
-    any_record = any_record || found;
-    if (!found && first_missing == variants.size()) first_missing = i;
+  } catch (const Panic&) {
+    if (read_mistakes.messages.empty()) throw;
   }
-  if (!mistakes.messages.empty()) return texts_error(mistakes);
+  if (!read_mistakes.messages.empty()) return texts_error(read_mistakes);
 
   // No text at all is the enum's mistake; a variant without one, that
   // variant's.
-  if (!any_record || first_missing < variants.size()) {
+  if (first_missing < variants.size()) {
     return Error::spanned(*input.tokens,
                           any_record ? variants[first_missing].tokens : input.range,
                           any_record ? "missing doc comment" : "Missing doc comments");
   }
-  // Each arm binds its own fields, so the enum's text is bound anew in
-  // every arm; every reference to no field, in any arm, is reported.
-  for (std::size_t i = 0; i < variants.size(); ++i) {
-    const BindingSite site{input, &variants[i]};
-    VariantDisplay& record = records[i];
-    if (record.with_enum_record) bind_text(record.enum_record, site, mistakes);
-    bind_text(record.variant, site, mistakes);
-  }
-  if (!mistakes.messages.empty()) return texts_error(mistakes);
-
-  open_display_impl(input, out);
-  out.quote("#[allow(unused_variables, unused_assignments)] match self {");
-  for (std::size_t i = 0; i < variants.size(); ++i) {
-    append_arm(input, variants[i], records[i], out);
-  }
+  if (!bind_mistakes.messages.empty()) return texts_error(bind_mistakes);
   out.close();
   close_display_impl(out);
   return {};

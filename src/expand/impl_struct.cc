@@ -20,12 +20,9 @@ Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStre
 
   open_display_impl(input, out);
   out.quote("#[allow(unused_variables, unused_assignments)] let");
-  if (fields.kind == FieldsKind::Unit) {
-    out.ident("_");
-  } else {
-    out.ident("Self");
-    append_fields_pattern(input, fields, out);
-  }
+  // A unit struct binds nothing (and has no fields pattern): `let _ = self;`.
+  out.ident(fields.kind == FieldsKind::Unit ? "_" : "Self");
+  append_fields_pattern(input, fields, out);
   out.quote("= self;");
   render_display(display, out);
   close_display_impl(out);

@@ -15,49 +15,35 @@ bool has_trait_bound(const BoundList& list) {
   return false;
 }
 
-// The predicates of the item's own clause (none without a clause).
-const Vector<WherePredicate>& own_predicates(const ItemInput& item) {
-  return item.where_clause.predicates;
+// The parameters and predicates that meet by name, as entries: a type
+// parameter by its position, a type predicate on a bare identifier by its
+// position past the parameters' count. An entry's name is its printed text
+// (so a raw `r#T` is not `T`).
+StringView entry_name(const ItemInput& item, std::uint32_t entry) {
+  const Vector<GenericParam>& params = item.generics.params;
+  const TokenIndex token = entry < params.size()
+                               ? params[entry].name.begin
+                               : item.where_clause.predicates[entry - params.size()].bare_ident;
+  return (*item.tokens)[token].text;
 }
 
-// The printed name of a type parameter or of a type predicate on a bare
-// identifier, by its position (so a raw `r#T` is not `T`).
-using NameAt = StringView (*)(const ItemInput& item, std::uint32_t position);
-
-StringView parameter_name(const ItemInput& item, std::uint32_t position) {
-  return (*item.tokens)[item.generics.params[position].name.begin].text;
-}
-
-StringView predicate_name(const ItemInput& item, std::uint32_t position) {
-  return (*item.tokens)[own_predicates(item)[position].bare_ident].text;
-}
-
-// Sorts positions by name byte by byte, keeping the order of equal names: a
-// merge sort, so that an item with thousands of parameters stays fast.
-void sort_by_name(Vector<std::uint32_t>& positions, const ItemInput& item, NameAt name_at) {
-  Vector<std::uint32_t> scratch(positions.size());
-  for (std::size_t width = 1; width < positions.size(); width *= 2) {
-    for (std::size_t begin = 0; begin < positions.size(); begin += 2 * width) {
-      const std::size_t middle = begin + width < positions.size() ? begin + width : positions.size();
-      const std::size_t end = middle + width < positions.size() ? middle + width : positions.size();
-      std::size_t left = begin, right = middle, out = begin;
-      while (left < middle && right < end) {
-        const bool right_first =
-            name_at(item, positions[right]) < name_at(item, positions[left]);
-        scratch[out++] = right_first ? positions[right++] : positions[left++];
-      }
-      while (left < middle) scratch[out++] = positions[left++];
-      while (right < end) scratch[out++] = positions[right++];
-    }
-    positions.swap(scratch);
+// Sorts `count` entries by name byte by byte, keeping the order of equal
+// names: a merge sort through `scratch` (as large), so that an item with
+// thousands of parameters stays fast.
+void sort_by_name(std::uint32_t* entries, std::uint32_t* scratch, std::size_t count,
+                  const ItemInput& item) {
+  if (count < 2) return;
+  const std::size_t middle = count / 2;
+  sort_by_name(entries, scratch, middle, item);
+  sort_by_name(entries + middle, scratch, count - middle, item);
+  std::size_t left = 0, right = middle;
+  for (std::size_t out = 0; out < count; ++out) {
+    const bool right_first =
+        left == middle ||
+        (right < count && entry_name(item, entries[right]) < entry_name(item, entries[left]));
+    scratch[out] = right_first ? entries[right++] : entries[left++];
   }
-}
-
-bool is_extended(const GeneratedWhereClause& clause, std::size_t predicate) {
-  for (std::uint32_t extended : clause.extended) {
-    if (extended == predicate) return true;
-  }
-  return false;
+  for (std::size_t i = 0; i < count; ++i) entries[i] = scratch[i];
 }
 
 void append_display_bound(TokenStream& out) {
@@ -68,45 +54,50 @@ void append_display_bound(TokenStream& out) {
 }  // namespace
 
 GeneratedWhereClause generate_where_clause(const ItemInput& item) {
-  const Vector<WherePredicate>& own = own_predicates(item);
+  const Vector<WherePredicate>& own = item.where_clause.predicates;
   const Vector<GenericParam>& params = item.generics.params;
   GeneratedWhereClause clause;
   clause.item = &item;
+  clause.extended.resize(own.size());
 
-  Vector<std::uint32_t> parameters;
+  Vector<std::uint32_t> entries;
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (params[i].kind != GenericParamKind::Type || params[i].name.empty()) continue;
-    parameters.push_back(static_cast<std::uint32_t>(i));
+    entries.push_back(static_cast<std::uint32_t>(i));
   }
-  Vector<std::uint32_t> predicates;
   for (std::size_t i = 0; i < own.size(); ++i) {
     if (own[i].kind != PredicateKind::Type || own[i].bare_ident == kNone) continue;
-    predicates.push_back(static_cast<std::uint32_t>(i));
+    entries.push_back(static_cast<std::uint32_t>(params.size() + i));
   }
-  sort_by_name(parameters, item, parameter_name);
-  sort_by_name(predicates, item, predicate_name);
+  Vector<std::uint32_t> scratch(entries.size());
+  sort_by_name(entries.data(), scratch.data(), entries.size(), item);
 
-  // Both lists in name order: each parameter meets the predicates on its
-  // name in one walk.
-  std::size_t p = 0;
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    const StringView name = parameter_name(item, parameters[i]);
-    // Of two parameters with one name the later one decides.
-    if (i + 1 < parameters.size() && parameter_name(item, parameters[i + 1]) == name) continue;
-    const GenericParam& param = params[parameters[i]];
-    while (p < predicates.size() && predicate_name(item, predicates[p]) < name) ++p;
-    // The predicates on this name are those from `p` to `end`.
-    std::size_t end = p;
-    bool bounded = has_trait_bound(param.bounds);
-    while (end < predicates.size() && predicate_name(item, predicates[end]) == name) {
-      bounded = bounded || has_trait_bound(own[predicates[end]].bounds);
-      ++end;
+  // In name order each name is one run of entries: its parameters in
+  // declaration order, then its predicates in the clause's order.
+  std::size_t end = 0;
+  for (std::size_t begin = 0; begin < entries.size(); begin = end) {
+    const StringView name = entry_name(item, entries[begin]);
+    const GenericParam* param = nullptr;
+    std::size_t first_predicate = own.size();
+    bool bounded = false;
+    for (end = begin; end < entries.size() && entry_name(item, entries[end]) == name; ++end) {
+      const std::uint32_t entry = entries[end];
+      if (entry < params.size()) {
+        // Of two parameters with one name the later one decides.
+        param = &params[entry];
+        bounded = has_trait_bound(param->bounds);
+        continue;
+      }
+      const std::size_t predicate = entry - params.size();
+      if (first_predicate == own.size()) first_predicate = predicate;
+      bounded = bounded || has_trait_bound(own[predicate].bounds);
     }
-    if (bounded) continue;
-    if (end > p) {
-      clause.extended.push_back(predicates[p]);
+    // A run without a parameter holds predicates on another type's name.
+    if (param == nullptr || bounded) continue;
+    if (first_predicate < own.size()) {
+      clause.extended[first_predicate] = 1;
     } else {
-      clause.added.push_back(param.name.begin);
+      clause.added.push_back(param->name.begin);
     }
   }
   return clause;
@@ -115,7 +106,7 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
 void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
   const ItemInput& item = *clause.item;
   const TokenStream& src = *item.tokens;
-  const Vector<WherePredicate>& own = own_predicates(item);
+  const Vector<WherePredicate>& own = item.where_clause.predicates;
   if (own.empty() && clause.added.empty()) return;
   if (item.where_clause.where_keyword != kNone) {
     out.append_tree(src, item.where_clause.where_keyword);
@@ -125,7 +116,7 @@ void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
   for (std::size_t i = 0; i < own.size(); ++i) {
     const WherePredicate& predicate = own[i];
     out.append_range(src, predicate.tokens.begin, predicate.tokens.end);
-    if (is_extended(clause, i)) {
+    if (clause.extended[i] != 0) {
       // The item's last token was joint with whatever followed it there
       // (`T:;` lexes a joint `:`); before the added `::core` it would glue
       // into `::` and break the clause.

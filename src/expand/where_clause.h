@@ -15,7 +15,8 @@ namespace tellwise {
 // predicates are copied as written when the clause is appended.
 struct GeneratedWhereClause {
   const ItemInput* item = nullptr;  // not owned
-  // Positions in the item's own predicates that gain `+ Display`.
+  // One flag per predicate of the item's own clause, in order: 1 for those
+  // that gain `+ Display`.
   Vector<std::uint32_t> extended;
   // The name tokens of the parameters that gain a predicate of their own,
   // `T: ::core::fmt::Display`, in the order they are appended.
