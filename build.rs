@@ -857,23 +857,28 @@ fn not_found(os_error: usize) -> bool {
 // cl.exe writes its messages) going to the line's log. The `Command` is
 // never dropped, nor is a `Child`: their drop code (the environment map's,
 // the pipes') cost more to compile than the script's whole jobserver, and
-// the few bytes they hold go when the script exits.
+// the few bytes they hold go when the script exits. No `File` is dropped
+// either (see NEVER_CLOSED): the log goes into the command as soon as it is
+// open, with no call in between that could unwind past it.
 fn start(line: &[OsString]) -> std::io::Result<Child> {
-    let log = match File::create(Path::new(line[0].as_os_str())) {
-        Ok(log) => log,
-        Err(e) => return Err(e),
-    };
-    let stdout = match log.try_clone() {
-        Ok(out) => Stdio::from(out),
-        Err(_) => Stdio::null(),
-    };
-    let mut command = ManuallyDrop::new(Command::new(line[1].as_os_str()));
+    let mut kept = ManuallyDrop::new(Command::new(line[1].as_os_str()));
+    let command: &mut Command = &mut kept;
     let mut w = 2;
     while w < line.len() {
         command.arg(line[w].as_os_str());
         w += 1;
     }
-    command.stdout(stdout).stderr(Stdio::from(log)).spawn()
+    let log = match File::create(Path::new(line[0].as_os_str())) {
+        Ok(log) => ManuallyDrop::new(log),
+        Err(e) => return Err(e),
+    };
+    // The error is bound, not matched by `_`: so it is moved out and the
+    // `Result` as a whole, a file inside, has nothing left to drop.
+    match log.try_clone() {
+        Ok(out) => command.stdout(Stdio::from(out)),
+        Err(_unused) => command.stdout(Stdio::null()),
+    };
+    command.stderr(Stdio::from(ManuallyDrop::into_inner(log))).spawn()
 }
 
 // Copies the log of line `i` of `batch` to standard error.
@@ -939,8 +944,13 @@ const NO_JOB: usize = 258;
 // descriptors outside Linux) every line of a batch runs at once: a batch of
 // units has NUM_JOBS lines, as cargo's `-j`.
 struct Jobserver {
-    pipe: Option<File>,
+    pipe: Option<ManuallyDrop<File>>,
 }
+
+// NEVER_CLOSED: the script's files (the logs, the jobserver's pipe) are
+// never dropped but closed by the system as the script exits: a `File`'s
+// drop code brings in std's check that its descriptor is open, and with it
+// the formatting machinery that check reports through.
 
 impl Jobserver {
     #[cfg(unix)]
@@ -977,7 +987,7 @@ impl Jobserver {
     fn acquire(&self) -> usize {
         let mut byte = [0u8];
         match &self.pipe {
-            Some(pipe) => match (&*pipe).read(&mut byte) {
+            Some(pipe) => match (&**pipe).read(&mut byte) {
                 Ok(1) => byte[0] as usize,
                 _ => NO_JOB,
             },
@@ -990,7 +1000,7 @@ impl Jobserver {
     fn release(&self, token: usize) {
         if let Some(pipe) = &self.pipe {
             if token < OWN_JOB {
-                let _ = (&*pipe).write(&[token as u8]);
+                let _ = (&**pipe).write(&[token as u8]);
             }
         }
     }
@@ -1013,9 +1023,10 @@ fn last_value<'a>(flags: &'a str, option: &str) -> &'a str {
     }
 }
 
-// `path` opened for reading and writing without blocking, if it is a pipe.
+// `path` opened for reading and writing without blocking, if it is a pipe
+// (told before opening it, so that no other file is opened and closed).
 #[cfg(unix)]
-fn open_pipe(path: &str) -> Option<File> {
+fn open_pipe(path: &str) -> Option<ManuallyDrop<File>> {
     use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
     #[cfg(all(target_os = "linux", any(target_arch = "mips", target_arch = "mips64")))]
     const O_NONBLOCK: i32 = 0x80;
@@ -1032,13 +1043,14 @@ fn open_pipe(path: &str) -> Option<File> {
     if path.is_empty() {
         return None;
     }
-    let file = match fs::OpenOptions::new().read(true).write(true).custom_flags(O_NONBLOCK).open(Path::new(OsStr::new(path))) {
-        Ok(file) => file,
-        Err(_) => return None,
-    };
-    match file.metadata() {
-        Ok(m) if m.file_type().is_fifo() => Some(file),
-        _ => None,
+    let path = Path::new(OsStr::new(path));
+    match fs::metadata(path) {
+        Ok(m) if m.file_type().is_fifo() => {}
+        _ => return None,
+    }
+    match fs::OpenOptions::new().read(true).write(true).custom_flags(O_NONBLOCK).open(path) {
+        Ok(file) => Some(ManuallyDrop::new(file)),
+        Err(_unused) => None,
     }
 }
 
