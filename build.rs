@@ -185,9 +185,10 @@ impl Toolchain {
     }
 
     // The user's flags, then the negation of each instrumentation among
-    // them, once each.
+    // them, once each. (The negations are collected as words of one text:
+    // like the user's, they hold no white space.)
     fn push_user_flags(&self, flags: &mut Vec<OsString>, user: &str) {
-        let mut negations: Vec<OsString> = Vec::new();
+        let mut negations = String::new();
         let mut at = 0;
         loop {
             let word = next_word(user, &mut at);
@@ -198,14 +199,22 @@ impl Toolchain {
                 if holds(GNU_UNNEGATABLE, word) {
                     continue;
                 }
-                let negation = OsString::from(gnu_negation(word));
-                if !negation.is_empty() && !holds_os(&negations, &negation) {
-                    negations.push(negation);
+                let negation = gnu_negation(word);
+                if !negation.is_empty() && !list_holds(&negations, b' ', &negation) {
+                    negations.push(' ');
+                    negations.push_str(&negation);
                 }
             }
             flags.push(OsString::from(word));
         }
-        flags.append(&mut negations);
+        let mut at = 0;
+        loop {
+            let negation = next_word(&negations, &mut at);
+            if negation.is_empty() {
+                break;
+            }
+            flags.push(OsString::from(negation));
+        }
     }
 
     fn object_extension(&self) -> &'static str {
@@ -402,7 +411,7 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<us
         };
         let mut path = String::from(prefix);
         path.push_str(&entry.file_name().to_string_lossy());
-        let full = join(dir, &path[prefix.len()..]);
+        let full = join(dir, after(&path, prefix.len()));
         let (is_dir, size) = match fs::metadata(Path::new(full.as_os_str())) {
             Ok(m) => (m.is_dir(), m.len() as usize),
             Err(_) => continue,
@@ -433,7 +442,7 @@ fn list_holds(list: &str, separator: u8, word: &str) -> bool {
     let mut end = 0;
     while end <= bytes.len() {
         if end == bytes.len() || bytes[end] == separator {
-            if &bytes[start..end] == word.as_bytes() {
+            if bytes[start..end] == *word.as_bytes() {
                 return true;
             }
             start = end + 1;
@@ -470,17 +479,6 @@ fn holds(list: &[&str], word: &str) -> bool {
     false
 }
 
-fn holds_os(list: &[OsString], word: &OsString) -> bool {
-    let mut i = 0;
-    while i < list.len() {
-        if list[i] == *word {
-            return true;
-        }
-        i += 1;
-    }
-    false
-}
-
 fn push_all(flags: &mut Vec<OsString>, list: &[&str]) {
     let mut i = 0;
     while i < list.len() {
@@ -489,12 +487,19 @@ fn push_all(flags: &mut Vec<OsString>, list: &[&str]) {
     }
 }
 
+// `text` from byte `start` on. Text and bytes are only ever sliced by a
+// `start..end` range, so that std's indexing code is compiled for one kind
+// of range.
+fn after(text: &str, start: usize) -> &str {
+    &text[start..text.len()]
+}
+
 fn starts_with(text: &str, prefix: &str) -> bool {
-    text.len() >= prefix.len() && text.as_bytes()[..prefix.len()] == *prefix.as_bytes()
+    text.len() >= prefix.len() && text.as_bytes()[0..prefix.len()] == *prefix.as_bytes()
 }
 
 fn ends_with(text: &str, suffix: &str) -> bool {
-    text.len() >= suffix.len() && text.as_bytes()[text.len() - suffix.len()..] == *suffix.as_bytes()
+    text.len() >= suffix.len() && text.as_bytes()[text.len() - suffix.len()..text.len()] == *suffix.as_bytes()
 }
 
 // `text` without white space at either end.
@@ -591,12 +596,12 @@ fn gnu_negation(word: &str) -> String {
         if !starts_with(word, flag) {
             continue;
         }
-        let rest = &word[flag.len()..];
+        let rest = after(word, flag.len());
         if !rest.is_empty() && !starts_with(rest, "=") {
             continue;
         }
         if negation.is_empty() {
-            return concat(&["-fno-", &word[2..]]);
+            return concat(&["-fno-", after(word, 2)]);
         }
         return String::from(negation);
     }
@@ -641,7 +646,7 @@ fn program_name(words: &[OsString]) -> String {
     };
     file.make_ascii_lowercase();
     if ends_with(&file, ".exe") {
-        file.truncate(file.len() - 4);
+        return String::from(&file[0..file.len() - 4]);
     }
     file
 }
@@ -883,8 +888,9 @@ fn start(line: &[OsString]) -> std::io::Result<Child> {
 
 // Copies the log of line `i` of `batch` to standard error.
 fn show_log(batch: &Batch, i: usize) {
-    let log = fs::read(Path::new(batch.line(i)[0].as_os_str())).unwrap_or_default();
-    let _ = std::io::stderr().write_all(&log);
+    if let Ok(log) = fs::read(Path::new(batch.line(i)[0].as_os_str())) {
+        let _ = std::io::stderr().write_all(&log);
+    }
 }
 
 // MSVC reports its language level in `_MSVC_LANG`: its `__cplusplus` stays
@@ -962,13 +968,14 @@ impl Jobserver {
         }
         let mut path = String::new();
         if starts_with(auth, "fifo:") {
-            path.push_str(&auth[5..]);
+            path.push_str(after(auth, 5));
         } else if cfg!(target_os = "linux") {
             let mut comma = 0;
             while comma < auth.len() && auth.as_bytes()[comma] != b',' {
                 comma += 1;
             }
-            let (read_fd, write_fd) = (number(&auth[..comma]), number(auth.get(comma + 1..).unwrap_or("")));
+            let read_fd = number(&auth[0..comma]);
+            let write_fd = if comma < auth.len() { number(after(auth, comma + 1)) } else { NONE };
             if read_fd != NONE && write_fd != NONE {
                 path.push_str("/proc/self/fd/");
                 push_number(&mut path, read_fd);
@@ -1018,7 +1025,7 @@ fn last_value<'a>(flags: &'a str, option: &str) -> &'a str {
             return found;
         }
         if starts_with(word, option) {
-            found = &word[option.len()..];
+            found = after(word, option.len());
         }
     }
 }
