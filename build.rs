@@ -41,11 +41,23 @@ use std::process::{self, Child, Command, Stdio};
 // meaning: C++17, exceptions on, optimised in every profile (the derive runs
 // inside each user's compiler), quiet, one object per unit.
 
-enum Family {
-    // GCC, Clang, Apple Clang, MinGW: `c++`, `g++`, `clang++`, ...
-    Gnu,
-    // `cl.exe` and `clang-cl`.
-    Msvc,
+struct Family {
+    // Before the user's flags, and after them.
+    flags: &'static [&'static str],
+    last_flags: &'static [&'static str],
+    // The options naming the include folder, compiling a file and its
+    // object.
+    include: &'static str,
+    compile: &'static str,
+    output: &'static str,
+    // The flags checking a file for C++17 without compiling it.
+    syntax_check: &'static [&'static str],
+    object_extension: &'static str,
+    install_hint: &'static str,
+    // MSVC's options take their value glued to them (`/Fo` + path), GNU's
+    // as the next word; only MSVC's name a C runtime, only GNU's can ask
+    // for instrumentation or position-independent code.
+    msvc: bool,
 }
 
 // -Og rather than -O1 or -O2: on GCC it builds the core in about two thirds
@@ -98,6 +110,32 @@ const GNU_INSTALL_HINT: &str = "install a C++17 compiler (e.g. `apt-get install 
 const MSVC_INSTALL_HINT: &str =
     "install the Visual Studio C++ build tools and build from a developer prompt, or set CXX to a C++17 compiler";
 
+// GCC, Clang, Apple Clang, MinGW: `c++`, `g++`, `clang++`, ...
+const GNU: Family = Family {
+    flags: GNU_FLAGS,
+    last_flags: GNU_LAST_FLAGS,
+    include: "-I",
+    compile: "-c",
+    output: "-o",
+    syntax_check: &["-std=c++17", "-fsyntax-only"],
+    object_extension: ".o",
+    install_hint: GNU_INSTALL_HINT,
+    msvc: false,
+};
+
+// `cl.exe` and `clang-cl`.
+const MSVC: Family = Family {
+    flags: MSVC_FLAGS,
+    last_flags: MSVC_LAST_FLAGS,
+    include: "/I",
+    compile: "/c",
+    output: "/Fo",
+    syntax_check: &["/nologo", "/std:c++17", "/Zs"],
+    object_extension: ".obj",
+    install_hint: MSVC_INSTALL_HINT,
+    msvc: true,
+};
+
 // What the build script knows of the target, from cargo's variables.
 struct Target {
     triple: String,
@@ -129,7 +167,7 @@ impl Target {
 
 // The compiler, its family and the archiver, each command as its words.
 struct Toolchain {
-    family: Family,
+    family: &'static Family,
     cxx: Vec<OsString>,
     ar: Vec<OsString>,
 }
@@ -139,7 +177,7 @@ impl Toolchain {
         let default_cxx = if target.is_msvc() { "cl.exe" } else { "c++" };
         let cxx = split_command(tool_var("CXX", &target.triple), default_cxx);
         let compiler = program_name(&cxx);
-        let family = if compiler == "cl" || compiler == "clang-cl" { Family::Msvc } else { Family::Gnu };
+        let family = if compiler == "cl" || compiler == "clang-cl" { &MSVC } else { &GNU };
         // The archive format follows the target: the MSVC linker reads lib.exe's.
         let default_ar = if !target.is_msvc() {
             "ar"
@@ -154,33 +192,20 @@ impl Toolchain {
 
     // The flags of every compiler run, before the input and the output.
     fn flags(&self, target: &Target, include: &OsStr) -> Vec<OsString> {
+        let family = self.family;
         let mut flags: Vec<OsString> = Vec::new();
-        match self.family {
-            Family::Gnu => {
-                push_all(&mut flags, GNU_FLAGS);
-                if target.os != "windows" {
-                    push_all(&mut flags, GNU_PIC_FLAGS);
-                }
-                flags.push(OsString::from("-I"));
-                flags.push(include.to_os_string());
-            }
-            Family::Msvc => {
-                push_all(&mut flags, MSVC_FLAGS);
-                flags.push(OsString::from(if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT }));
-                flags.push(glued("/I", include));
-            }
+        push_all(&mut flags, family.flags);
+        if family.msvc {
+            flags.push(OsString::from(if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT }));
+        } else if target.os != "windows" {
+            push_all(&mut flags, GNU_PIC_FLAGS);
         }
+        push_option(&mut flags, family, family.include, include);
         let user = tool_var("CXXFLAGS", &target.triple);
         if !user.is_empty() {
             self.push_user_flags(&mut flags, &user.to_string_lossy());
         }
-        push_all(
-            &mut flags,
-            match self.family {
-                Family::Gnu => GNU_LAST_FLAGS,
-                Family::Msvc => MSVC_LAST_FLAGS,
-            },
-        );
+        push_all(&mut flags, family.last_flags);
         flags
     }
 
@@ -195,7 +220,7 @@ impl Toolchain {
             if word.is_empty() {
                 break;
             }
-            if matches!(self.family, Family::Gnu) {
+            if !self.family.msvc {
                 if holds(GNU_UNNEGATABLE, word) {
                     continue;
                 }
@@ -207,21 +232,7 @@ impl Toolchain {
             }
             flags.push(OsString::from(word));
         }
-        let mut at = 0;
-        loop {
-            let negation = next_word(&negations, &mut at);
-            if negation.is_empty() {
-                break;
-            }
-            flags.push(OsString::from(negation));
-        }
-    }
-
-    fn object_extension(&self) -> &'static str {
-        match self.family {
-            Family::Gnu => ".o",
-            Family::Msvc => ".obj",
-        }
+        push_words(flags, &negations);
     }
 
     // The line compiling `input` to `object` with `flags`.
@@ -232,34 +243,16 @@ impl Toolchain {
             batch.words.push(flags[f].clone());
             f += 1;
         }
-        match self.family {
-            Family::Gnu => {
-                batch.push_text("-c");
-                batch.words.push(input.to_os_string());
-                batch.push_text("-o");
-                batch.words.push(object.to_os_string());
-            }
-            Family::Msvc => {
-                batch.push_text("/c");
-                batch.words.push(input.to_os_string());
-                batch.words.push(glued("/Fo", object));
-            }
-        }
+        batch.push_text(self.family.compile);
+        batch.words.push(input.to_os_string());
+        push_option(&mut batch.words, self.family, self.family.output, object);
         batch.end_line();
     }
 
     // The line checking `probe` for C++17 without compiling it.
     fn push_syntax_check(&self, batch: &mut Batch, log: OsString, probe: &OsStr) {
         batch.start_line(log, &self.cxx);
-        let check: &[&str] = match self.family {
-            Family::Gnu => &["-std=c++17", "-fsyntax-only"],
-            Family::Msvc => &["/nologo", "/std:c++17", "/Zs"],
-        };
-        let mut w = 0;
-        while w < check.len() {
-            batch.push_text(check[w]);
-            w += 1;
-        }
+        push_all(&mut batch.words, self.family.syntax_check);
         batch.words.push(probe.to_os_string());
         batch.end_line();
     }
@@ -282,13 +275,6 @@ impl Toolchain {
             o += 1;
         }
         batch.end_line();
-    }
-
-    fn install_hint(&self) -> &'static str {
-        match self.family {
-            Family::Gnu => GNU_INSTALL_HINT,
-            Family::Msvc => MSVC_INSTALL_HINT,
-        }
     }
 }
 
@@ -328,7 +314,7 @@ fn main() {
     while u < units.len() {
         let input = unit_file(&obj_dir, u, ".cc");
         write_file(&input, units[u].as_bytes(), true);
-        objects.push(unit_file(&obj_dir, u, tools.object_extension()));
+        objects.push(unit_file(&obj_dir, u, tools.family.object_extension));
         tools.push_compile(&mut compiles, unit_file(&obj_dir, u, ".log"), &flags, &input, &objects[u]);
         u += 1;
     }
@@ -479,6 +465,18 @@ fn holds(list: &[&str], word: &str) -> bool {
     false
 }
 
+// Each word of `text`, as next_word finds them.
+fn push_words(words: &mut Vec<OsString>, text: &str) {
+    let mut at = 0;
+    loop {
+        let word = next_word(text, &mut at);
+        if word.is_empty() {
+            return;
+        }
+        words.push(OsString::from(word));
+    }
+}
+
 fn push_all(flags: &mut Vec<OsString>, list: &[&str]) {
     let mut i = 0;
     while i < list.len() {
@@ -617,15 +615,7 @@ fn split_command(value: OsString, default: &str) -> Vec<OsString> {
         found.push(value);
         return found;
     }
-    let text = value.to_string_lossy();
-    let mut at = 0;
-    loop {
-        let word = next_word(&text, &mut at);
-        if word.is_empty() {
-            break;
-        }
-        found.push(OsString::from(word));
-    }
+    push_words(&mut found, &value.to_string_lossy());
     if found.is_empty() {
         found.push(OsString::from(default));
     }
@@ -649,6 +639,16 @@ fn program_name(words: &[OsString]) -> String {
         return String::from(&file[0..file.len() - 4]);
     }
     file
+}
+
+// `option` and its `value` as the `family` spells them.
+fn push_option(words: &mut Vec<OsString>, family: &Family, option: &str, value: &OsStr) {
+    if family.msvc {
+        words.push(glued(option, value));
+    } else {
+        words.push(OsString::from(option));
+        words.push(value.to_os_string());
+    }
 }
 
 // An MSVC-style option whose value is glued to it, as in `/Fo` + path.
@@ -906,7 +906,7 @@ const CXX17_PROBE: &str = "\
 fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsStr, jobserver: &Jobserver) -> ! {
     let cxx = name(&tools.cxx);
     if not_found(ran.os_error) {
-        fail(&concat(&["no C++ compiler `", &cxx, "` found; ", tools.install_hint()]));
+        fail(&concat(&["no C++ compiler `", &cxx, "` found; ", tools.family.install_hint]));
     }
     if ran.os_error != STARTED {
         fail(&concat(&["cannot run `", &cxx, "`: ", &error_text(ran.os_error)]));
@@ -917,7 +917,7 @@ fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsSt
         let mut check = Batch::new();
         tools.push_syntax_check(&mut check, join(obj_dir, "cxx17_probe.log"), &probe);
         if run(&check, jobserver).failed != NONE {
-            fail(&concat(&["`", &cxx, "` cannot compile C++17; ", tools.install_hint()]));
+            fail(&concat(&["`", &cxx, "` cannot compile C++17; ", tools.family.install_hint]));
         }
     }
     let input = unit_file(obj_dir, ran.failed, ".cc");
