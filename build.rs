@@ -280,28 +280,32 @@ impl Toolchain {
 
 fn main() {
     let root = env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR");
-    let out_dir = env::var_os("OUT_DIR").expect("OUT_DIR");
+    let out = env::var_os("OUT_DIR").expect("OUT_DIR");
+    // The folders as borrowed paths, each turned from its owner once.
+    let out_dir: &OsStr = &out;
     let target = Target::from_env();
-    let src = join(&root, "src");
+    let src_dir = join(&root, "src");
+    let src: &OsStr = &src_dir;
 
     // Everything in src/ is the crate: a file added anywhere in it is seen.
     cargo_line("rerun-if-changed=", &src.to_string_lossy());
     let mut sources = Vec::new();
     let mut sizes = Vec::new();
-    scan(&src, "", &mut sources, &mut sizes);
+    scan(src, "", &mut sources, &mut sizes);
     sort_paths(&mut sources, &mut sizes);
 
     // Checked first: a build that cannot give a loadable macro stops before
     // any work.
     let stdlib = cxx_stdlib(&target);
     let tools = Toolchain::find(&target);
-    let flags = tools.flags(&target, &src);
+    let flags = tools.flags(&target, src);
 
-    let obj_dir = join(&out_dir, "obj");
+    let obj_path = join(out_dir, "obj");
+    let obj_dir: &OsStr = &obj_path;
     // Objects of an earlier build must not reach the archive.
-    let _ = fs::remove_dir_all(Path::new(obj_dir.as_os_str()));
-    if let Err(e) = fs::create_dir_all(Path::new(obj_dir.as_os_str())) {
-        fail_on(&obj_dir, "cannot create ", &e);
+    let _ = fs::remove_dir_all(Path::new(obj_dir));
+    if let Err(e) = fs::create_dir_all(Path::new(obj_dir)) {
+        fail_on(obj_dir, "cannot create ", &e);
     }
     let units = plan_units(&sources, &sizes, jobs());
     let jobserver = Jobserver::from_env();
@@ -312,29 +316,30 @@ fn main() {
     let mut objects: Vec<OsString> = Vec::new();
     let mut u = 0;
     while u < units.len() {
-        let input = unit_file(&obj_dir, u, ".cc");
+        let input = unit_file(obj_dir, u, ".cc");
         write_file(&input, units[u].as_bytes(), true);
-        objects.push(unit_file(&obj_dir, u, tools.family.object_extension));
-        tools.push_compile(&mut compiles, unit_file(&obj_dir, u, ".log"), &flags, &input, &objects[u]);
+        let object = unit_file(obj_dir, u, tools.family.object_extension);
+        tools.push_compile(&mut compiles, unit_file(obj_dir, u, ".log"), &flags, &input, &object);
+        objects.push(object);
         u += 1;
     }
     let ran = run(&compiles, &jobserver);
     if ran.failed != NONE {
-        compile_failed(&tools, &ran, &compiles, &obj_dir, &jobserver);
+        compile_failed(&tools, &ran, &compiles, obj_dir, &jobserver);
     }
 
-    let archive = join(&out_dir, target.archive_name());
+    let archive = join(out_dir, target.archive_name());
     let _ = fs::remove_file(Path::new(archive.as_os_str()));
     let mut archiving = Batch::new();
-    tools.push_archive(&mut archiving, join(&obj_dir, "archive.log"), &archive, &objects);
+    tools.push_archive(&mut archiving, join(obj_dir, "archive.log"), &archive, &objects);
     let ran = run(&archiving, &jobserver);
     if ran.failed != NONE {
         let ar = name(&tools.ar);
         if ran.os_error != STARTED {
-            fail(&concat(&["cannot run the archiver `", &ar, "` (", &error_text(ran.os_error), "); install binutils or set AR"]));
+            fail(&["cannot run the archiver `", &ar, "` (", &error_text(ran.os_error), "); install binutils or set AR"]);
         }
         show_log(&archiving, 0);
-        fail(&concat(&["`", &ar, "` could not write ", &archive.to_string_lossy()]));
+        fail(&["`", &ar, "` could not write ", &archive.to_string_lossy()]);
     }
     cargo_line("rustc-link-search=native=", &out_dir.to_string_lossy());
     cargo_line("rustc-link-lib=static=tellwise_core", "");
@@ -352,12 +357,16 @@ fn cargo_line(key: &str, value: &str) {
 // here, so that no formatting machinery is compiled for them.
 fn concat(parts: &[&str]) -> String {
     let mut text = String::new();
+    push_parts(&mut text, parts);
+    text
+}
+
+fn push_parts(text: &mut String, parts: &[&str]) {
     let mut i = 0;
     while i < parts.len() {
         text.push_str(parts[i]);
         i += 1;
     }
-    text
 }
 
 // `dir` + the separator + `name`.
@@ -906,10 +915,10 @@ const CXX17_PROBE: &str = "\
 fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsStr, jobserver: &Jobserver) -> ! {
     let cxx = name(&tools.cxx);
     if not_found(ran.os_error) {
-        fail(&concat(&["no C++ compiler `", &cxx, "` found; ", tools.family.install_hint]));
+        fail(&["no C++ compiler `", &cxx, "` found; ", tools.family.install_hint]);
     }
     if ran.os_error != STARTED {
-        fail(&concat(&["cannot run `", &cxx, "`: ", &error_text(ran.os_error)]));
+        fail(&["cannot run `", &cxx, "`: ", &error_text(ran.os_error)]);
     }
     show_log(compiles, ran.failed);
     let probe = join(obj_dir, "cxx17_probe.cc");
@@ -917,11 +926,11 @@ fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsSt
         let mut check = Batch::new();
         tools.push_syntax_check(&mut check, join(obj_dir, "cxx17_probe.log"), &probe);
         if run(&check, jobserver).failed != NONE {
-            fail(&concat(&["`", &cxx, "` cannot compile C++17; ", tools.family.install_hint]));
+            fail(&["`", &cxx, "` cannot compile C++17; ", tools.family.install_hint]);
         }
     }
     let input = unit_file(obj_dir, ran.failed, ".cc");
-    fail(&concat(&["compiling ", &input.to_string_lossy(), " failed (compiler output above)"]))
+    fail(&["compiling ", &input.to_string_lossy(), " failed (compiler output above)"])
 }
 
 fn name(command: &[OsString]) -> String {
@@ -1111,7 +1120,7 @@ fn cxx_stdlib(target: &Target) -> String {
     if !value.is_empty() || usual.is_empty() {
         return value;
     }
-    fail(&concat(&[&name, " is empty, but the macro needs a C++ runtime; unset it or name one (", &name, "=", usual, ")"]))
+    fail(&[&name, " is empty, but the macro needs a C++ runtime; unset it or name one (", &name, "=", usual, ")"])
 }
 
 // What went wrong, as the system's error number: its message would bring
@@ -1134,10 +1143,14 @@ fn error_text(os_error: usize) -> String {
 }
 
 fn fail_on(path: &OsStr, what: &str, error: &std::io::Error) -> ! {
-    fail(&concat(&[what, &path.to_string_lossy(), ": ", &error_text(os_error(error))]))
+    fail(&[what, &path.to_string_lossy(), ": ", &error_text(os_error(error))])
 }
 
-fn fail(message: &str) -> ! {
-    let _ = std::io::stderr().write_all(concat(&["error: tellwise: ", message, "\n"]).as_bytes());
+// Stops the build with the message made of `parts`.
+fn fail(parts: &[&str]) -> ! {
+    let mut message = String::from("error: tellwise: ");
+    push_parts(&mut message, parts);
+    message.push_str("\n");
+    let _ = std::io::stderr().write_all(message.as_bytes());
     process::exit(1)
 }
