@@ -140,7 +140,8 @@ const MSVC: Family = Family {
 struct Target {
     triple: String,
     os: String,
-    env: String,
+    // Whether the target's environment is MSVC's.
+    msvc: bool,
     crt_static: bool,
 }
 
@@ -148,16 +149,15 @@ impl Target {
     fn from_env() -> Target {
         let features = var("CARGO_CFG_TARGET_FEATURE");
         let crt_static = list_holds(&features, b',', "crt-static");
-        Target { triple: var("TARGET"), os: var("CARGO_CFG_TARGET_OS"), env: var("CARGO_CFG_TARGET_ENV"), crt_static }
-    }
-
-    fn is_msvc(&self) -> bool {
-        self.env == "msvc" || (self.env.is_empty() && ends_with(&self.triple, "-msvc"))
+        let triple = var("TARGET");
+        let env = var("CARGO_CFG_TARGET_ENV");
+        let msvc = env == "msvc" || (env.is_empty() && ends_with(&triple, "-msvc"));
+        Target { triple, os: var("CARGO_CFG_TARGET_OS"), msvc, crt_static }
     }
 
     // The archive's file name where the target's linker looks for it.
     fn archive_name(&self) -> &'static str {
-        if self.is_msvc() {
+        if self.msvc {
             "tellwise_core.lib"
         } else {
             "libtellwise_core.a"
@@ -174,12 +174,12 @@ struct Toolchain {
 
 impl Toolchain {
     fn find(target: &Target) -> Toolchain {
-        let default_cxx = if target.is_msvc() { "cl.exe" } else { "c++" };
+        let default_cxx = if target.msvc { "cl.exe" } else { "c++" };
         let cxx = split_command(tool_var("CXX", &target.triple), default_cxx);
         let compiler = program_name(&cxx);
         let family = if compiler == "cl" || compiler == "clang-cl" { &MSVC } else { &GNU };
         // The archive format follows the target: the MSVC linker reads lib.exe's.
-        let default_ar = if !target.is_msvc() {
+        let default_ar = if !target.msvc {
             "ar"
         } else if starts_with(&compiler, "clang") {
             "llvm-lib"
@@ -404,9 +404,11 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<us
             Ok(entry) => entry,
             Err(_) => continue,
         };
+        let name = entry.file_name();
+        let name = name.to_string_lossy();
         let mut path = String::from(prefix);
-        path.push_str(&entry.file_name().to_string_lossy());
-        let full = join(dir, after(&path, prefix.len()));
+        path.push_str(&name);
+        let full = join(dir, &name);
         let (is_dir, size) = match fs::metadata(Path::new(full.as_os_str())) {
             Ok(m) => (m.is_dir(), m.len() as usize),
             Err(_) => continue,
@@ -414,7 +416,7 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<us
         if is_dir {
             path.push('/');
             scan(&full, &path, sources, sizes);
-        } else if ends_with(&path, ".cc") && !ends_with(&path, "/.cc") && path != ".cc" {
+        } else if name.len() > 3 && ends_with(&name, ".cc") {
             sources.push(path);
             sizes.push(size);
         }
@@ -1108,7 +1110,7 @@ fn path_before(a: &[u8], b: &[u8]) -> bool {
 fn cxx_stdlib(target: &Target) -> String {
     let usual = match target.os.as_str() {
         "macos" | "ios" | "freebsd" | "openbsd" | "netbsd" | "dragonfly" => "c++",
-        _ if target.is_msvc() => "",
+        _ if target.msvc => "",
         _ => "stdc++",
     };
     let mut name = String::new();
