@@ -292,7 +292,6 @@ fn main() {
     let mut sources = Vec::new();
     let mut sizes = Vec::new();
     scan(src, "", &mut sources, &mut sizes);
-    sort_paths(&mut sources, &mut sizes);
 
     // Checked first: a build that cannot give a loadable macro stops before
     // any work.
@@ -393,7 +392,9 @@ fn write_file(path: &OsStr, bytes: &[u8], needs: bool) -> bool {
 }
 
 // Collects the .cc files below `dir` with their sizes, as paths relative to
-// `src` spelt with `/` (as an #include spells them) after `prefix`.
+// `src` spelt with `/` (as an #include spells them) after `prefix`, each
+// inserted in path order (path_before) among those found so far: a few
+// dozen, where std's sorts would be generic code compiled here first.
 fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<usize>) {
     let entries = match fs::read_dir(Path::new(dir)) {
         Ok(entries) => entries,
@@ -417,8 +418,12 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<us
             path.push('/');
             scan(&full, &path, sources, sizes);
         } else if name.len() > 3 && ends_with(&name, ".cc") {
-            sources.push(path);
-            sizes.push(size);
+            let mut at = sources.len();
+            while at > 0 && path_before(path.as_bytes(), sources[at - 1].as_bytes()) {
+                at -= 1;
+            }
+            sources.insert(at, path);
+            sizes.insert(at, size);
         }
     }
 }
@@ -815,10 +820,13 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
     let mut live = 0;
     let mut own_job_free = true;
     let mut next = 0;
+    let lines = batch.ends.len();
     loop {
+        // Indexed as a slice: indexing a `Vec` is a call each time.
+        let started: &mut [Running] = &mut running;
         let mut r = 0;
-        while r < running.len() {
-            let process = &mut running[r];
+        while r < started.len() {
+            let process = &mut started[r];
             r += 1;
             if process.token == ENDED {
                 continue;
@@ -836,7 +844,7 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
             process.token = ENDED;
             live -= 1;
         }
-        while next < batch.ends.len() && ran.failed == NONE {
+        while next < lines && ran.failed == NONE {
             let token = if own_job_free { OWN_JOB } else { jobserver.acquire() };
             if token == NO_JOB {
                 break;
@@ -855,7 +863,7 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
             }
             next += 1;
         }
-        if live == 0 && (next == batch.ends.len() || ran.failed != NONE) {
+        if live == 0 && (next == lines || ran.failed != NONE) {
             return ran;
         }
         std::thread::sleep(std::time::Duration::from_millis(5));
@@ -1069,22 +1077,6 @@ fn open_pipe(path: &str) -> Option<ManuallyDrop<File>> {
     match fs::OpenOptions::new().read(true).write(true).custom_flags(O_NONBLOCK).open(path) {
         Ok(file) => Some(ManuallyDrop::new(file)),
         Err(_unused) => None,
-    }
-}
-
-// Sorts a few dozen paths, and their sizes with them, with an insertion
-// sort (the standard library's sorts are generic code that rustc would
-// compile here first), in the order of their parts: `a/b.cc` before `a.cc`.
-fn sort_paths(paths: &mut [String], sizes: &mut [usize]) {
-    let mut i = 1;
-    while i < paths.len() {
-        let mut j = i;
-        while j > 0 && path_before(paths[j].as_bytes(), paths[j - 1].as_bytes()) {
-            paths.swap(j, j - 1);
-            sizes.swap(j, j - 1);
-            j -= 1;
-        }
-        i += 1;
     }
 }
 
