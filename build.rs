@@ -95,7 +95,7 @@ const GNU_INSTRUMENTATION: &[(&str, &str)] = &[
 ];
 // `--coverage` is left out of the user's flags instead: neither compiler
 // lets a later flag turn it off.
-const GNU_UNNEGATABLE: &[&str] = &["--coverage", "-coverage"];
+const GNU_UNNEGATABLE: &str = "--coverage -coverage";
 
 // /O1 is MSVC's cheaper optimisation level, the nearest to -Og; /Gy (in it)
 // is its -ffunction-sections. Sources are UTF-8.
@@ -154,15 +154,6 @@ impl Target {
         let msvc = env == "msvc" || (env.is_empty() && ends_with(&triple, "-msvc"));
         Target { triple, os: var("CARGO_CFG_TARGET_OS"), msvc, crt_static }
     }
-
-    // The archive's file name where the target's linker looks for it.
-    fn archive_name(&self) -> &'static str {
-        if self.msvc {
-            "tellwise_core.lib"
-        } else {
-            "libtellwise_core.a"
-        }
-    }
 }
 
 // The compiler, its family and the archiver, each command as its words.
@@ -200,7 +191,7 @@ impl Toolchain {
         } else if target.os != "windows" {
             push_all(&mut flags, GNU_PIC_FLAGS);
         }
-        push_option(&mut flags, family, family.include, include);
+        push_option(&mut flags, family.include, include, family.msvc);
         let user = tool_var("CXXFLAGS", &target.triple);
         if !user.is_empty() {
             self.push_user_flags(&mut flags, &user.to_string_lossy());
@@ -221,7 +212,7 @@ impl Toolchain {
                 break;
             }
             if !self.family.msvc {
-                if holds(GNU_UNNEGATABLE, word) {
+                if list_holds(GNU_UNNEGATABLE, b' ', word) {
                     continue;
                 }
                 let negation = gnu_negation(word);
@@ -245,7 +236,7 @@ impl Toolchain {
         }
         batch.push_text(self.family.compile);
         batch.words.push(input.to_os_string());
-        push_option(&mut batch.words, self.family, self.family.output, object);
+        push_option(&mut batch.words, self.family.output, object, self.family.msvc);
         batch.end_line();
     }
 
@@ -264,7 +255,7 @@ impl Toolchain {
         let archiver = program_name(&self.ar);
         if archiver == "lib" || archiver == "llvm-lib" {
             batch.push_text("/nologo");
-            batch.words.push(glued("/OUT:", archive));
+            push_option(&mut batch.words, "/OUT:", archive, true);
         } else {
             batch.push_text("crs");
             batch.words.push(archive.to_os_string());
@@ -327,7 +318,8 @@ fn main() {
         compile_failed(&tools, &ran, &compiles, obj_dir, &jobserver);
     }
 
-    let archive = join(out_dir, target.archive_name());
+    // The archive's file name where the target's linker looks for it.
+    let archive = join(out_dir, if target.msvc { "tellwise_core.lib" } else { "libtellwise_core.a" });
     let _ = fs::remove_file(Path::new(archive.as_os_str()));
     let mut archiving = Batch::new();
     tools.push_archive(&mut archiving, join(obj_dir, "archive.log"), &archive, &objects);
@@ -349,17 +341,13 @@ fn main() {
 
 // Prints the instruction `cargo:` + `key` + `value` for cargo.
 fn cargo_line(key: &str, value: &str) {
-    let _ = std::io::stdout().write_all(concat(&["cargo:", key, value, "\n"]).as_bytes());
+    let mut line = String::from("cargo:");
+    push_parts(&mut line, &[key, value, "\n"]);
+    let _ = std::io::stdout().write_all(line.as_bytes());
 }
 
-// The parts, one after the other: every message and name is put together
-// here, so that no formatting machinery is compiled for them.
-fn concat(parts: &[&str]) -> String {
-    let mut text = String::new();
-    push_parts(&mut text, parts);
-    text
-}
-
+// The parts, one after the other, after `text`: every message and name is
+// put together here, so that no formatting machinery is compiled for them.
 fn push_parts(text: &mut String, parts: &[&str]) {
     let mut i = 0;
     while i < parts.len() {
@@ -468,17 +456,6 @@ fn next_word<'a>(text: &'a str, at: &mut usize) -> &'a str {
     }
     *at = end;
     &text[start..end]
-}
-
-fn holds(list: &[&str], word: &str) -> bool {
-    let mut i = 0;
-    while i < list.len() {
-        if list[i] == word {
-            return true;
-        }
-        i += 1;
-    }
-    false
 }
 
 // Each word of `text`, as next_word finds them.
@@ -615,7 +592,9 @@ fn gnu_negation(word: &str) -> String {
             continue;
         }
         if negation.is_empty() {
-            return concat(&["-fno-", after(word, 2)]);
+            let mut negation = String::from("-fno-");
+            negation.push_str(after(word, 2));
+            return negation;
         }
         return String::from(negation);
     }
@@ -657,21 +636,17 @@ fn program_name(words: &[OsString]) -> String {
     file
 }
 
-// `option` and its `value` as the `family` spells them.
-fn push_option(words: &mut Vec<OsString>, family: &Family, option: &str, value: &OsStr) {
-    if family.msvc {
-        words.push(glued(option, value));
+// `option` and its `value`, `glued` in one word as MSVC-style options take
+// them (`/Fo` + path), else as two.
+fn push_option(words: &mut Vec<OsString>, option: &str, value: &OsStr, glued: bool) {
+    let mut word = OsString::from(option);
+    if glued {
+        word.push(value);
+        words.push(word);
     } else {
-        words.push(OsString::from(option));
+        words.push(word);
         words.push(value.to_os_string());
     }
-}
-
-// An MSVC-style option whose value is glued to it, as in `/Fo` + path.
-fn glued(option: &str, path: &OsStr) -> OsString {
-    let mut arg = OsString::from(option);
-    arg.push(path);
-    arg
 }
 
 fn jobs() -> usize {
@@ -870,12 +845,6 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
     }
 }
 
-// Whether a process could not start for want of its program: ENOENT, or
-// on Windows ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND, as
-// `ErrorKind::NotFound` would say, without its decoder compiled here.
-fn not_found(os_error: usize) -> bool {
-    os_error == 2 || (os_error == 3 && cfg!(windows))
-}
 
 // Starts one line of a batch, its output (standard output too, where
 // cl.exe writes its messages) going to the line's log. The `Command` is
@@ -924,7 +893,10 @@ const CXX17_PROBE: &str = "\
 // one-line hint, anything else shows the compiler's own messages.
 fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsStr, jobserver: &Jobserver) -> ! {
     let cxx = name(&tools.cxx);
-    if not_found(ran.os_error) {
+    // A program that could not start for want of its file: ENOENT, or on
+    // Windows ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND, as
+    // `ErrorKind::NotFound` would say, without its decoder compiled here.
+    if ran.os_error == 2 || (ran.os_error == 3 && cfg!(windows)) {
         fail(&["no C++ compiler `", &cxx, "` found; ", tools.family.install_hint]);
     }
     if ran.os_error != STARTED {
