@@ -39,19 +39,21 @@ use std::process::{self, Child, Command, Stdio};
 
 // The two compiler families, each with its own command line of the same
 // meaning: C++17, exceptions on, optimised in every profile (the derive runs
-// inside each user's compiler), quiet, one object per unit.
+// inside each user's compiler), quiet, one object per unit. A list of
+// flags is a text of words, as a user's CXXFLAGS are: no flag here holds
+// white space.
 
 struct Family {
     // Before the user's flags, and after them.
-    flags: &'static [&'static str],
-    last_flags: &'static [&'static str],
+    flags: &'static str,
+    last_flags: &'static str,
     // The options naming the include folder, compiling a file and its
     // object.
     include: &'static str,
     compile: &'static str,
     output: &'static str,
     // The flags checking a file for C++17 without compiling it.
-    syntax_check: &'static [&'static str],
+    syntax_check: &'static str,
     object_extension: &'static str,
     install_hint: &'static str,
     // MSVC's options take their value glued to them (`/Fo` + path), GNU's
@@ -63,19 +65,13 @@ struct Family {
 // -Og rather than -O1 or -O2: on GCC it builds the core in about two thirds
 // of the time of -O1 (which every clean build pays), while a derive stays
 // well under a millisecond (Clang treats -Og as -O1).
-const GNU_FLAGS: &[&str] = &[
-    "-std=c++17",
-    "-Og",
-    "-fvisibility=hidden",
-    "-fvisibility-inlines-hidden",
-    "-ffunction-sections",
-    "-fdata-sections",
-];
+const GNU_FLAGS: &str =
+    "-std=c++17 -Og -fvisibility=hidden -fvisibility-inlines-hidden -ffunction-sections -fdata-sections";
 // Position-independent code, which Windows has no use for.
-const GNU_PIC_FLAGS: &[&str] = &["-fPIC"];
+const GNU_PIC_FLAGS: &str = "-fPIC";
 // After the user's flags: an LTO object holds no machine code, and the macro
 // library linked from it would lack the entry.
-const GNU_LAST_FLAGS: &[&str] = &["-fno-lto"];
+const GNU_LAST_FLAGS: &str = "-fno-lto";
 
 // Instrumentation in the user's flags, each with the flag that turns it off
 // again after them: the macro library is loaded by the compiler, which has
@@ -99,12 +95,12 @@ const GNU_UNNEGATABLE: &str = "--coverage -coverage";
 
 // /O1 is MSVC's cheaper optimisation level, the nearest to -Og; /Gy (in it)
 // is its -ffunction-sections. Sources are UTF-8.
-const MSVC_FLAGS: &[&str] = &["/nologo", "/std:c++17", "/EHsc", "/O1", "/utf-8"];
+const MSVC_FLAGS: &str = "/nologo /std:c++17 /EHsc /O1 /utf-8";
 // The C runtime the Rust side links: dynamic unless `crt-static`.
 const MSVC_DYNAMIC_CRT: &str = "/MD";
 const MSVC_STATIC_CRT: &str = "/MT";
 // No whole-program optimisation, for the same reason as -fno-lto.
-const MSVC_LAST_FLAGS: &[&str] = &["/GL-"];
+const MSVC_LAST_FLAGS: &str = "/GL-";
 
 const GNU_INSTALL_HINT: &str = "install a C++17 compiler (e.g. `apt-get install g++`) or set CXX to one";
 const MSVC_INSTALL_HINT: &str =
@@ -117,7 +113,7 @@ const GNU: Family = Family {
     include: "-I",
     compile: "-c",
     output: "-o",
-    syntax_check: &["-std=c++17", "-fsyntax-only"],
+    syntax_check: "-std=c++17 -fsyntax-only",
     object_extension: ".o",
     install_hint: GNU_INSTALL_HINT,
     msvc: false,
@@ -130,7 +126,7 @@ const MSVC: Family = Family {
     include: "/I",
     compile: "/c",
     output: "/Fo",
-    syntax_check: &["/nologo", "/std:c++17", "/Zs"],
+    syntax_check: "/nologo /std:c++17 /Zs",
     object_extension: ".obj",
     install_hint: MSVC_INSTALL_HINT,
     msvc: true,
@@ -185,18 +181,18 @@ impl Toolchain {
     fn flags(&self, target: &Target, include: &OsStr) -> Vec<OsString> {
         let family = self.family;
         let mut flags: Vec<OsString> = Vec::new();
-        push_all(&mut flags, family.flags);
+        push_words(&mut flags, family.flags);
         if family.msvc {
-            flags.push(OsString::from(if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT }));
+            push_words(&mut flags, if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT });
         } else if target.os != "windows" {
-            push_all(&mut flags, GNU_PIC_FLAGS);
+            push_words(&mut flags, GNU_PIC_FLAGS);
         }
         push_option(&mut flags, family.include, include, family.msvc);
         let user = tool_var("CXXFLAGS", &target.triple);
         if !user.is_empty() {
             self.push_user_flags(&mut flags, &user.to_string_lossy());
         }
-        push_all(&mut flags, family.last_flags);
+        push_words(&mut flags, family.last_flags);
         flags
     }
 
@@ -234,7 +230,7 @@ impl Toolchain {
             batch.words.push(flags[f].clone());
             f += 1;
         }
-        batch.push_text(self.family.compile);
+        push_words(&mut batch.words, self.family.compile);
         batch.words.push(input.to_os_string());
         push_option(&mut batch.words, self.family.output, object, self.family.msvc);
         batch.end_line();
@@ -243,7 +239,7 @@ impl Toolchain {
     // The line checking `probe` for C++17 without compiling it.
     fn push_syntax_check(&self, batch: &mut Batch, log: OsString, probe: &OsStr) {
         batch.start_line(log, &self.cxx);
-        push_all(&mut batch.words, self.family.syntax_check);
+        push_words(&mut batch.words, self.family.syntax_check);
         batch.words.push(probe.to_os_string());
         batch.end_line();
     }
@@ -254,10 +250,10 @@ impl Toolchain {
         batch.start_line(log, &self.ar);
         let archiver = program_name(&self.ar);
         if archiver == "lib" || archiver == "llvm-lib" {
-            batch.push_text("/nologo");
+            push_words(&mut batch.words, "/nologo");
             push_option(&mut batch.words, "/OUT:", archive, true);
         } else {
-            batch.push_text("crs");
+            push_words(&mut batch.words, "crs");
             batch.words.push(archive.to_os_string());
         }
         let mut o = 0;
@@ -467,14 +463,6 @@ fn push_words(words: &mut Vec<OsString>, text: &str) {
             return;
         }
         words.push(OsString::from(word));
-    }
-}
-
-fn push_all(flags: &mut Vec<OsString>, list: &[&str]) {
-    let mut i = 0;
-    while i < list.len() {
-        flags.push(OsString::from(list[i]));
-        i += 1;
     }
 }
 
@@ -745,9 +733,6 @@ impl Batch {
         }
     }
 
-    fn push_text(&mut self, word: &str) {
-        self.words.push(OsString::from(word));
-    }
 
     fn end_line(&mut self) {
         self.ends.push(self.words.len());
