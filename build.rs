@@ -1101,7 +1101,7 @@ fn fail_on(path: &OsStr, what: &str, error: &std::io::Error) -> ! {
 fn fail(parts: &[&str]) -> ! {
     let mut message = String::from("error: tellwise: ");
     push_parts(&mut message, parts);
-    message.push_str("\n");
+    message.push('\n');
     let _ = std::io::stderr().write_all(message.as_bytes());
     process::exit(1)
 }
