@@ -225,11 +225,7 @@ impl Toolchain {
     // The line compiling `input` to `object` with `flags`.
     fn push_compile(&self, batch: &mut Batch, log: OsString, flags: &[OsString], input: &OsStr, object: &OsStr) {
         batch.start_line(log, &self.cxx);
-        let mut f = 0;
-        while f < flags.len() {
-            batch.words.push(flags[f].clone());
-            f += 1;
-        }
+        push_copies(&mut batch.words, flags);
         push_words(&mut batch.words, self.family.compile);
         batch.words.push(input.to_os_string());
         push_option(&mut batch.words, self.family.output, object, self.family.msvc);
@@ -256,11 +252,7 @@ impl Toolchain {
             push_words(&mut batch.words, "crs");
             batch.words.push(archive.to_os_string());
         }
-        let mut o = 0;
-        while o < objects.len() {
-            batch.words.push(objects[o].clone());
-            o += 1;
-        }
+        push_copies(&mut batch.words, objects);
         batch.end_line();
     }
 }
@@ -452,6 +444,15 @@ fn next_word<'a>(text: &'a str, at: &mut usize) -> &'a str {
     }
     *at = end;
     &text[start..end]
+}
+
+// A copy of each of `list`.
+fn push_copies(words: &mut Vec<OsString>, list: &[OsString]) {
+    let mut i = 0;
+    while i < list.len() {
+        words.push(list[i].clone());
+        i += 1;
+    }
 }
 
 // Each word of `text`, as next_word finds them.
@@ -726,11 +727,7 @@ impl Batch {
 
     fn start_line(&mut self, log: OsString, program: &[OsString]) {
         self.words.push(log);
-        let mut w = 0;
-        while w < program.len() {
-            self.words.push(program[w].clone());
-            w += 1;
-        }
+        push_copies(&mut self.words, program);
     }
 
 
