@@ -730,7 +730,6 @@ impl Batch {
         push_copies(&mut self.words, program);
     }
 
-
     fn end_line(&mut self) {
         self.ends.push(self.words.len());
     }
@@ -827,14 +826,14 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
     }
 }
 
-
 // Starts one line of a batch, its output (standard output too, where
 // cl.exe writes its messages) going to the line's log. The `Command` is
 // never dropped, nor is a `Child`: their drop code (the environment map's,
 // the pipes') cost more to compile than the script's whole jobserver, and
 // the few bytes they hold go when the script exits. No `File` is dropped
-// either (see NEVER_CLOSED): the log goes into the command as soon as it is
-// open, with no call in between that could unwind past it.
+// either (see NEVER_CLOSED): the log is held as a ManuallyDrop until it goes
+// into the command, and the command is reached through a plain reference,
+// so that no call unwinds past a file.
 fn start(line: &[OsString]) -> std::io::Result<Child> {
     let mut kept = ManuallyDrop::new(Command::new(line[1].as_os_str()));
     let command: &mut Command = &mut kept;
@@ -1034,7 +1033,8 @@ fn open_pipe(path: &str) -> Option<ManuallyDrop<File>> {
     }
 }
 
-// Whether path `a` sorts before path `b`, `/` before any other byte.
+// Whether path `a` sorts before path `b`, `/` before any other byte: in the
+// order of their parts, `a/b.cc` before `a.cc`.
 fn path_before(a: &[u8], b: &[u8]) -> bool {
     let mut i = 0;
     while i < a.len() && i < b.len() {
