@@ -39,31 +39,39 @@ use std::process::{self, Child, Command, Stdio};
 
 // The two compiler families, each with its own command line of the same
 // meaning: C++17, exceptions on, optimised in every profile (the derive runs
-// inside each user's compiler), quiet, one object per unit.
+// inside each user's compiler), quiet, one object per unit. A list of
+// flags is a text of words, as a user's CXXFLAGS are: no flag here holds
+// white space.
 
-enum Family {
-    // GCC, Clang, Apple Clang, MinGW: `c++`, `g++`, `clang++`, ...
-    Gnu,
-    // `cl.exe` and `clang-cl`.
-    Msvc,
+struct Family {
+    // Before the user's flags, and after them.
+    flags: &'static str,
+    last_flags: &'static str,
+    // The options naming the include folder, compiling a file and its
+    // object.
+    include: &'static str,
+    compile: &'static str,
+    output: &'static str,
+    // The flags checking a file for C++17 without compiling it.
+    syntax_check: &'static str,
+    object_extension: &'static str,
+    install_hint: &'static str,
+    // MSVC's options take their value glued to them (`/Fo` + path), GNU's
+    // as the next word; only MSVC's name a C runtime, only GNU's can ask
+    // for instrumentation or position-independent code.
+    msvc: bool,
 }
 
 // -Og rather than -O1 or -O2: on GCC it builds the core in about two thirds
 // of the time of -O1 (which every clean build pays), while a derive stays
 // well under a millisecond (Clang treats -Og as -O1).
-const GNU_FLAGS: &[&str] = &[
-    "-std=c++17",
-    "-Og",
-    "-fvisibility=hidden",
-    "-fvisibility-inlines-hidden",
-    "-ffunction-sections",
-    "-fdata-sections",
-];
+const GNU_FLAGS: &str =
+    "-std=c++17 -Og -fvisibility=hidden -fvisibility-inlines-hidden -ffunction-sections -fdata-sections";
 // Position-independent code, which Windows has no use for.
-const GNU_PIC_FLAGS: &[&str] = &["-fPIC"];
+const GNU_PIC_FLAGS: &str = "-fPIC";
 // After the user's flags: an LTO object holds no machine code, and the macro
 // library linked from it would lack the entry.
-const GNU_LAST_FLAGS: &[&str] = &["-fno-lto"];
+const GNU_LAST_FLAGS: &str = "-fno-lto";
 
 // Instrumentation in the user's flags, each with the flag that turns it off
 // again after them: the macro library is loaded by the compiler, which has
@@ -83,26 +91,53 @@ const GNU_INSTRUMENTATION: &[(&str, &str)] = &[
 ];
 // `--coverage` is left out of the user's flags instead: neither compiler
 // lets a later flag turn it off.
-const GNU_UNNEGATABLE: &[&str] = &["--coverage", "-coverage"];
+const GNU_UNNEGATABLE: &str = "--coverage -coverage";
 
 // /O1 is MSVC's cheaper optimisation level, the nearest to -Og; /Gy (in it)
 // is its -ffunction-sections. Sources are UTF-8.
-const MSVC_FLAGS: &[&str] = &["/nologo", "/std:c++17", "/EHsc", "/O1", "/utf-8"];
+const MSVC_FLAGS: &str = "/nologo /std:c++17 /EHsc /O1 /utf-8";
 // The C runtime the Rust side links: dynamic unless `crt-static`.
 const MSVC_DYNAMIC_CRT: &str = "/MD";
 const MSVC_STATIC_CRT: &str = "/MT";
 // No whole-program optimisation, for the same reason as -fno-lto.
-const MSVC_LAST_FLAGS: &[&str] = &["/GL-"];
+const MSVC_LAST_FLAGS: &str = "/GL-";
 
 const GNU_INSTALL_HINT: &str = "install a C++17 compiler (e.g. `apt-get install g++`) or set CXX to one";
 const MSVC_INSTALL_HINT: &str =
     "install the Visual Studio C++ build tools and build from a developer prompt, or set CXX to a C++17 compiler";
 
+// GCC, Clang, Apple Clang, MinGW: `c++`, `g++`, `clang++`, ...
+const GNU: Family = Family {
+    flags: GNU_FLAGS,
+    last_flags: GNU_LAST_FLAGS,
+    include: "-I",
+    compile: "-c",
+    output: "-o",
+    syntax_check: "-std=c++17 -fsyntax-only",
+    object_extension: ".o",
+    install_hint: GNU_INSTALL_HINT,
+    msvc: false,
+};
+
+// `cl.exe` and `clang-cl`.
+const MSVC: Family = Family {
+    flags: MSVC_FLAGS,
+    last_flags: MSVC_LAST_FLAGS,
+    include: "/I",
+    compile: "/c",
+    output: "/Fo",
+    syntax_check: "/nologo /std:c++17 /Zs",
+    object_extension: ".obj",
+    install_hint: MSVC_INSTALL_HINT,
+    msvc: true,
+};
+
 // What the build script knows of the target, from cargo's variables.
 struct Target {
     triple: String,
     os: String,
-    env: String,
+    // Whether the target's environment is MSVC's.
+    msvc: bool,
     crt_static: bool,
 }
 
@@ -110,38 +145,28 @@ impl Target {
     fn from_env() -> Target {
         let features = var("CARGO_CFG_TARGET_FEATURE");
         let crt_static = list_holds(&features, b',', "crt-static");
-        Target { triple: var("TARGET"), os: var("CARGO_CFG_TARGET_OS"), env: var("CARGO_CFG_TARGET_ENV"), crt_static }
-    }
-
-    fn is_msvc(&self) -> bool {
-        self.env == "msvc" || (self.env.is_empty() && ends_with(&self.triple, "-msvc"))
-    }
-
-    // The archive's file name where the target's linker looks for it.
-    fn archive_name(&self) -> &'static str {
-        if self.is_msvc() {
-            "tellwise_core.lib"
-        } else {
-            "libtellwise_core.a"
-        }
+        let triple = var("TARGET");
+        let env = var("CARGO_CFG_TARGET_ENV");
+        let msvc = env == "msvc" || (env.is_empty() && ends_with(&triple, "-msvc"));
+        Target { triple, os: var("CARGO_CFG_TARGET_OS"), msvc, crt_static }
     }
 }
 
 // The compiler, its family and the archiver, each command as its words.
 struct Toolchain {
-    family: Family,
+    family: &'static Family,
     cxx: Vec<OsString>,
     ar: Vec<OsString>,
 }
 
 impl Toolchain {
     fn find(target: &Target) -> Toolchain {
-        let default_cxx = if target.is_msvc() { "cl.exe" } else { "c++" };
+        let default_cxx = if target.msvc { "cl.exe" } else { "c++" };
         let cxx = split_command(tool_var("CXX", &target.triple), default_cxx);
         let compiler = program_name(&cxx);
-        let family = if compiler == "cl" || compiler == "clang-cl" { Family::Msvc } else { Family::Gnu };
+        let family = if compiler == "cl" || compiler == "clang-cl" { &MSVC } else { &GNU };
         // The archive format follows the target: the MSVC linker reads lib.exe's.
-        let default_ar = if !target.is_msvc() {
+        let default_ar = if !target.msvc {
             "ar"
         } else if starts_with(&compiler, "clang") {
             "llvm-lib"
@@ -154,103 +179,63 @@ impl Toolchain {
 
     // The flags of every compiler run, before the input and the output.
     fn flags(&self, target: &Target, include: &OsStr) -> Vec<OsString> {
+        let family = self.family;
         let mut flags: Vec<OsString> = Vec::new();
-        match self.family {
-            Family::Gnu => {
-                push_all(&mut flags, GNU_FLAGS);
-                if target.os != "windows" {
-                    push_all(&mut flags, GNU_PIC_FLAGS);
-                }
-                flags.push(OsString::from("-I"));
-                flags.push(include.to_os_string());
-            }
-            Family::Msvc => {
-                push_all(&mut flags, MSVC_FLAGS);
-                flags.push(OsString::from(if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT }));
-                flags.push(glued("/I", include));
-            }
+        push_words(&mut flags, family.flags);
+        if family.msvc {
+            push_words(&mut flags, if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT });
+        } else if target.os != "windows" {
+            push_words(&mut flags, GNU_PIC_FLAGS);
         }
+        push_option(&mut flags, family.include, include, family.msvc);
         let user = tool_var("CXXFLAGS", &target.triple);
         if !user.is_empty() {
             self.push_user_flags(&mut flags, &user.to_string_lossy());
         }
-        push_all(
-            &mut flags,
-            match self.family {
-                Family::Gnu => GNU_LAST_FLAGS,
-                Family::Msvc => MSVC_LAST_FLAGS,
-            },
-        );
+        push_words(&mut flags, family.last_flags);
         flags
     }
 
     // The user's flags, then the negation of each instrumentation among
-    // them, once each.
+    // them, once each. (The negations are collected as words of one text:
+    // like the user's, they hold no white space.)
     fn push_user_flags(&self, flags: &mut Vec<OsString>, user: &str) {
-        let mut negations: Vec<OsString> = Vec::new();
+        let mut negations = String::new();
         let mut at = 0;
         loop {
             let word = next_word(user, &mut at);
             if word.is_empty() {
                 break;
             }
-            if matches!(self.family, Family::Gnu) {
-                if holds(GNU_UNNEGATABLE, word) {
+            if !self.family.msvc {
+                if list_holds(GNU_UNNEGATABLE, b' ', word) {
                     continue;
                 }
-                let negation = OsString::from(gnu_negation(word));
-                if !negation.is_empty() && !holds_os(&negations, &negation) {
-                    negations.push(negation);
+                let negation = gnu_negation(word);
+                if !negation.is_empty() && !list_holds(&negations, b' ', &negation) {
+                    negations.push(' ');
+                    negations.push_str(&negation);
                 }
             }
             flags.push(OsString::from(word));
         }
-        flags.append(&mut negations);
-    }
-
-    fn object_extension(&self) -> &'static str {
-        match self.family {
-            Family::Gnu => ".o",
-            Family::Msvc => ".obj",
-        }
+        push_words(flags, &negations);
     }
 
     // The line compiling `input` to `object` with `flags`.
     fn push_compile(&self, batch: &mut Batch, log: OsString, flags: &[OsString], input: &OsStr, object: &OsStr) {
         batch.start_line(log, &self.cxx);
-        let mut f = 0;
-        while f < flags.len() {
-            batch.words.push(flags[f].clone());
-            f += 1;
-        }
-        match self.family {
-            Family::Gnu => {
-                batch.push_text("-c");
-                batch.words.push(input.to_os_string());
-                batch.push_text("-o");
-                batch.words.push(object.to_os_string());
-            }
-            Family::Msvc => {
-                batch.push_text("/c");
-                batch.words.push(input.to_os_string());
-                batch.words.push(glued("/Fo", object));
-            }
-        }
+        push_copies(&mut batch.words, flags);
+        push_words(&mut batch.words, self.family.compile);
+        batch.words.push(input.to_os_string());
+        push_option(&mut batch.words, self.family.output, object, self.family.msvc);
         batch.end_line();
     }
 
     // The line checking `probe` for C++17 without compiling it.
     fn push_syntax_check(&self, batch: &mut Batch, log: OsString, probe: &OsStr) {
         batch.start_line(log, &self.cxx);
-        let check: &[&str] = match self.family {
-            Family::Gnu => &["-std=c++17", "-fsyntax-only"],
-            Family::Msvc => &["/nologo", "/std:c++17", "/Zs"],
-        };
-        let mut w = 0;
-        while w < check.len() {
-            batch.push_text(check[w]);
-            w += 1;
-        }
+        push_words(&mut batch.words, self.family.syntax_check);
         batch.words.push(probe.to_os_string());
         batch.end_line();
     }
@@ -261,52 +246,44 @@ impl Toolchain {
         batch.start_line(log, &self.ar);
         let archiver = program_name(&self.ar);
         if archiver == "lib" || archiver == "llvm-lib" {
-            batch.push_text("/nologo");
-            batch.words.push(glued("/OUT:", archive));
+            push_words(&mut batch.words, "/nologo");
+            push_option(&mut batch.words, "/OUT:", archive, true);
         } else {
-            batch.push_text("crs");
+            push_words(&mut batch.words, "crs");
             batch.words.push(archive.to_os_string());
         }
-        let mut o = 0;
-        while o < objects.len() {
-            batch.words.push(objects[o].clone());
-            o += 1;
-        }
+        push_copies(&mut batch.words, objects);
         batch.end_line();
-    }
-
-    fn install_hint(&self) -> &'static str {
-        match self.family {
-            Family::Gnu => GNU_INSTALL_HINT,
-            Family::Msvc => MSVC_INSTALL_HINT,
-        }
     }
 }
 
 fn main() {
     let root = env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR");
-    let out_dir = env::var_os("OUT_DIR").expect("OUT_DIR");
+    let out = env::var_os("OUT_DIR").expect("OUT_DIR");
+    // The folders as borrowed paths, each turned from its owner once.
+    let out_dir: &OsStr = &out;
     let target = Target::from_env();
-    let src = join(&root, "src");
+    let src_dir = join(&root, "src");
+    let src: &OsStr = &src_dir;
 
     // Everything in src/ is the crate: a file added anywhere in it is seen.
     cargo_line("rerun-if-changed=", &src.to_string_lossy());
     let mut sources = Vec::new();
     let mut sizes = Vec::new();
-    scan(&src, "", &mut sources, &mut sizes);
-    sort_paths(&mut sources, &mut sizes);
+    scan(src, "", &mut sources, &mut sizes);
 
     // Checked first: a build that cannot give a loadable macro stops before
     // any work.
     let stdlib = cxx_stdlib(&target);
     let tools = Toolchain::find(&target);
-    let flags = tools.flags(&target, &src);
+    let flags = tools.flags(&target, src);
 
-    let obj_dir = join(&out_dir, "obj");
+    let obj_path = join(out_dir, "obj");
+    let obj_dir: &OsStr = &obj_path;
     // Objects of an earlier build must not reach the archive.
-    let _ = fs::remove_dir_all(Path::new(obj_dir.as_os_str()));
-    if let Err(e) = fs::create_dir_all(Path::new(obj_dir.as_os_str())) {
-        fail_on(&obj_dir, "cannot create ", &e);
+    let _ = fs::remove_dir_all(Path::new(obj_dir));
+    if let Err(e) = fs::create_dir_all(Path::new(obj_dir)) {
+        fail_on(obj_dir, "cannot create ", &e);
     }
     let units = plan_units(&sources, &sizes, jobs());
     let jobserver = Jobserver::from_env();
@@ -317,29 +294,31 @@ fn main() {
     let mut objects: Vec<OsString> = Vec::new();
     let mut u = 0;
     while u < units.len() {
-        let input = unit_file(&obj_dir, u, ".cc");
+        let input = unit_file(obj_dir, u, ".cc");
         write_file(&input, units[u].as_bytes(), true);
-        objects.push(unit_file(&obj_dir, u, tools.object_extension()));
-        tools.push_compile(&mut compiles, unit_file(&obj_dir, u, ".log"), &flags, &input, &objects[u]);
+        let object = unit_file(obj_dir, u, tools.family.object_extension);
+        tools.push_compile(&mut compiles, unit_file(obj_dir, u, ".log"), &flags, &input, &object);
+        objects.push(object);
         u += 1;
     }
     let ran = run(&compiles, &jobserver);
     if ran.failed != NONE {
-        compile_failed(&tools, &ran, &compiles, &obj_dir, &jobserver);
+        compile_failed(&tools, &ran, &compiles, obj_dir, &jobserver);
     }
 
-    let archive = join(&out_dir, target.archive_name());
+    // The archive's file name where the target's linker looks for it.
+    let archive = join(out_dir, if target.msvc { "tellwise_core.lib" } else { "libtellwise_core.a" });
     let _ = fs::remove_file(Path::new(archive.as_os_str()));
     let mut archiving = Batch::new();
-    tools.push_archive(&mut archiving, join(&obj_dir, "archive.log"), &archive, &objects);
+    tools.push_archive(&mut archiving, join(obj_dir, "archive.log"), &archive, &objects);
     let ran = run(&archiving, &jobserver);
     if ran.failed != NONE {
         let ar = name(&tools.ar);
         if ran.os_error != STARTED {
-            fail(&concat(&["cannot run the archiver `", &ar, "` (", &error_text(ran.os_error), "); install binutils or set AR"]));
+            fail(&["cannot run the archiver `", &ar, "` (", &error_text(ran.os_error), "); install binutils or set AR"]);
         }
         show_log(&archiving, 0);
-        fail(&concat(&["`", &ar, "` could not write ", &archive.to_string_lossy()]));
+        fail(&["`", &ar, "` could not write ", &archive.to_string_lossy()]);
     }
     cargo_line("rustc-link-search=native=", &out_dir.to_string_lossy());
     cargo_line("rustc-link-lib=static=tellwise_core", "");
@@ -350,19 +329,19 @@ fn main() {
 
 // Prints the instruction `cargo:` + `key` + `value` for cargo.
 fn cargo_line(key: &str, value: &str) {
-    let _ = std::io::stdout().write_all(concat(&["cargo:", key, value, "\n"]).as_bytes());
+    let mut line = String::from("cargo:");
+    push_parts(&mut line, &[key, value, "\n"]);
+    let _ = std::io::stdout().write_all(line.as_bytes());
 }
 
-// The parts, one after the other: every message and name is put together
-// here, so that no formatting machinery is compiled for them.
-fn concat(parts: &[&str]) -> String {
-    let mut text = String::new();
+// The parts, one after the other, after `text`: every message and name is
+// put together here, so that no formatting machinery is compiled for them.
+fn push_parts(text: &mut String, parts: &[&str]) {
     let mut i = 0;
     while i < parts.len() {
         text.push_str(parts[i]);
         i += 1;
     }
-    text
 }
 
 // `dir` + the separator + `name`.
@@ -389,7 +368,9 @@ fn write_file(path: &OsStr, bytes: &[u8], needs: bool) -> bool {
 }
 
 // Collects the .cc files below `dir` with their sizes, as paths relative to
-// `src` spelt with `/` (as an #include spells them) after `prefix`.
+// `src` spelt with `/` (as an #include spells them) after `prefix`, each
+// inserted in path order (path_before) among those found so far: a few
+// dozen, where std's sorts would be generic code compiled here first.
 fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<usize>) {
     let entries = match fs::read_dir(Path::new(dir)) {
         Ok(entries) => entries,
@@ -400,9 +381,11 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<us
             Ok(entry) => entry,
             Err(_) => continue,
         };
+        let name = entry.file_name();
+        let name = name.to_string_lossy();
         let mut path = String::from(prefix);
-        path.push_str(&entry.file_name().to_string_lossy());
-        let full = join(dir, &path[prefix.len()..]);
+        path.push_str(&name);
+        let full = join(dir, &name);
         let (is_dir, size) = match fs::metadata(Path::new(full.as_os_str())) {
             Ok(m) => (m.is_dir(), m.len() as usize),
             Err(_) => continue,
@@ -410,9 +393,13 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<us
         if is_dir {
             path.push('/');
             scan(&full, &path, sources, sizes);
-        } else if ends_with(&path, ".cc") && !ends_with(&path, "/.cc") && path != ".cc" {
-            sources.push(path);
-            sizes.push(size);
+        } else if name.len() > 3 && ends_with(&name, ".cc") {
+            let mut at = sources.len();
+            while at > 0 && path_before(path.as_bytes(), sources[at - 1].as_bytes()) {
+                at -= 1;
+            }
+            sources.insert(at, path);
+            sizes.insert(at, size);
         }
     }
 }
@@ -433,7 +420,7 @@ fn list_holds(list: &str, separator: u8, word: &str) -> bool {
     let mut end = 0;
     while end <= bytes.len() {
         if end == bytes.len() || bytes[end] == separator {
-            if &bytes[start..end] == word.as_bytes() {
+            if bytes[start..end] == *word.as_bytes() {
                 return true;
             }
             start = end + 1;
@@ -459,42 +446,40 @@ fn next_word<'a>(text: &'a str, at: &mut usize) -> &'a str {
     &text[start..end]
 }
 
-fn holds(list: &[&str], word: &str) -> bool {
+// A copy of each of `list`.
+fn push_copies(words: &mut Vec<OsString>, list: &[OsString]) {
     let mut i = 0;
     while i < list.len() {
-        if list[i] == word {
-            return true;
-        }
+        words.push(list[i].clone());
         i += 1;
     }
-    false
 }
 
-fn holds_os(list: &[OsString], word: &OsString) -> bool {
-    let mut i = 0;
-    while i < list.len() {
-        if list[i] == *word {
-            return true;
+// Each word of `text`, as next_word finds them.
+fn push_words(words: &mut Vec<OsString>, text: &str) {
+    let mut at = 0;
+    loop {
+        let word = next_word(text, &mut at);
+        if word.is_empty() {
+            return;
         }
-        i += 1;
+        words.push(OsString::from(word));
     }
-    false
 }
 
-fn push_all(flags: &mut Vec<OsString>, list: &[&str]) {
-    let mut i = 0;
-    while i < list.len() {
-        flags.push(OsString::from(list[i]));
-        i += 1;
-    }
+// `text` from byte `start` on. Text and bytes are only ever sliced by a
+// `start..end` range, so that std's indexing code is compiled for one kind
+// of range.
+fn after(text: &str, start: usize) -> &str {
+    &text[start..text.len()]
 }
 
 fn starts_with(text: &str, prefix: &str) -> bool {
-    text.len() >= prefix.len() && text.as_bytes()[..prefix.len()] == *prefix.as_bytes()
+    text.len() >= prefix.len() && text.as_bytes()[0..prefix.len()] == *prefix.as_bytes()
 }
 
 fn ends_with(text: &str, suffix: &str) -> bool {
-    text.len() >= suffix.len() && text.as_bytes()[text.len() - suffix.len()..] == *suffix.as_bytes()
+    text.len() >= suffix.len() && text.as_bytes()[text.len() - suffix.len()..text.len()] == *suffix.as_bytes()
 }
 
 // `text` without white space at either end.
@@ -591,12 +576,14 @@ fn gnu_negation(word: &str) -> String {
         if !starts_with(word, flag) {
             continue;
         }
-        let rest = &word[flag.len()..];
+        let rest = after(word, flag.len());
         if !rest.is_empty() && !starts_with(rest, "=") {
             continue;
         }
         if negation.is_empty() {
-            return concat(&["-fno-", &word[2..]]);
+            let mut negation = String::from("-fno-");
+            negation.push_str(after(word, 2));
+            return negation;
         }
         return String::from(negation);
     }
@@ -612,15 +599,7 @@ fn split_command(value: OsString, default: &str) -> Vec<OsString> {
         found.push(value);
         return found;
     }
-    let text = value.to_string_lossy();
-    let mut at = 0;
-    loop {
-        let word = next_word(&text, &mut at);
-        if word.is_empty() {
-            break;
-        }
-        found.push(OsString::from(word));
-    }
+    push_words(&mut found, &value.to_string_lossy());
     if found.is_empty() {
         found.push(OsString::from(default));
     }
@@ -641,16 +620,22 @@ fn program_name(words: &[OsString]) -> String {
     };
     file.make_ascii_lowercase();
     if ends_with(&file, ".exe") {
-        file.truncate(file.len() - 4);
+        return String::from(&file[0..file.len() - 4]);
     }
     file
 }
 
-// An MSVC-style option whose value is glued to it, as in `/Fo` + path.
-fn glued(option: &str, path: &OsStr) -> OsString {
-    let mut arg = OsString::from(option);
-    arg.push(path);
-    arg
+// `option` and its `value`, `glued` in one word as MSVC-style options take
+// them (`/Fo` + path), else as two.
+fn push_option(words: &mut Vec<OsString>, option: &str, value: &OsStr, glued: bool) {
+    let mut word = OsString::from(option);
+    if glued {
+        word.push(value);
+        words.push(word);
+    } else {
+        words.push(word);
+        words.push(value.to_os_string());
+    }
 }
 
 fn jobs() -> usize {
@@ -742,15 +727,7 @@ impl Batch {
 
     fn start_line(&mut self, log: OsString, program: &[OsString]) {
         self.words.push(log);
-        let mut w = 0;
-        while w < program.len() {
-            self.words.push(program[w].clone());
-            w += 1;
-        }
-    }
-
-    fn push_text(&mut self, word: &str) {
-        self.words.push(OsString::from(word));
+        push_copies(&mut self.words, program);
     }
 
     fn end_line(&mut self) {
@@ -799,10 +776,13 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
     let mut live = 0;
     let mut own_job_free = true;
     let mut next = 0;
+    let lines = batch.ends.len();
     loop {
+        // Indexed as a slice: indexing a `Vec` is a call each time.
+        let started: &mut [Running] = &mut running;
         let mut r = 0;
-        while r < running.len() {
-            let process = &mut running[r];
+        while r < started.len() {
+            let process = &mut started[r];
             r += 1;
             if process.token == ENDED {
                 continue;
@@ -820,7 +800,7 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
             process.token = ENDED;
             live -= 1;
         }
-        while next < batch.ends.len() && ran.failed == NONE {
+        while next < lines && ran.failed == NONE {
             let token = if own_job_free { OWN_JOB } else { jobserver.acquire() };
             if token == NO_JOB {
                 break;
@@ -839,47 +819,47 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
             }
             next += 1;
         }
-        if live == 0 && (next == batch.ends.len() || ran.failed != NONE) {
+        if live == 0 && (next == lines || ran.failed != NONE) {
             return ran;
         }
         std::thread::sleep(std::time::Duration::from_millis(5));
     }
 }
 
-// Whether a process could not start for want of its program: ENOENT, or
-// on Windows ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND, as
-// `ErrorKind::NotFound` would say, without its decoder compiled here.
-fn not_found(os_error: usize) -> bool {
-    os_error == 2 || (os_error == 3 && cfg!(windows))
-}
-
 // Starts one line of a batch, its output (standard output too, where
 // cl.exe writes its messages) going to the line's log. The `Command` is
 // never dropped, nor is a `Child`: their drop code (the environment map's,
 // the pipes') cost more to compile than the script's whole jobserver, and
-// the few bytes they hold go when the script exits.
+// the few bytes they hold go when the script exits. No `File` is dropped
+// either (see NEVER_CLOSED): the log is held as a ManuallyDrop until it goes
+// into the command, and the command is reached through a plain reference,
+// so that no call unwinds past a file.
 fn start(line: &[OsString]) -> std::io::Result<Child> {
-    let log = match File::create(Path::new(line[0].as_os_str())) {
-        Ok(log) => log,
-        Err(e) => return Err(e),
-    };
-    let stdout = match log.try_clone() {
-        Ok(out) => Stdio::from(out),
-        Err(_) => Stdio::null(),
-    };
-    let mut command = ManuallyDrop::new(Command::new(line[1].as_os_str()));
+    let mut kept = ManuallyDrop::new(Command::new(line[1].as_os_str()));
+    let command: &mut Command = &mut kept;
     let mut w = 2;
     while w < line.len() {
         command.arg(line[w].as_os_str());
         w += 1;
     }
-    command.stdout(stdout).stderr(Stdio::from(log)).spawn()
+    let log = match File::create(Path::new(line[0].as_os_str())) {
+        Ok(log) => ManuallyDrop::new(log),
+        Err(e) => return Err(e),
+    };
+    // The error is bound, not matched by `_`: so it is moved out and the
+    // `Result` as a whole, a file inside, has nothing left to drop.
+    match log.try_clone() {
+        Ok(out) => command.stdout(Stdio::from(out)),
+        Err(_unused) => command.stdout(Stdio::null()),
+    };
+    command.stderr(Stdio::from(ManuallyDrop::into_inner(log))).spawn()
 }
 
 // Copies the log of line `i` of `batch` to standard error.
 fn show_log(batch: &Batch, i: usize) {
-    let log = fs::read(Path::new(batch.line(i)[0].as_os_str())).unwrap_or_default();
-    let _ = std::io::stderr().write_all(&log);
+    if let Ok(log) = fs::read(Path::new(batch.line(i)[0].as_os_str())) {
+        let _ = std::io::stderr().write_all(&log);
+    }
 }
 
 // MSVC reports its language level in `_MSVC_LANG`: its `__cplusplus` stays
@@ -894,11 +874,14 @@ const CXX17_PROBE: &str = "\
 // one-line hint, anything else shows the compiler's own messages.
 fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsStr, jobserver: &Jobserver) -> ! {
     let cxx = name(&tools.cxx);
-    if not_found(ran.os_error) {
-        fail(&concat(&["no C++ compiler `", &cxx, "` found; ", tools.install_hint()]));
+    // A program that could not start for want of its file: ENOENT, or on
+    // Windows ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND, as
+    // `ErrorKind::NotFound` would say, without its decoder compiled here.
+    if ran.os_error == 2 || (ran.os_error == 3 && cfg!(windows)) {
+        fail(&["no C++ compiler `", &cxx, "` found; ", tools.family.install_hint]);
     }
     if ran.os_error != STARTED {
-        fail(&concat(&["cannot run `", &cxx, "`: ", &error_text(ran.os_error)]));
+        fail(&["cannot run `", &cxx, "`: ", &error_text(ran.os_error)]);
     }
     show_log(compiles, ran.failed);
     let probe = join(obj_dir, "cxx17_probe.cc");
@@ -906,11 +889,11 @@ fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsSt
         let mut check = Batch::new();
         tools.push_syntax_check(&mut check, join(obj_dir, "cxx17_probe.log"), &probe);
         if run(&check, jobserver).failed != NONE {
-            fail(&concat(&["`", &cxx, "` cannot compile C++17; ", tools.install_hint()]));
+            fail(&["`", &cxx, "` cannot compile C++17; ", tools.family.install_hint]);
         }
     }
     let input = unit_file(obj_dir, ran.failed, ".cc");
-    fail(&concat(&["compiling ", &input.to_string_lossy(), " failed (compiler output above)"]))
+    fail(&["compiling ", &input.to_string_lossy(), " failed (compiler output above)"])
 }
 
 fn name(command: &[OsString]) -> String {
@@ -939,8 +922,13 @@ const NO_JOB: usize = 258;
 // descriptors outside Linux) every line of a batch runs at once: a batch of
 // units has NUM_JOBS lines, as cargo's `-j`.
 struct Jobserver {
-    pipe: Option<File>,
+    pipe: Option<ManuallyDrop<File>>,
 }
+
+// NEVER_CLOSED: the script's files (the logs, the jobserver's pipe) are
+// never dropped but closed by the system as the script exits: a `File`'s
+// drop code brings in std's check that its descriptor is open, and with it
+// the formatting machinery that check reports through.
 
 impl Jobserver {
     #[cfg(unix)]
@@ -952,13 +940,14 @@ impl Jobserver {
         }
         let mut path = String::new();
         if starts_with(auth, "fifo:") {
-            path.push_str(&auth[5..]);
+            path.push_str(after(auth, 5));
         } else if cfg!(target_os = "linux") {
             let mut comma = 0;
             while comma < auth.len() && auth.as_bytes()[comma] != b',' {
                 comma += 1;
             }
-            let (read_fd, write_fd) = (number(&auth[..comma]), number(auth.get(comma + 1..).unwrap_or("")));
+            let read_fd = number(&auth[0..comma]);
+            let write_fd = if comma < auth.len() { number(after(auth, comma + 1)) } else { NONE };
             if read_fd != NONE && write_fd != NONE {
                 path.push_str("/proc/self/fd/");
                 push_number(&mut path, read_fd);
@@ -977,7 +966,7 @@ impl Jobserver {
     fn acquire(&self) -> usize {
         let mut byte = [0u8];
         match &self.pipe {
-            Some(pipe) => match (&*pipe).read(&mut byte) {
+            Some(pipe) => match (&**pipe).read(&mut byte) {
                 Ok(1) => byte[0] as usize,
                 _ => NO_JOB,
             },
@@ -990,7 +979,7 @@ impl Jobserver {
     fn release(&self, token: usize) {
         if let Some(pipe) = &self.pipe {
             if token < OWN_JOB {
-                let _ = (&*pipe).write(&[token as u8]);
+                let _ = (&**pipe).write(&[token as u8]);
             }
         }
     }
@@ -1008,14 +997,15 @@ fn last_value<'a>(flags: &'a str, option: &str) -> &'a str {
             return found;
         }
         if starts_with(word, option) {
-            found = &word[option.len()..];
+            found = after(word, option.len());
         }
     }
 }
 
-// `path` opened for reading and writing without blocking, if it is a pipe.
+// `path` opened for reading and writing without blocking, if it is a pipe
+// (told before opening it, so that no other file is opened and closed).
 #[cfg(unix)]
-fn open_pipe(path: &str) -> Option<File> {
+fn open_pipe(path: &str) -> Option<ManuallyDrop<File>> {
     use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
     #[cfg(all(target_os = "linux", any(target_arch = "mips", target_arch = "mips64")))]
     const O_NONBLOCK: i32 = 0x80;
@@ -1032,33 +1022,19 @@ fn open_pipe(path: &str) -> Option<File> {
     if path.is_empty() {
         return None;
     }
-    let file = match fs::OpenOptions::new().read(true).write(true).custom_flags(O_NONBLOCK).open(Path::new(OsStr::new(path))) {
-        Ok(file) => file,
-        Err(_) => return None,
-    };
-    match file.metadata() {
-        Ok(m) if m.file_type().is_fifo() => Some(file),
-        _ => None,
+    let path = Path::new(OsStr::new(path));
+    match fs::metadata(path) {
+        Ok(m) if m.file_type().is_fifo() => {}
+        _ => return None,
+    }
+    match fs::OpenOptions::new().read(true).write(true).custom_flags(O_NONBLOCK).open(path) {
+        Ok(file) => Some(ManuallyDrop::new(file)),
+        Err(_unused) => None,
     }
 }
 
-// Sorts a few dozen paths, and their sizes with them, with an insertion
-// sort (the standard library's sorts are generic code that rustc would
-// compile here first), in the order of their parts: `a/b.cc` before `a.cc`.
-fn sort_paths(paths: &mut [String], sizes: &mut [usize]) {
-    let mut i = 1;
-    while i < paths.len() {
-        let mut j = i;
-        while j > 0 && path_before(paths[j].as_bytes(), paths[j - 1].as_bytes()) {
-            paths.swap(j, j - 1);
-            sizes.swap(j, j - 1);
-            j -= 1;
-        }
-        i += 1;
-    }
-}
-
-// Whether path `a` sorts before path `b`, `/` before any other byte.
+// Whether path `a` sorts before path `b`, `/` before any other byte: in the
+// order of their parts, `a/b.cc` before `a.cc`.
 fn path_before(a: &[u8], b: &[u8]) -> bool {
     let mut i = 0;
     while i < a.len() && i < b.len() {
@@ -1080,7 +1056,7 @@ fn path_before(a: &[u8], b: &[u8]) -> bool {
 fn cxx_stdlib(target: &Target) -> String {
     let usual = match target.os.as_str() {
         "macos" | "ios" | "freebsd" | "openbsd" | "netbsd" | "dragonfly" => "c++",
-        _ if target.is_msvc() => "",
+        _ if target.msvc => "",
         _ => "stdc++",
     };
     let mut name = String::new();
@@ -1092,7 +1068,7 @@ fn cxx_stdlib(target: &Target) -> String {
     if !value.is_empty() || usual.is_empty() {
         return value;
     }
-    fail(&concat(&[&name, " is empty, but the macro needs a C++ runtime; unset it or name one (", &name, "=", usual, ")"]))
+    fail(&[&name, " is empty, but the macro needs a C++ runtime; unset it or name one (", &name, "=", usual, ")"])
 }
 
 // What went wrong, as the system's error number: its message would bring
@@ -1115,10 +1091,14 @@ fn error_text(os_error: usize) -> String {
 }
 
 fn fail_on(path: &OsStr, what: &str, error: &std::io::Error) -> ! {
-    fail(&concat(&[what, &path.to_string_lossy(), ": ", &error_text(os_error(error))]))
+    fail(&[what, &path.to_string_lossy(), ": ", &error_text(os_error(error))])
 }
 
-fn fail(message: &str) -> ! {
-    let _ = std::io::stderr().write_all(concat(&["error: tellwise: ", message, "\n"]).as_bytes());
+// Stops the build with the message made of `parts`.
+fn fail(parts: &[&str]) -> ! {
+    let mut message = String::from("error: tellwise: ");
+    push_parts(&mut message, parts);
+    message.push('\n');
+    let _ = std::io::stderr().write_all(message.as_bytes());
     process::exit(1)
 }
