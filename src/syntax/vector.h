@@ -61,12 +61,12 @@ class Vector : private RecordBuffer {
   // copy that throws half-way destroys what it made.
   Vector(std::initializer_list<T> records) : Vector() {
     reserve(records.size());
-    for (const T& record : records) new (data() + size_++) T(record);
+    for (const T& record : records) append_made(record);
   }
   explicit Vector(std::size_t size) : Vector() { resize(size); }
   Vector(std::size_t size, const T& value) : Vector() {
     reserve(size);
-    while (size_ < size) new (data() + size_++) T(value);
+    while (size_ < size) append_made(value);
   }
   Vector(const Vector& other) : Vector() { append_copies(other); }
   Vector(Vector&& other) noexcept = default;
@@ -121,7 +121,7 @@ class Vector : private RecordBuffer {
   }
   T& emplace_back() {
     if (size_ == capacity_) reserve(size_ + 1);
-    return *new (data() + size_++) T();
+    return append_made();
   }
   // The new record is made before the array grows, so its arguments may
   // name records of this array.
@@ -130,9 +130,9 @@ class Vector : private RecordBuffer {
     if (size_ == capacity_) {
       T made(std::forward<Args>(args)...);
       reserve(size_ + 1);
-      return *new (data() + size_++) T(std::move(made));
+      return append_made(std::move(made));
     }
-    return *new (data() + size_++) T(std::forward<Args>(args)...);
+    return append_made(std::forward<Args>(args)...);
   }
   void swap(Vector& other) noexcept { RecordBuffer::swap(other); }
   void pop_back() { data()[--size_].~T(); }
@@ -141,17 +141,26 @@ class Vector : private RecordBuffer {
   void resize(std::size_t size) {
     shrink(size);
     reserve(size);
-    while (size_ < size) new (data() + size_++) T();
+    while (size_ < size) append_made();
   }
 
  private:
+  // Makes a record in the room after the last one, which must be there.
+  // The record counts only once made: one whose making throws is not
+  // destroyed again with the others.
+  template <class... Args>
+  T& append_made(Args&&... args) {
+    T* const made = new (data() + size_) T(std::forward<Args>(args)...);
+    ++size_;
+    return *made;
+  }
   // Destroys the records from `size` on, the last first.
   void shrink(std::size_t size) {
     while (size_ > size) data()[--size_].~T();
   }
   void append_copies(const Vector& other) {
     reserve(size_ + other.size_);
-    for (std::size_t i = 0; i < other.size_; ++i) new (data() + size_++) T(other.data()[i]);
+    for (std::size_t i = 0; i < other.size_; ++i) append_made(other.data()[i]);
   }
 };
 
