@@ -228,14 +228,20 @@ TEST(Lexer, DeepNestingWithoutRecursion) {
 // input may take about four times as long (a quadratic lexer would take
 // sixteen), with room for noise.
 TEST(Lexer, LargeInputsInLinearTime) {
+  // The fastest of three runs: a busy machine only ever slows a run down,
+  // so the minimum is the figure it disturbs least.
   const auto seconds_to_lex = [](const std::string& text, std::size_t tokens) {
-    const auto start = std::chrono::steady_clock::now();
-    lexed::Lexed l = lex_text(text);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_FALSE(l.result.error);
-    EXPECT_EQ(l.result.tokens.size(), tokens);
-    return seconds;
+    double fastest = 0;
+    for (int run = 0; run < 3; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      lexed::Lexed l = lex_text(text);
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_FALSE(l.result.error);
+      EXPECT_EQ(l.result.tokens.size(), tokens);
+      if (run == 0 || seconds < fastest) fastest = seconds;
+    }
+    return fastest;
   };
   const auto doc = [](std::size_t n) { return "///" + std::string(n, 'x') + "\nstruct S;"; };
   const auto many = [](std::size_t n) {
