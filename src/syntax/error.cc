@@ -4,9 +4,7 @@ namespace tellwise {
 
 Error::Error(Vector<ErrorMessage> list) : messages(std::move(list)) {}
 Error::Error(Error&& other) noexcept = default;
-Error::Error(const Error& other) = default;
 Error& Error::operator=(Error&& other) noexcept = default;
-Error& Error::operator=(const Error& other) = default;
 Error::~Error() = default;
 
 namespace {

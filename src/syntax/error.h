@@ -32,9 +32,10 @@ struct Error {
   Error() = default;
   explicit Error(Vector<ErrorMessage> list);
   Error(Error&& other) noexcept;
-  Error(const Error& other);
   Error& operator=(Error&& other) noexcept;
-  Error& operator=(const Error& other);
+  // Not copied: an error is passed up by moving it.
+  Error(const Error& other) = delete;
+  Error& operator=(const Error& other) = delete;
   ~Error();
 
   // One message at one span.
