@@ -40,10 +40,14 @@ struct Error {
 
   // One message at one span.
   static Error at(SpanId span, String text);
+  // The same for a fixed text, which the failure site then need not make
+  // into a String of its own.
+  static Error at(SpanId span, const char* text);
   // One message for a syntax node: from the span of its first token tree to
   // the span of its last (a group's Close record carries the group's span).
   // A node that renders as nothing gets the call-site span twice.
   static Error spanned(const TokenStream& tokens, Range node, String text);
+  static Error spanned(const TokenStream& tokens, Range node, const char* text);
 };
 
 // A value or an error; value() is meaningful only when ok(), error() only
