@@ -60,7 +60,7 @@ template <class T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
-  Result(Error error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
+  Result(Error&& error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
 
   bool ok() const { return !failed_; }
   T& value() { return value_; }
@@ -79,7 +79,7 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
+  Result(Error&& error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
 
   bool ok() const { return !failed_; }
   Error& error() { return error_; }
