@@ -4,9 +4,7 @@ namespace tellwise {
 
 Error::Error(Vector<ErrorMessage> list) : messages(std::move(list)) {}
 Error::Error(Error&& other) noexcept = default;
-Error::Error(const Error& other) = default;
 Error& Error::operator=(Error&& other) noexcept = default;
-Error& Error::operator=(const Error& other) = default;
 Error::~Error() = default;
 
 namespace {
@@ -22,10 +20,20 @@ Error one_message(SpanId start, SpanId end, String& text) {
 
 Error Error::at(SpanId span, String text) { return one_message(span, span, text); }
 
+Error Error::at(SpanId span, const char* text) {
+  String owned(text);
+  return one_message(span, span, owned);
+}
+
 Error Error::spanned(const TokenStream& tokens, Range node, String text) {
   const bool located = !node.empty() && node.end <= tokens.size();
   return one_message(located ? tokens[node.begin].span : kCallSite,
                      located ? tokens[node.end - 1].span : kCallSite, text);
+}
+
+Error Error::spanned(const TokenStream& tokens, Range node, const char* text) {
+  String owned(text);
+  return spanned(tokens, node, std::move(owned));
 }
 
 }  // namespace tellwise

@@ -32,17 +32,22 @@ struct Error {
   Error() = default;
   explicit Error(Vector<ErrorMessage> list);
   Error(Error&& other) noexcept;
-  Error(const Error& other);
   Error& operator=(Error&& other) noexcept;
-  Error& operator=(const Error& other);
+  // Not copied: an error is passed up by moving it.
+  Error(const Error& other) = delete;
+  Error& operator=(const Error& other) = delete;
   ~Error();
 
   // One message at one span.
   static Error at(SpanId span, String text);
+  // The same for a fixed text, which the failure site then need not make
+  // into a String of its own.
+  static Error at(SpanId span, const char* text);
   // One message for a syntax node: from the span of its first token tree to
   // the span of its last (a group's Close record carries the group's span).
   // A node that renders as nothing gets the call-site span twice.
   static Error spanned(const TokenStream& tokens, Range node, String text);
+  static Error spanned(const TokenStream& tokens, Range node, const char* text);
 };
 
 // A value or an error; value() is meaningful only when ok(), error() only
@@ -55,7 +60,7 @@ template <class T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
-  Result(Error error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
+  Result(Error&& error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
 
   bool ok() const { return !failed_; }
   T& value() { return value_; }
@@ -74,7 +79,7 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
+  Result(Error&& error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
 
   bool ok() const { return !failed_; }
   Error& error() { return error_; }
