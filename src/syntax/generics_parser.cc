@@ -104,8 +104,7 @@ bool parse_generics(Cursor& c, Generics& out) {
   while (true) {
     if (c.peek_punct('>')) break;
     // Read in place: a parameter's bounds are a vector, not worth a copy.
-    out.params.resize(out.params.size() + 1);
-    GenericParam& p = out.params.back();
+    GenericParam& p = out.params.emplace_back();
     if (!parse_param(c, p)) return false;
     p.comma = c.eat_punct(',');
     if (p.comma == kNone) break;
@@ -119,8 +118,7 @@ bool parse_where_clause(Cursor& c, WhereClause& out) {
   out.where_keyword = c.bump();
   while (!c.at_end() && !c.peek_group(Delimiter::Brace) &&
          !c.peek_punct(';')) {
-    out.predicates.resize(out.predicates.size() + 1);
-    WherePredicate& p = out.predicates.back();
+    WherePredicate& p = out.predicates.emplace_back();
     if (!parse_predicate(c, p)) return false;
     p.comma = c.eat_punct(',');
     if (p.comma == kNone) break;

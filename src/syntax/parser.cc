@@ -87,8 +87,7 @@ bool parse_variants(Cursor& c, ItemInput& item) {
   Cursor inner = c.inside(item.body);
   while (!inner.at_end()) {
     // Read in place: a variant's fields and attributes are vectors.
-    item.variants.resize(item.variants.size() + 1);
-    if (!parse_variant(inner, item.variants.back())) return false;
+    if (!parse_variant(inner, item.variants.emplace_back())) return false;
     if (!expect_comma_or_end(inner)) return false;
   }
   return true;
