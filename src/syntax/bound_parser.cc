@@ -44,8 +44,9 @@ bool parse_bound_path(Cursor& c) {
   return true;
 }
 
-// `for<...>`, `~const`, `const`, `async` and `?` in front of a trait's path.
-bool parse_bound_modifiers(Cursor& c) {
+// `for<...>`, `~const`, `const`, `async` and `?` in front of a trait's path,
+// then the path.
+bool parse_trait_bound(Cursor& c) {
   while (true) {
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
       c.bump();
@@ -59,14 +60,9 @@ bool parse_bound_modifiers(Cursor& c) {
     } else if (c.peek_ident("async") && c.peek_any_ident(1)) {
       c.bump();
     } else {
-      return true;
+      return parse_bound_path(c);
     }
   }
-}
-
-bool parse_trait_bound(Cursor& c) {
-  if (!parse_bound_modifiers(c)) return false;
-  return parse_bound_path(c);
 }
 
 bool parse_bound(Cursor& c, Bound& out) {
