@@ -14,22 +14,6 @@ Range parse_lifetime(Cursor& c) {
   return c.since(begin);
 }
 
-// A const parameter's default: a block, a literal, `-` and a literal, or a
-// path.
-bool parse_const_default(Cursor& c) {
-  if (c.peek_group(Delimiter::Brace)) {
-    c.bump();
-    return true;
-  }
-  if (c.peek_punct('-')) c.bump();
-  const Token* t = c.peek();
-  if (t != nullptr && t->kind == TokenKind::Literal) {
-    c.bump();
-    return true;
-  }
-  return scan_type(c);
-}
-
 bool parse_param(Cursor& c, GenericParam& p) {
   if (!skip_outer_attrs(c, p.attrs)) return false;
   if (c.peek_lifetime()) {
@@ -59,9 +43,22 @@ bool parse_param(Cursor& c, GenericParam& p) {
   }
   p.eq = c.eat_punct('=');
   if (p.eq == kNone) return true;
+  // A type parameter's default is a type; a const parameter's is a block,
+  // a literal, `-` and a literal, or a path.
   const TokenIndex default_begin = c.index();
-  const bool is_const = p.kind == GenericParamKind::Const;
-  if (!(is_const ? parse_const_default(c) : scan_type(c))) return false;
+  if (p.kind != GenericParamKind::Const) {
+    if (!scan_type(c)) return false;
+  } else if (c.peek_group(Delimiter::Brace)) {
+    c.bump();
+  } else {
+    if (c.peek_punct('-')) c.bump();
+    const Token* t = c.peek();
+    if (t != nullptr && t->kind == TokenKind::Literal) {
+      c.bump();
+    } else if (!scan_type(c)) {
+      return false;
+    }
+  }
   p.default_value = c.since(default_begin);
   return true;
 }
