@@ -30,9 +30,9 @@ bool parse_attr_body(Cursor& c, Attribute& attr) {
   return true;
 }
 
-// Reads every outer attribute at the front, appending each to `out` when
-// there is one.
-bool read_outer_attrs(Cursor& c, Vector<Attribute>* out) {
+}  // namespace
+
+bool parse_outer_attrs(Cursor& c, Vector<Attribute>* out) {
   while (c.peek_punct('#')) {
     Attribute attr;
     const TokenIndex begin = c.bump();
@@ -45,13 +45,9 @@ bool read_outer_attrs(Cursor& c, Vector<Attribute>* out) {
   return true;
 }
 
-}  // namespace
-
-bool parse_outer_attrs(Cursor& c, Vector<Attribute>& out) { return read_outer_attrs(c, &out); }
-
 bool skip_outer_attrs(Cursor& c, Range& out) {
   const TokenIndex begin = c.index();
-  if (!read_outer_attrs(c, nullptr)) return false;
+  if (!parse_outer_attrs(c, nullptr)) return false;
   out = c.since(begin);
   return true;
 }

@@ -61,7 +61,7 @@ bool parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
 
 bool parse_variant(Cursor& c, Variant& v) {
   const TokenIndex begin = c.index();
-  if (!parse_outer_attrs(c, v.attrs)) return false;
+  if (!parse_outer_attrs(c, &v.attrs)) return false;
   parse_visibility(c);
   v.name = c.eat_ident();
   if (v.name == kNone) return c.expected("identifier");
@@ -118,7 +118,7 @@ bool parse_body(Cursor& c, ItemInput& item) {
 
 bool parse_item_into(Cursor& c, ItemInput& item) {
   const TokenIndex begin = c.index();
-  if (!parse_outer_attrs(c, item.attrs)) return false;
+  if (!parse_outer_attrs(c, &item.attrs)) return false;
   item.visibility = parse_visibility(c);
   // In the order of ItemKind.
   static constexpr StringView kKeywords[] = {"struct", "enum", "union"};
