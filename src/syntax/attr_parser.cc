@@ -4,24 +4,14 @@ namespace tellwise {
 
 namespace {
 
-bool parse_attr_path(Cursor& c, Range& out) {
-  const TokenIndex begin = c.index();
+// `path`, `path = value` or `path(...)` (any delimiter), inside the brackets.
+bool parse_attr_body(Cursor& c, Attribute& attr) {
+  const TokenIndex path_begin = c.index();
   c.eat_path_sep();
   do {
     if (c.eat_ident() == kNone) return c.expected("identifier");
   } while (c.eat_path_sep());
-  out = c.since(begin);
-  return true;
-}
-
-// A group of any delimiter: the cursor hands out no invisible one.
-bool peek_delimited(Cursor& c) {
-  const Token* t = c.peek();
-  return t != nullptr && t->kind == TokenKind::Open;
-}
-
-bool parse_attr_body(Cursor& c, Attribute& attr) {
-  if (!parse_attr_path(c, attr.path)) return false;
+  attr.path = c.since(path_begin);
   if (c.at_end()) {
     attr.form = AttrForm::Path;
   } else if (c.peek_punct('=')) {
@@ -31,7 +21,8 @@ bool parse_attr_body(Cursor& c, Attribute& attr) {
     if (c.at_end()) return c.expected("expression");
     while (!c.at_end()) c.bump();
     attr.value = c.since(begin);
-  } else if (peek_delimited(c)) {
+  } else if (c.peek()->kind == TokenKind::Open) {
+    // A group (the cursor hands out no invisible one).
     attr.form = AttrForm::List;
     attr.args = c.bump();
   }
@@ -39,9 +30,9 @@ bool parse_attr_body(Cursor& c, Attribute& attr) {
   return true;
 }
 
-// Reads every outer attribute at the front, appending each to `out` when
-// there is one.
-bool read_outer_attrs(Cursor& c, Vector<Attribute>* out) {
+}  // namespace
+
+bool parse_outer_attrs(Cursor& c, Vector<Attribute>* out) {
   while (c.peek_punct('#')) {
     Attribute attr;
     const TokenIndex begin = c.bump();
@@ -54,13 +45,9 @@ bool read_outer_attrs(Cursor& c, Vector<Attribute>* out) {
   return true;
 }
 
-}  // namespace
-
-bool parse_outer_attrs(Cursor& c, Vector<Attribute>& out) { return read_outer_attrs(c, &out); }
-
 bool skip_outer_attrs(Cursor& c, Range& out) {
   const TokenIndex begin = c.index();
-  if (!read_outer_attrs(c, nullptr)) return false;
+  if (!parse_outer_attrs(c, nullptr)) return false;
   out = c.since(begin);
   return true;
 }

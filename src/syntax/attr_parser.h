@@ -9,8 +9,9 @@
 
 namespace tellwise {
 
-// Reads every outer attribute at the front, appending each to `out`.
-[[nodiscard]] bool parse_outer_attrs(Cursor& c, Vector<Attribute>& out);
+// Reads every outer attribute at the front, appending each to `out` when
+// it is given.
+[[nodiscard]] bool parse_outer_attrs(Cursor& c, Vector<Attribute>* out);
 
 // The same, for places that keep only where the attributes are.
 [[nodiscard]] bool skip_outer_attrs(Cursor& c, Range& out);

@@ -21,8 +21,25 @@ bool starts_bound(Cursor& c) {
   }
 }
 
-// A path as a trait bound names it: `::a::B<C>::D`, `Fn(A) -> R`.
-bool parse_bound_path(Cursor& c) {
+// `for<...>`, `~const`, `const`, `async` and `?` in front of a trait's path,
+// then the path as a trait bound names it: `::a::B<C>::D`, `Fn(A) -> R`.
+bool parse_trait_bound(Cursor& c) {
+  while (true) {
+    if (c.peek_ident("for") && c.peek_punct('<', 1)) {
+      c.bump();
+      if (!skip_angle_brackets(c)) return false;
+    } else if (c.peek_punct('~')) {
+      c.bump();
+      if (!c.peek_ident("const")) return c.expected("`const`");
+      c.bump();
+    } else if (c.peek_ident("const") || c.peek_punct('?')) {
+      c.bump();
+    } else if (c.peek_ident("async") && c.peek_any_ident(1)) {
+      c.bump();
+    } else {
+      break;
+    }
+  }
   c.eat_path_sep();
   do {
     if (c.eat_ident() == kNone) return c.expected("identifier");
@@ -42,31 +59,6 @@ bool parse_bound_path(Cursor& c) {
     }
   } while (c.eat_path_sep());
   return true;
-}
-
-// `for<...>`, `~const`, `const`, `async` and `?` in front of a trait's path.
-bool parse_bound_modifiers(Cursor& c) {
-  while (true) {
-    if (c.peek_ident("for") && c.peek_punct('<', 1)) {
-      c.bump();
-      if (!skip_angle_brackets(c)) return false;
-    } else if (c.peek_punct('~')) {
-      c.bump();
-      if (!c.peek_ident("const")) return c.expected("`const`");
-      c.bump();
-    } else if (c.peek_ident("const") || c.peek_punct('?')) {
-      c.bump();
-    } else if (c.peek_ident("async") && c.peek_any_ident(1)) {
-      c.bump();
-    } else {
-      return true;
-    }
-  }
-}
-
-bool parse_trait_bound(Cursor& c) {
-  if (!parse_bound_modifiers(c)) return false;
-  return parse_bound_path(c);
 }
 
 bool parse_bound(Cursor& c, Bound& out) {

@@ -17,25 +17,14 @@ bool is_byte_kind(QuoteKind kind) {
   return kind == QuoteKind::Byte || kind == QuoteKind::ByteStr;
 }
 
-bool is_single(QuoteKind kind) {
-  return kind == QuoteKind::Char || kind == QuoteKind::Byte;
-}
-
-// Appends a decoded code point (or, for byte kinds, a byte).
-void put(String* out, QuoteKind kind, char32_t c) {
-  if (out == nullptr) return;
-  if (is_byte_kind(kind)) {
-    out->push_back(static_cast<char>(c));
-  } else {
-    append_utf8(*out, c);
-  }
-}
-
 }  // namespace
 
 UnescapeError unescape(StringView content, QuoteKind kind, String* out,
                        std::size_t* units) {
-  const char quote = is_single(kind) ? '\'' : '"';
+  const bool bytes = is_byte_kind(kind);
+  // A character or a byte: one unit between single quotes.
+  const bool single = kind == QuoteKind::Char || kind == QuoteKind::Byte;
+  const char quote = single ? '\'' : '"';
   std::size_t count = 0;
   std::size_t i = 0;
   while (i < content.size()) {
@@ -63,13 +52,13 @@ UnescapeError unescape(StringView content, QuoteKind kind, String* out,
           value = static_cast<char32_t>(hex_value(content[i]) * 16 +
                                         hex_value(content[i + 1]));
           i += 2;
-          if (value > 0x7F && !is_byte_kind(kind) && kind != QuoteKind::CStr) {
+          if (value > 0x7F && !bytes && kind != QuoteKind::CStr) {
             return UnescapeError{at, "out of range hex escape: must be at most \\x7F"};
           }
           break;
         }
         case 'u': {
-          if (is_byte_kind(kind)) {
+          if (bytes) {
             return UnescapeError{at, "unicode escape in a byte literal"};
           }
           if (i >= content.size() || content[i] != '{') {
@@ -108,7 +97,7 @@ UnescapeError unescape(StringView content, QuoteKind kind, String* out,
           break;
         }
         case '\n': {
-          if (is_single(kind)) return UnescapeError{at, "invalid escape"};
+          if (single) return UnescapeError{at, "invalid escape"};
           // Line continuation: the line feed and the white space after it
           // are not part of the value.
           while (i < content.size() && (content[i] == ' ' || content[i] == '\t' ||
@@ -124,12 +113,12 @@ UnescapeError unescape(StringView content, QuoteKind kind, String* out,
       return UnescapeError{at, "bare CR not allowed in a literal"};
     } else if (c == quote) {
       return UnescapeError{at, "unescaped quote in a literal"};
-    } else if (is_single(kind) && (c == '\n' || c == '\t')) {
+    } else if (single && (c == '\n' || c == '\t')) {
       return UnescapeError{at, "character constant must be escaped"};
     } else if (static_cast<unsigned char>(c) < 0x80) {
       value = static_cast<unsigned char>(c);
       ++i;
-    } else if (is_byte_kind(kind)) {
+    } else if (bytes) {
       return UnescapeError{at, "non-ASCII character in a byte literal"};
     } else {
       bool ok = true;
@@ -140,7 +129,14 @@ UnescapeError unescape(StringView content, QuoteKind kind, String* out,
     if (kind == QuoteKind::CStr && value == 0) {
       return UnescapeError{at, "null characters in C string literals are not supported"};
     }
-    put(out, kind, value);
+    // A byte kind's value is a byte; any other's is a code point.
+    if (out != nullptr) {
+      if (bytes) {
+        out->push_back(static_cast<char>(value));
+      } else {
+        append_utf8(*out, value);
+      }
+    }
     ++count;
   }
   if (units != nullptr) *units = count;

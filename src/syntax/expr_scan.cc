@@ -16,28 +16,24 @@ enum class ExprPlace : std::uint8_t {
   CastType,      // in the type after `as`: `<` opens generic arguments
 };
 
-// Keywords after which an operand starts (`if a < b {..}`, `return <T>::C`).
-bool starts_operand(StringView word) {
-  constexpr StringView kWords[] = {
-      "if",   "match", "while", "for",    "in",   "return", "break", "else",  "let",
-      "loop", "unsafe", "move", "box",    "yield", "const", "static", "mut", "ref",
-      "async",
-  };
-  for (StringView w : kWords) {
-    if (word == w) return true;
-  }
-  return false;
-}
-
 // Consumes the tree at the front, outside angle brackets and other than a
 // `::` or an opening `<`, and says where the scan stands after it.
 ExprPlace step_over(Cursor& c, ExprPlace place) {
   const Token& t = c.take();
   const bool in_type = place == ExprPlace::CastType;
   switch (t.kind) {
-    case TokenKind::Ident:
+    case TokenKind::Ident: {
       if (t.text == "as" || in_type) return ExprPlace::CastType;
-      return starts_operand(t.text) ? ExprPlace::Operand : ExprPlace::AfterOperand;
+      // Keywords after which an operand starts (`if a < b {..}`, `return <T>::C`).
+      static constexpr StringView kWords[] = {
+          "if",     "match", "while", "for",   "in",    "return", "break", "else", "let",   "loop",
+          "unsafe", "move",  "box",   "yield", "const", "static", "mut",   "ref",  "async",
+      };
+      for (StringView w : kWords) {
+        if (t.text == w) return ExprPlace::Operand;
+      }
+      return ExprPlace::AfterOperand;
+    }
     case TokenKind::Literal:
       return ExprPlace::AfterOperand;
     case TokenKind::Open:  // a tuple, array or `fn(..)` type, or an operand

@@ -4,10 +4,6 @@ namespace tellwise {
 
 namespace {
 
-void append(TokenStream& out, const TokenStream& src, Range r) {
-  out.append_range(src, r.begin, r.end);
-}
-
 void append_token(TokenStream& out, const TokenStream& src, TokenIndex i) {
   if (i != kNone) out.append_range(src, i, i + 1);
 }
@@ -17,17 +13,17 @@ enum class Piece { Impl, Type };
 void append_param(TokenStream& out, const TokenStream& src,
                   const GenericParam& p, Piece piece) {
   if (piece == Piece::Type) {
-    append(out, src, p.name);
+    out.append_range(src, p.name.begin, p.name.end);
   } else {
-    append(out, src, p.attrs);
+    out.append_range(src, p.attrs.begin, p.attrs.end);
     append_token(out, src, p.const_keyword);
-    append(out, src, p.name);
+    out.append_range(src, p.name.begin, p.name.end);
     if (p.kind == GenericParamKind::Const) {
       append_token(out, src, p.colon);
-      append(out, src, p.const_type);
+      out.append_range(src, p.const_type.begin, p.const_type.end);
     } else if (!p.bounds.bounds.empty()) {
       append_token(out, src, p.colon);
-      append(out, src, p.bounds.tokens);
+      out.append_range(src, p.bounds.tokens.begin, p.bounds.tokens.end);
     }
   }
   append_token(out, src, p.comma);

@@ -14,22 +14,6 @@ Range parse_lifetime(Cursor& c) {
   return c.since(begin);
 }
 
-// A const parameter's default: a block, a literal, `-` and a literal, or a
-// path.
-bool parse_const_default(Cursor& c) {
-  if (c.peek_group(Delimiter::Brace)) {
-    c.bump();
-    return true;
-  }
-  if (c.peek_punct('-')) c.bump();
-  const Token* t = c.peek();
-  if (t != nullptr && t->kind == TokenKind::Literal) {
-    c.bump();
-    return true;
-  }
-  return scan_type(c);
-}
-
 bool parse_param(Cursor& c, GenericParam& p) {
   if (!skip_outer_attrs(c, p.attrs)) return false;
   if (c.peek_lifetime()) {
@@ -59,9 +43,22 @@ bool parse_param(Cursor& c, GenericParam& p) {
   }
   p.eq = c.eat_punct('=');
   if (p.eq == kNone) return true;
+  // A type parameter's default is a type; a const parameter's is a block,
+  // a literal, `-` and a literal, or a path.
   const TokenIndex default_begin = c.index();
-  const bool is_const = p.kind == GenericParamKind::Const;
-  if (!(is_const ? parse_const_default(c) : scan_type(c))) return false;
+  if (p.kind != GenericParamKind::Const) {
+    if (!scan_type(c)) return false;
+  } else if (c.peek_group(Delimiter::Brace)) {
+    c.bump();
+  } else {
+    if (c.peek_punct('-')) c.bump();
+    const Token* t = c.peek();
+    if (t != nullptr && t->kind == TokenKind::Literal) {
+      c.bump();
+    } else if (!scan_type(c)) {
+      return false;
+    }
+  }
   p.default_value = c.since(default_begin);
   return true;
 }
@@ -104,8 +101,7 @@ bool parse_generics(Cursor& c, Generics& out) {
   while (true) {
     if (c.peek_punct('>')) break;
     // Read in place: a parameter's bounds are a vector, not worth a copy.
-    out.params.resize(out.params.size() + 1);
-    GenericParam& p = out.params.back();
+    GenericParam& p = out.params.emplace_back();
     if (!parse_param(c, p)) return false;
     p.comma = c.eat_punct(',');
     if (p.comma == kNone) break;
@@ -119,8 +115,7 @@ bool parse_where_clause(Cursor& c, WhereClause& out) {
   out.where_keyword = c.bump();
   while (!c.at_end() && !c.peek_group(Delimiter::Brace) &&
          !c.peek_punct(';')) {
-    out.predicates.resize(out.predicates.size() + 1);
-    WherePredicate& p = out.predicates.back();
+    WherePredicate& p = out.predicates.emplace_back();
     if (!parse_predicate(c, p)) return false;
     p.comma = c.eat_punct(',');
     if (p.comma == kNone) break;

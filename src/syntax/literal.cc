@@ -7,9 +7,15 @@ namespace tellwise {
 
 namespace {
 
-// The content of a raw string `r#"..."#` with any number of `#`, into
-// `content`; false for anything else.
-bool raw_content(StringView written, StringView& content) {
+// string_literal_value(), with the value kept only when `value` is given.
+bool read_string_literal(StringView written, String* value) {
+  if (first_invalid_utf8(written) != StringView::npos) return false;
+  if (!written.empty() && written[0] == '"') {
+    if (written.size() < 2 || written.back() != '"') return false;
+    if (value != nullptr) value->clear();
+    return !unescape(written.substr(1, written.size() - 2), QuoteKind::Str, value, nullptr);
+  }
+  // A raw string `r#"..."#` with any number of `#`.
   if (written.size() < 3 || written[0] != 'r') return false;
   const std::size_t open = written.find_first_not_of('#', 1);
   if (open == StringView::npos || written[open] != '"') return false;
@@ -19,27 +25,14 @@ bool raw_content(StringView written, StringView& content) {
   const std::size_t close = written.size() - hashes - 1;
   if (close <= open || written[close] != '"') return false;
   if (written.find_first_not_of('#', close + 1) != StringView::npos) return false;
-  content = written.substr(open + 1, close - open - 1);
+  const StringView raw = written.substr(open + 1, close - open - 1);
   // The literal must not end before its last quote: no quote inside may be
   // followed by as many hashes.
-  for (std::size_t q = content.find('"'); q != StringView::npos;
-       q = content.find('"', q + 1)) {
-    const StringView after = content.substr(q + 1, hashes);
+  for (std::size_t q = raw.find('"'); q != StringView::npos; q = raw.find('"', q + 1)) {
+    const StringView after = raw.substr(q + 1, hashes);
     if (after.size() == hashes && after.find_first_not_of('#') == StringView::npos) return false;
   }
-  return true;
-}
-
-// string_literal_value(), with the value kept only when `value` is given.
-bool read_string_literal(StringView written, String* value) {
-  if (first_invalid_utf8(written) != StringView::npos) return false;
-  if (!written.empty() && written[0] == '"') {
-    if (written.size() < 2 || written.back() != '"') return false;
-    if (value != nullptr) value->clear();
-    return !unescape(written.substr(1, written.size() - 2), QuoteKind::Str, value, nullptr);
-  }
-  StringView raw;
-  if (!raw_content(written, raw) || check_raw(raw, QuoteKind::Str)) return false;
+  if (check_raw(raw, QuoteKind::Str)) return false;
   if (value != nullptr) value->assign(raw.data(), raw.size());
   return true;
 }

@@ -61,7 +61,7 @@ bool parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
 
 bool parse_variant(Cursor& c, Variant& v) {
   const TokenIndex begin = c.index();
-  if (!parse_outer_attrs(c, v.attrs)) return false;
+  if (!parse_outer_attrs(c, &v.attrs)) return false;
   parse_visibility(c);
   v.name = c.eat_ident();
   if (v.name == kNone) return c.expected("identifier");
@@ -87,61 +87,46 @@ bool parse_variants(Cursor& c, ItemInput& item) {
   Cursor inner = c.inside(item.body);
   while (!inner.at_end()) {
     // Read in place: a variant's fields and attributes are vectors.
-    item.variants.resize(item.variants.size() + 1);
-    if (!parse_variant(inner, item.variants.back())) return false;
+    if (!parse_variant(inner, item.variants.emplace_back())) return false;
     if (!expect_comma_or_end(inner)) return false;
   }
   return true;
 }
 
-bool parse_optional_where(Cursor& c, ItemInput& item) {
-  if (!c.peek_ident("where")) return true;
-  return parse_where_clause(c, item.where_clause);
-}
-
-bool parse_struct_body(Cursor& c, ItemInput& item) {
-  if (c.peek_group(Delimiter::Parenthesis)) {
+// What follows the name and generics: a struct's fields (or none), an
+// enum's variants or a union's fields, with any where clause.
+bool parse_body(Cursor& c, ItemInput& item) {
+  const bool is_struct = item.kind == ItemKind::Struct;
+  // A tuple struct's where clause follows its fields.
+  if (is_struct && c.peek_group(Delimiter::Parenthesis)) {
     if (!parse_fields(c, FieldsKind::Tuple, item.fields)) return false;
-    if (!parse_optional_where(c, item)) return false;
+    if (c.peek_ident("where") && !parse_where_clause(c, item.where_clause)) return false;
     if (c.eat_punct(';') == kNone) return c.expected("`;`");
     return true;
   }
   const bool had_where = c.peek_ident("where");
-  if (!parse_optional_where(c, item)) return false;
+  if (had_where && !parse_where_clause(c, item.where_clause)) return false;
   if (c.peek_group(Delimiter::Brace)) {
+    if (item.kind == ItemKind::Enum) return parse_variants(c, item);
     return parse_fields(c, FieldsKind::Named, item.fields);
   }
+  if (!is_struct) return c.expected("`{`");
+  // A unit struct.
   if (c.eat_punct(';') != kNone) return true;
   return c.expected(had_where ? "`{` or `;`" : "`where`, `{`, `(` or `;`");
 }
 
-bool parse_body(Cursor& c, ItemInput& item) {
-  if (item.kind == ItemKind::Struct) return parse_struct_body(c, item);
-  // An enum's variants or a union's fields, after any where clause.
-  if (!parse_optional_where(c, item)) return false;
-  if (!c.peek_group(Delimiter::Brace)) return c.expected("`{`");
-  if (item.kind == ItemKind::Enum) return parse_variants(c, item);
-  return parse_fields(c, FieldsKind::Named, item.fields);
-}
-
-bool parse_keyword(Cursor& c, ItemInput& item) {
-  // In the order of ItemKind.
-  static constexpr StringView kKeywords[] = {"struct", "enum", "union"};
-  for (std::uint8_t kind = 0; kind < 3; ++kind) {
-    if (c.peek_ident(kKeywords[kind])) {
-      item.kind = static_cast<ItemKind>(kind);
-      item.keyword = c.bump();
-      return true;
-    }
-  }
-  return c.expected("`struct`, `enum` or `union`");
-}
-
 bool parse_item_into(Cursor& c, ItemInput& item) {
   const TokenIndex begin = c.index();
-  if (!parse_outer_attrs(c, item.attrs)) return false;
+  if (!parse_outer_attrs(c, &item.attrs)) return false;
   item.visibility = parse_visibility(c);
-  if (!parse_keyword(c, item)) return false;
+  // In the order of ItemKind.
+  static constexpr StringView kKeywords[] = {"struct", "enum", "union"};
+  std::uint8_t kind = 0;
+  while (kind < 3 && !c.peek_ident(kKeywords[kind])) ++kind;
+  if (kind == 3) return c.expected("`struct`, `enum` or `union`");
+  item.kind = static_cast<ItemKind>(kind);
+  item.keyword = c.bump();
   item.name = c.eat_ident();
   if (item.name == kNone) return c.expected("identifier");
   if (c.peek_punct('<')) {
