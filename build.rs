@@ -410,14 +410,15 @@ impl Sources {
 // inserted in path order (path_before) among those found so far: a few
 // dozen, where std's sorts would be generic code compiled here first.
 fn scan(dir: &OsStr, prefix: &str, sources: &mut Sources) {
-    let entries = match fs::read_dir(Path::new(dir)) {
+    let mut entries = match fs::read_dir(Path::new(dir)) {
         Ok(entries) => entries,
         Err(e) => fail_on(dir, "cannot read ", &e),
     };
-    for entry in entries {
-        let entry = match entry {
-            Ok(entry) => entry,
-            Err(_) => continue,
+    loop {
+        let entry = match entries.next() {
+            Some(Ok(entry)) => entry,
+            Some(Err(_)) => continue,
+            None => return,
         };
         let name = entry.file_name();
         let name = name.to_string_lossy();
