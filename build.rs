@@ -268,9 +268,8 @@ fn main() {
 
     // Everything in src/ is the crate: a file added anywhere in it is seen.
     cargo_line("rerun-if-changed=", &src.to_string_lossy());
-    let mut sources = Vec::new();
-    let mut sizes = Vec::new();
-    scan(src, "", &mut sources, &mut sizes);
+    let mut sources = Sources { paths: Texts::new(), order: Vec::new(), sizes: Vec::new() };
+    scan(src, "", &mut sources);
 
     // Checked first: a build that cannot give a loadable macro stops before
     // any work.
@@ -285,7 +284,7 @@ fn main() {
     if let Err(e) = fs::create_dir_all(Path::new(obj_dir)) {
         fail_on(obj_dir, "cannot create ", &e);
     }
-    let units = plan_units(&sources, &sizes, jobs());
+    let units = plan_units(&sources, jobs());
     let jobserver = Jobserver::from_env();
 
     // Unit `u` is unity<u>.cc, compiled to unity<u>.o with its messages in
@@ -293,9 +292,9 @@ fn main() {
     let mut compiles = Batch::new();
     let mut objects: Vec<OsString> = Vec::new();
     let mut u = 0;
-    while u < units.len() {
+    while u < units.ends.len() {
         let input = unit_file(obj_dir, u, ".cc");
-        write_file(&input, units[u].as_bytes(), true);
+        write_file(&input, units.get(u).as_bytes(), true);
         let object = unit_file(obj_dir, u, tools.family.object_extension);
         tools.push_compile(&mut compiles, unit_file(obj_dir, u, ".log"), &flags, &input, &object);
         objects.push(object);
@@ -367,19 +366,59 @@ fn write_file(path: &OsStr, bytes: &[u8], needs: bool) -> bool {
     }
 }
 
+// Texts one after the other in one `String`, text `i` ending before
+// `ends[i]`: a `Vec<String>` would bring its own generic code (growing,
+// inserting, dropping each text) into this script.
+struct Texts {
+    text: String,
+    ends: Vec<usize>,
+}
+
+impl Texts {
+    fn new() -> Texts {
+        Texts { text: String::new(), ends: Vec::new() }
+    }
+
+    // Ends the text pushed since the last one.
+    fn end(&mut self) {
+        self.ends.push(self.text.len());
+    }
+
+    fn get(&self, i: usize) -> &str {
+        let start = if i == 0 { 0 } else { self.ends[i - 1] };
+        &self.text[start..self.ends[i]]
+    }
+}
+
+// The .cc files of src/: their paths in the order they were found, and in
+// path order the index of each one's path and its size.
+struct Sources {
+    paths: Texts,
+    order: Vec<usize>,
+    sizes: Vec<usize>,
+}
+
+impl Sources {
+    // The path of the file at `k` in path order.
+    fn path(&self, k: usize) -> &str {
+        self.paths.get(self.order[k])
+    }
+}
+
 // Collects the .cc files below `dir` with their sizes, as paths relative to
 // `src` spelt with `/` (as an #include spells them) after `prefix`, each
 // inserted in path order (path_before) among those found so far: a few
 // dozen, where std's sorts would be generic code compiled here first.
-fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<usize>) {
-    let entries = match fs::read_dir(Path::new(dir)) {
+fn scan(dir: &OsStr, prefix: &str, sources: &mut Sources) {
+    let mut entries = match fs::read_dir(Path::new(dir)) {
         Ok(entries) => entries,
         Err(e) => fail_on(dir, "cannot read ", &e),
     };
-    for entry in entries {
-        let entry = match entry {
-            Ok(entry) => entry,
-            Err(_) => continue,
+    loop {
+        let entry = match entries.next() {
+            Some(Ok(entry)) => entry,
+            Some(Err(_)) => continue,
+            None => return,
         };
         let name = entry.file_name();
         let name = name.to_string_lossy();
@@ -392,14 +431,17 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Vec<String>, sizes: &mut Vec<us
         };
         if is_dir {
             path.push('/');
-            scan(&full, &path, sources, sizes);
+            scan(&full, &path, sources);
         } else if name.len() > 3 && ends_with(&name, ".cc") {
-            let mut at = sources.len();
-            while at > 0 && path_before(path.as_bytes(), sources[at - 1].as_bytes()) {
+            let found = sources.order.len();
+            let mut at = found;
+            while at > 0 && path_before(path.as_bytes(), sources.path(at - 1).as_bytes()) {
                 at -= 1;
             }
-            sources.insert(at, path);
-            sizes.insert(at, size);
+            sources.order.insert(at, found);
+            sources.sizes.insert(at, size);
+            sources.paths.text.push_str(&path);
+            sources.paths.end();
         }
     }
 }
@@ -651,14 +693,15 @@ fn jobs() -> usize {
 // order among equals), joins the unit with the fewest bytes so far (bytes
 // balanced the units' compile times better than lines or statements). Each
 // unit includes its files in path order, so the build does not depend on
-// the order the folders were read. `sources` is in path order. The result
-// is each unit's text.
-fn plan_units(sources: &[String], sizes: &[usize], jobs: usize) -> Vec<String> {
-    let count = if jobs < sources.len() { jobs } else { sources.len() };
+// the order the folders were read. The result is each unit's text.
+fn plan_units(sources: &Sources, jobs: usize) -> Texts {
+    let files = sources.order.len();
+    let sizes: &[usize] = &sources.sizes;
+    let count = if jobs < files { jobs } else { files };
     let count = if count == 0 { 1 } else { count };
     let mut unit_of: Vec<usize> = Vec::new();
     let mut n = 0;
-    while n < sources.len() {
+    while n < files {
         unit_of.push(NONE);
         n += 1;
     }
@@ -672,10 +715,10 @@ fn plan_units(sources: &[String], sizes: &[usize], jobs: usize) -> Vec<String> {
     let unit_of: &mut [usize] = &mut unit_of;
     let weight: &mut [usize] = &mut weight;
     let mut n = 0;
-    while n < sources.len() {
+    while n < files {
         let mut largest = NONE;
         let mut i = 0;
-        while i < sources.len() {
+        while i < files {
             if unit_of[i] == NONE && (largest == NONE || sizes[i] > sizes[largest]) {
                 largest = i;
             }
@@ -693,20 +736,20 @@ fn plan_units(sources: &[String], sizes: &[usize], jobs: usize) -> Vec<String> {
         weight[lightest] += sizes[largest];
         n += 1;
     }
-    let mut units: Vec<String> = Vec::new();
+    let mut units = Texts::new();
     let mut u = 0;
     while u < count {
-        let mut text = String::new();
+        let text = &mut units.text;
         let mut i = 0;
-        while i < sources.len() {
+        while i < files {
             if unit_of[i] == u {
                 text.push_str("#include \"");
-                text.push_str(&sources[i]);
+                text.push_str(sources.path(i));
                 text.push_str("\"\n");
             }
             i += 1;
         }
-        units.push(text);
+        units.end();
         u += 1;
     }
     units
