@@ -198,15 +198,10 @@ Result<bool> AttrsHelper::enum_record(Display& out) const {
   return read;
 }
 
-Result<bool> AttrsHelper::variant_display(const Variant& variant_input, const Display* enum_record,
+Result<bool> AttrsHelper::variant_display(const Variant& variant_input, Display* enum_record,
                                           VariantDisplay& out) const {
   Result<bool> read = display(variant_input.attrs, out.variant);
-  if (read.ok() && read.value() && enum_record != nullptr) {
-    out.with_enum_record = true;
-    // The enum's text has no arguments yet: each arm makes its own.
-    out.enum_record.format_literal = enum_record->format_literal;
-    out.enum_record.references = enum_record->references;
-  }
+  if (read.ok() && read.value()) out.enum_record = enum_record;
   return read;
 }
 

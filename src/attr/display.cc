@@ -31,8 +31,8 @@ void render_display(const Display& record, TokenStream& out) {
 }
 
 void render_variant_display(const VariantDisplay& record, TokenStream& out) {
-  if (record.with_enum_record) {
-    render_display(record.enum_record, out);
+  if (record.enum_record != nullptr) {
+    render_display(*record.enum_record, out);
     try_separator(out);
     write_call("\": \"", kCallSite, nullptr, out);
     try_separator(out);
