@@ -31,20 +31,23 @@ struct TextLine {
   SpanId span;
 };
 
-String unknown_trait_message(StringView text, const Reference& reference) {
-  const StringView written = text.substr(reference.offset, reference.length);
+// The mistake that the text alone shows in one reference, or an empty
+// text: `{self}` printed through Display, a format trait that does not
+// exist (the compiler would point at the wrong character of a rewritten
+// text), or a field access.
+String text_mistake(StringView text, const Reference& reference) {
+  if (prints_self(reference)) return kSelfReference;
   const StringView name = reference.name;  // a position's digits as written
-  return concat({"`", written, "` asks for the format trait `", reference.end.name,
-                 "`, which does not exist; write `{", name, "}` for Display, `{", name,
-                 ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, "
-                 "`e`, `E`, `p`"});
-}
-
-// `{self.name}` or `{x.y}`: a name followed by a field access, which the
-// formatting macros reject after the rewrite; empty when the reference is
-// followed by anything else.
-String field_access_message(StringView text, const Reference& reference) {
-  const StringView name = reference.name;
+  if (reference.end.trait == SpecTrait::Unknown) {
+    const StringView written = text.substr(reference.offset, reference.length);
+    return concat({"`", written, "` asks for the format trait `", reference.end.name,
+                   "`, which does not exist; write `{", name, "}` for Display, `{", name,
+                   ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, "
+                   "`e`, `E`, `p`"});
+  }
+  // `{self.name}` or `{x.y}`: a name followed by a field access, which the
+  // formatting macros reject after the rewrite; no mistake when the
+  // reference is followed by anything else.
   StringView after = text.substr(reference.offset + 1 + name.size());
   if (after.size() < 2 || after[0] != '.' || !is_ascii_ident_start(after[1])) return {};
   std::size_t n = 2;
@@ -55,16 +58,6 @@ String field_access_message(StringView text, const Reference& reference) {
                  on_self ? ", as in `{" : " and cannot reach into them; name the field, as in `{",
                  on_self ? field : name,
                  on_self ? "}`" : "}`, or write the Display implementation by hand"});
-}
-
-// The mistake that the text alone shows in one reference, or an empty
-// text: `{self}` printed through Display, a format trait that does not
-// exist (the compiler would point at the wrong character of a rewritten
-// text), or a field access.
-String text_mistake(StringView text, const Reference& reference) {
-  if (prints_self(reference)) return kSelfReference;
-  if (reference.end.trait == SpecTrait::Unknown) return unknown_trait_message(text, reference);
-  return field_access_message(text, reference);
 }
 
 // Rewrites the literal that `record` holds, as read, and keeps the text's
