@@ -115,14 +115,6 @@ void read_tellwise_literal(const TokenStream& tokens, const Attribute& attr, For
   string_literal_value(token.text, out.value);
 }
 
-// The literal of a doc attribute at the moment the reader reaches it.
-const Token& doc_literal(const TokenStream& tokens, const Attribute& attr) {
-  const TokenIndex literal =
-      attr.form == AttrForm::NameValue ? lone_string_literal(tokens, attr.value) : kNone;
-  if (literal == kNone) throw Panic{"not implemented"};
-  return tokens[literal];
-}
-
 }  // namespace
 
 const char* const kSelfReference =
@@ -163,7 +155,11 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
   String paragraph;
   for (const Attribute& attr : attrs) {
     if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
-    const Token& doc = doc_literal(tokens, attr);
+    // The literal is looked for only when the attribute is reached.
+    const TokenIndex doc_index =
+        attr.form == AttrForm::NameValue ? lone_string_literal(tokens, attr.value) : kNone;
+    if (doc_index == kNone) throw Panic{"not implemented"};
+    const Token& doc = tokens[doc_index];
     if (span == kNoSpan) span = doc.span;
     value.clear();
     string_literal_value(doc.text, value);
