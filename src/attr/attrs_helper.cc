@@ -100,21 +100,6 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, Display& record) {
   return true;
 }
 
-// The `tellwise` attribute's literal, taken as written.
-void read_tellwise_literal(const TokenStream& tokens, const Attribute& attr, FormatLiteral& out) {
-  Result<TokenIndex> literal = parse_string_literal_args(tokens, attr);
-  if (!literal.ok()) {
-    // The message names "foo" whatever the attribute held.
-    throw Panic{concat({"#[tellwise(\"foo\")] must contain string arguments: Error(\"",
-                        literal.error().messages.front().text, "\")"})};
-  }
-  const Token& token = tokens[literal.value()];
-  // A string literal: the argument parser checked it.
-  out.written = token.text;
-  out.span = token.span;
-  string_literal_value(token.text, out.value);
-}
-
 }  // namespace
 
 const char* const kSelfReference =
@@ -137,8 +122,20 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
   Vector<TextLine> lines;
   for (const Attribute& attr : attrs) {
     if (path_is_ident(tokens, attr, "tellwise")) {
-      read_tellwise_literal(tokens, attr, out.format_literal);
-      lines.push_back(TextLine{0, out.format_literal.span});
+      // The `tellwise` attribute's literal, taken as written.
+      Result<TokenIndex> literal = parse_string_literal_args(tokens, attr);
+      if (!literal.ok()) {
+        // The message names "foo" whatever the attribute held.
+        throw Panic{concat({"#[tellwise(\"foo\")] must contain string arguments: Error(\"",
+                            literal.error().messages.front().text, "\")"})};
+      }
+      const Token& token = tokens[literal.value()];
+      // A string literal: the argument parser checked it.
+      FormatLiteral& format_literal = out.format_literal;
+      format_literal.written = token.text;
+      format_literal.span = token.span;
+      string_literal_value(token.text, format_literal.value);
+      lines.push_back(TextLine{0, token.span});
       return shorthand_record(lines, out);
     }
   }
