@@ -31,20 +31,23 @@ struct TextLine {
   SpanId span;
 };
 
-String unknown_trait_message(StringView text, const Reference& reference) {
-  const StringView written = text.substr(reference.offset, reference.length);
+// The mistake that the text alone shows in one reference, or an empty
+// text: `{self}` printed through Display, a format trait that does not
+// exist (the compiler would point at the wrong character of a rewritten
+// text), or a field access.
+String text_mistake(StringView text, const Reference& reference) {
+  if (prints_self(reference)) return kSelfReference;
   const StringView name = reference.name;  // a position's digits as written
-  return concat({"`", written, "` asks for the format trait `", reference.end.name,
-                 "`, which does not exist; write `{", name, "}` for Display, `{", name,
-                 ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, "
-                 "`e`, `E`, `p`"});
-}
-
-// `{self.name}` or `{x.y}`: a name followed by a field access, which the
-// formatting macros reject after the rewrite; empty when the reference is
-// followed by anything else.
-String field_access_message(StringView text, const Reference& reference) {
-  const StringView name = reference.name;
+  if (reference.end.trait == SpecTrait::Unknown) {
+    const StringView written = text.substr(reference.offset, reference.length);
+    return concat({"`", written, "` asks for the format trait `", reference.end.name,
+                   "`, which does not exist; write `{", name, "}` for Display, `{", name,
+                   ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, "
+                   "`e`, `E`, `p`"});
+  }
+  // `{self.name}` or `{x.y}`: a name followed by a field access, which the
+  // formatting macros reject after the rewrite; no mistake when the
+  // reference is followed by anything else.
   StringView after = text.substr(reference.offset + 1 + name.size());
   if (after.size() < 2 || after[0] != '.' || !is_ascii_ident_start(after[1])) return {};
   std::size_t n = 2;
@@ -55,16 +58,6 @@ String field_access_message(StringView text, const Reference& reference) {
                  on_self ? ", as in `{" : " and cannot reach into them; name the field, as in `{",
                  on_self ? field : name,
                  on_self ? "}`" : "}`, or write the Display implementation by hand"});
-}
-
-// The mistake that the text alone shows in one reference, or an empty
-// text: `{self}` printed through Display, a format trait that does not
-// exist (the compiler would point at the wrong character of a rewritten
-// text), or a field access.
-String text_mistake(StringView text, const Reference& reference) {
-  if (prints_self(reference)) return kSelfReference;
-  if (reference.end.trait == SpecTrait::Unknown) return unknown_trait_message(text, reference);
-  return field_access_message(text, reference);
 }
 
 // Rewrites the literal that `record` holds, as read, and keeps the text's
@@ -107,29 +100,6 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, Display& record) {
   return true;
 }
 
-// The `tellwise` attribute's literal, taken as written.
-void read_tellwise_literal(const TokenStream& tokens, const Attribute& attr, FormatLiteral& out) {
-  Result<TokenIndex> literal = parse_string_literal_args(tokens, attr);
-  if (!literal.ok()) {
-    // The message names "foo" whatever the attribute held.
-    throw Panic{concat({"#[tellwise(\"foo\")] must contain string arguments: Error(\"",
-                        literal.error().messages.front().text, "\")"})};
-  }
-  const Token& token = tokens[literal.value()];
-  // A string literal: the argument parser checked it.
-  out.written = token.text;
-  out.span = token.span;
-  string_literal_value(token.text, out.value);
-}
-
-// The literal of a doc attribute at the moment the reader reaches it.
-const Token& doc_literal(const TokenStream& tokens, const Attribute& attr) {
-  const TokenIndex literal =
-      attr.form == AttrForm::NameValue ? lone_string_literal(tokens, attr.value) : kNone;
-  if (literal == kNone) throw Panic{"not implemented"};
-  return tokens[literal];
-}
-
 }  // namespace
 
 const char* const kSelfReference =
@@ -152,8 +122,20 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
   Vector<TextLine> lines;
   for (const Attribute& attr : attrs) {
     if (path_is_ident(tokens, attr, "tellwise")) {
-      read_tellwise_literal(tokens, attr, out.format_literal);
-      lines.push_back(TextLine{0, out.format_literal.span});
+      // The `tellwise` attribute's literal, taken as written.
+      Result<TokenIndex> literal = parse_string_literal_args(tokens, attr);
+      if (!literal.ok()) {
+        // The message names "foo" whatever the attribute held.
+        throw Panic{concat({"#[tellwise(\"foo\")] must contain string arguments: Error(\"",
+                            literal.error().messages.front().text, "\")"})};
+      }
+      const Token& token = tokens[literal.value()];
+      // A string literal: the argument parser checked it.
+      FormatLiteral& format_literal = out.format_literal;
+      format_literal.written = token.text;
+      format_literal.span = token.span;
+      string_literal_value(token.text, format_literal.value);
+      lines.push_back(TextLine{0, token.span});
       return shorthand_record(lines, out);
     }
   }
@@ -170,7 +152,11 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
   String paragraph;
   for (const Attribute& attr : attrs) {
     if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
-    const Token& doc = doc_literal(tokens, attr);
+    // The literal is looked for only when the attribute is reached.
+    const TokenIndex doc_index =
+        attr.form == AttrForm::NameValue ? lone_string_literal(tokens, attr.value) : kNone;
+    if (doc_index == kNone) throw Panic{"not implemented"};
+    const Token& doc = tokens[doc_index];
     if (span == kNoSpan) span = doc.span;
     value.clear();
     string_literal_value(doc.text, value);
@@ -198,15 +184,10 @@ Result<bool> AttrsHelper::enum_record(Display& out) const {
   return read;
 }
 
-Result<bool> AttrsHelper::variant_display(const Variant& variant_input, const Display* enum_record,
+Result<bool> AttrsHelper::variant_display(const Variant& variant_input, Display* enum_record,
                                           VariantDisplay& out) const {
   Result<bool> read = display(variant_input.attrs, out.variant);
-  if (read.ok() && read.value() && enum_record != nullptr) {
-    out.with_enum_record = true;
-    // The enum's text has no arguments yet: each arm makes its own.
-    out.enum_record.format_literal = enum_record->format_literal;
-    out.enum_record.references = enum_record->references;
-  }
+  if (read.ok() && read.value()) out.enum_record = enum_record;
   return read;
 }
 

@@ -35,7 +35,7 @@ class AttrsHelper {
   // it (false when it does not; panics when it has none), then each
   // variant's text with that record (false when the variant has none).
   Result<bool> enum_record(Display& out) const;
-  Result<bool> variant_display(const Variant& variant, const Display* enum_record,
+  Result<bool> variant_display(const Variant& variant, Display* enum_record,
                                VariantDisplay& out) const;
 
  private:

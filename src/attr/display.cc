@@ -19,11 +19,6 @@ void write_call(StringView literal, SpanId span, const TokenStream* arguments, T
   out.close();
 }
 
-void try_separator(TokenStream& out) {
-  out.punct('?');
-  out.punct(';');
-}
-
 }  // namespace
 
 void render_display(const Display& record, TokenStream& out) {
@@ -31,11 +26,11 @@ void render_display(const Display& record, TokenStream& out) {
 }
 
 void render_variant_display(const VariantDisplay& record, TokenStream& out) {
-  if (record.with_enum_record) {
-    render_display(record.enum_record, out);
-    try_separator(out);
+  if (record.enum_record != nullptr) {
+    render_display(*record.enum_record, out);
+    out.quote("?;");
     write_call("\": \"", kCallSite, nullptr, out);
-    try_separator(out);
+    out.quote("?;");
   }
   render_display(record.variant, out);
 }

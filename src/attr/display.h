@@ -35,11 +35,12 @@ struct Display {
 };
 
 // One enum variant's text, with the enum's own text when the enum carries
-// `#[prefix_enum_doc_attributes]` (else `enum_record` stays empty and unused).
+// `#[prefix_enum_doc_attributes]` (else `enum_record` is null). The enum's
+// record is shared by every arm, each of which makes its arguments anew for
+// its own fields.
 struct VariantDisplay {
   Display variant;
-  bool with_enum_record = false;
-  Display enum_record;
+  Display* enum_record = nullptr;
 };
 
 // Appends `write!(formatter, <literal> <arguments>)`.

@@ -22,22 +22,13 @@ bool is_wide_white_space(StringView c) {
 
 bool is_ascii_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The length of the White_Space character at the front of `text`, or 0.
-std::size_t leading_length(StringView text) {
+// The length of the White_Space character at the front of `text` (at its
+// end with `at_end`), or 0.
+std::size_t white_space_length(StringView text, bool at_end) {
   if (text.empty()) return 0;
-  if (is_ascii_white_space(text[0])) return 1;
+  if (is_ascii_white_space(at_end ? text.back() : text[0])) return 1;
   for (std::size_t n = 2; n <= 3 && n <= text.size(); ++n) {
-    if (is_wide_white_space(text.substr(0, n))) return n;
-  }
-  return 0;
-}
-
-// The length of the White_Space character at the end of `text`, or 0.
-std::size_t trailing_length(StringView text) {
-  if (text.empty()) return 0;
-  if (is_ascii_white_space(text.back())) return 1;
-  for (std::size_t n = 2; n <= 3 && n <= text.size(); ++n) {
-    if (is_wide_white_space(text.substr(text.size() - n))) return n;
+    if (is_wide_white_space(text.substr(at_end ? text.size() - n : 0, n))) return n;
   }
   return 0;
 }
@@ -45,8 +36,8 @@ std::size_t trailing_length(StringView text) {
 }  // namespace
 
 StringView trim_white_space(StringView text) {
-  while (std::size_t n = leading_length(text)) text.remove_prefix(n);
-  while (std::size_t n = trailing_length(text)) text.remove_suffix(n);
+  while (std::size_t n = white_space_length(text, false)) text.remove_prefix(n);
+  while (std::size_t n = white_space_length(text, true)) text.remove_suffix(n);
   return text;
 }
 

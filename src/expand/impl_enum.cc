@@ -66,7 +66,7 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
   Display enum_text;
   Result<bool> with_enum_text = helper.enum_record(enum_text);
   if (!with_enum_text.ok()) return texts_error(with_enum_text.error());
-  const Display* const shared_text = with_enum_text.value() ? &enum_text : nullptr;
+  Display* const shared_text = with_enum_text.value() ? &enum_text : nullptr;
   bool any_record = false;
   std::size_t first_missing = variants.size();
   // Every variant's text is read: a mistake in one variant's text does not
@@ -88,9 +88,13 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
       if (!found && first_missing == variants.size()) first_missing = i;
       if (read_mistakes.messages.empty() && first_missing == variants.size()) {
         // Each arm binds its own fields, so the enum's text is bound anew in
-        // every arm; every reference to no field, in any arm, is reported.
+        // every arm, its arguments for the arm before dropped; every
+        // reference to no field, in any arm, is reported.
         const BindingSite site{input, &variants[i]};
-        if (record.with_enum_record) bind_text(record.enum_record, site, bind_mistakes);
+        if (record.enum_record != nullptr) {
+          record.enum_record->arguments = TokenStream();
+          bind_text(*record.enum_record, site, bind_mistakes);
+        }
         bind_text(record.variant, site, bind_mistakes);
         if (bind_mistakes.messages.empty()) append_arm(input, variants[i], record, out);
       }

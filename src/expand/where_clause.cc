@@ -8,6 +8,9 @@ namespace tellwise {
 
 namespace {
 
+// `::core::fmt::Display`, the bound that a parameter gains.
+constexpr StringView kDisplayPath[] = {"core", "fmt", "Display"};
+
 bool has_trait_bound(const BoundList& list) {
   for (const Bound& bound : list.bounds) {
     if (bound.kind == BoundKind::Trait) return true;
@@ -44,11 +47,6 @@ void sort_by_name(std::uint32_t* entries, std::uint32_t* scratch, std::size_t co
     scratch[out] = right_first ? entries[right++] : entries[left++];
   }
   for (std::size_t i = 0; i < count; ++i) entries[i] = scratch[i];
-}
-
-void append_display_bound(TokenStream& out) {
-  static constexpr StringView kDisplayPath[] = {"core", "fmt", "Display"};
-  append_path(out, kDisplayPath, 3);
 }
 
 }  // namespace
@@ -124,7 +122,7 @@ void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
         out.set_spacing(out.size() - 1, Spacing::Alone);
       }
       if (!predicate.bounds.bounds.empty() && !predicate.bounds.trailing_plus) out.punct('+');
-      append_display_bound(out);
+      append_path(out, kDisplayPath, 3);
     }
     if (predicate.comma != kNone) {
       out.append_tree(src, predicate.comma);
@@ -137,7 +135,7 @@ void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
     const Token& name = src[clause.added[i]];
     out.ident(name.text, name.span);
     out.punct(':');
-    append_display_bound(out);
+    append_path(out, kDisplayPath, 3);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "fmt/shorthand.h"
 
-#include <utility>
-
 #include "syntax/token.h"
 
 namespace tellwise {
@@ -92,7 +90,8 @@ Shorthand expand_shorthand(StringView text) {
       scan.outcome = ShorthandOutcome::Malformed;
       break;
     }
-    Reference reference;
+    // Made in place: nothing past this point ends the scan early.
+    Reference& reference = scan.references.emplace_back();
     reference.kind = kind;
     reference.name.assign(name.data(), name.size());
     reference.offset = offset;
@@ -102,7 +101,6 @@ Shorthand expand_shorthand(StringView text) {
     reference.length = name_end - offset + reference.end.length;
     // The name stays out of the text: what follows it (`}`, or a format spec
     // and its `}`) is copied by the next pass.
-    scan.references.push_back(std::move(reference));
   }
   // A scan that stopped early reports no text, and no references unless a
   // self reference was met before: that wins over the reason to stop, with

@@ -428,30 +428,30 @@ TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
 // first, then the variant's.
 struct VariantRead {
   Result<bool> found = false;
+  Display prefix;  // the enum's record, which `display` points to
   VariantDisplay display;
 };
 
-VariantRead variant_record(const Parsed& p, std::size_t variant) {
+// Fills `read` in place: its record points into it.
+void variant_record(const Parsed& p, std::size_t variant, VariantRead& read) {
   const AttrsHelper helper(*p.item);
-  VariantRead read;
-  Display prefix;
-  Result<bool> with_prefix = helper.enum_record(prefix);
+  Result<bool> with_prefix = helper.enum_record(read.prefix);
   if (!with_prefix.ok()) {
     read.found = std::move(with_prefix.error());
-    return read;
+    return;
   }
   read.found = helper.variant_display(p.item->variants[variant],
-                                      with_prefix.value() ? &prefix : nullptr, read.display);
-  return read;
+                                      with_prefix.value() ? &read.prefix : nullptr, read.display);
 }
 
 std::string variant_outcome(const Parsed& p, std::size_t variant) {
   try {
-    VariantRead read = variant_record(p, variant);
+    VariantRead read;
+    variant_record(p, variant, read);
     if (!read.found.ok()) return "error: " + read.found.error().messages.front().text;
     if (!read.found.value()) return "none";
     const VariantDisplay& v = read.display;
-    return (v.with_enum_record ? v.enum_record.format_literal.value + " | " : "") +
+    return (v.enum_record != nullptr ? v.enum_record->format_literal.value + " | " : "") +
            v.variant.format_literal.value;
   } catch (const Panic& panic) {
     return "panic: " + panic.message;
@@ -499,9 +499,10 @@ TEST(AttrsHelper, EveryArmBindsTheEnumRecordToItsOwnFields) {
   ASSERT_TRUE(p.item);
   const std::string span = std::to_string(literal_span(p, 1).id());
   for (std::size_t i = 0; i < 2; ++i) {
-    VariantRead read = variant_record(p, i);
-    ASSERT_TRUE(read.found.ok() && read.found.value() && read.display.with_enum_record);
-    Display record = read.display.enum_record;
+    VariantRead read;
+    variant_record(p, i, read);
+    ASSERT_TRUE(read.found.ok() && read.found.value() && read.display.enum_record != nullptr);
+    Display record = *read.display.enum_record;
     const Variant& variant = p.item->variants[i];
     ASSERT_TRUE(make_arguments(record, BindingSite{*p.item, &variant}).ok());
     TokenStream rendered;

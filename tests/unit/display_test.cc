@@ -46,16 +46,15 @@ TEST(RenderDisplay, WritesOneCallWithTheLiteralAndArgumentsAsTheyAre) {
 TEST(RenderVariantDisplay, PrefixesTheEnumTextWhenThereIsOne) {
   const Display variant = record("timed out {}", "\"timed out {}\"", SpanId{8}, ", _0");
   TokenStream alone;
-  render_variant_display(VariantDisplay{variant, false, {}}, alone);
+  render_variant_display(VariantDisplay{variant, nullptr}, alone);
   TokenStream plain;
   render_display(variant, plain);
   EXPECT_EQ(dump(alone), dump(plain));
 
   TokenStream prefixed;
   prefixed.ident("before", SpanId{2});  // rendering appends behind what is there
-  render_variant_display(
-      VariantDisplay{variant, true, record("request failed", "\"request failed\"", SpanId{3})},
-      prefixed);
+  Display enum_text = record("request failed", "\"request failed\"", SpanId{3});
+  render_variant_display(VariantDisplay{variant, &enum_text}, prefixed);
   EXPECT_EQ(dump(prefixed),
             "before@2 "
             ":~ : core :~ : write ! ( formatter@1 , \"request failed\"@3 ) ? ; "
