@@ -1,6 +1,14 @@
 #include "expand/prelude.h"
 
+#include "syntax/error.h"
+
 namespace tellwise {
+
+TokenStream specialization(SpanId deriving_type, const DeriveOptions& options) {
+  TokenStream out;
+  append_specialization(out, deriving_type, options);
+  return out;
+}
 
 void append_specialization(TokenStream& out, SpanId deriving_type,
                            const DeriveOptions& options) {
@@ -45,6 +53,15 @@ void append_specialization(TokenStream& out, SpanId deriving_type,
       "    self.display()"
       "  }"
       "}");
+}
+
+TokenStream join_paths(const Vector<StringView>& name_segments) {
+  if (name_segments.empty()) {
+    throw Panic{"assertion failed: !name_segments.is_empty()"};
+  }
+  TokenStream path;
+  append_path(path, name_segments.data(), name_segments.size());
+  return path;
 }
 
 void append_path(TokenStream& out, const StringView* name_segments, std::size_t count) {

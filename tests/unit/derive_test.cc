@@ -57,8 +57,7 @@ TEST(Derive, WrapsThePreludeAndTheImplementation) {
                                               : impl_struct(input, input.fields, impl))
                     .ok());
     const SpanId name_span = (*input.tokens)[input.name].span;
-    TokenStream prelude;
-    append_specialization(prelude, name_span);
+    const TokenStream prelude = specialization(name_span);
     TokenStream expected = prelude;
     expected.append(impl);
     TokenStream contents;

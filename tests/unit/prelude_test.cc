@@ -4,20 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "expand_fixture.h"
-#include "syntax/vector.h"
+#include "syntax/error.h"
 
 namespace tellwise {
 namespace {
 
-TokenStream prelude_at(SpanId deriving_type, const DeriveOptions& options = {}) {
-  TokenStream out;
-  append_specialization(out, deriving_type, options);
-  return out;
-}
-
 TEST(Prelude, SixItemsTokenByToken) {
   const SpanId deriving_type{7};
-  const TokenStream prelude = prelude_at(deriving_type);
+  const TokenStream prelude = specialization(deriving_type);
   EXPECT_EQ(
       lexed::render(prelude),
       "trait DisplayToTellwise { fn __tellwise_display ( & self ) -~ > Self ; "
@@ -43,7 +37,7 @@ TEST(Prelude, SixItemsTokenByToken) {
 // points there); everything else is at the call site.
 TEST(Prelude, OnlyTheDisplayImplCarriesTheDerivingTypesSpan) {
   const SpanId deriving_type{7};
-  const TokenStream prelude = prelude_at(deriving_type);
+  const TokenStream prelude = specialization(deriving_type);
   std::size_t impl_begin = 0;
   while (impl_begin < prelude.size() && !prelude[impl_begin].is_ident("impl")) ++impl_begin;
   std::size_t body = impl_begin;
@@ -63,7 +57,7 @@ TEST(Prelude, OnlyTheDisplayImplCarriesTheDerivingTypesSpan) {
 TEST(Prelude, WithoutStdKeepsOnlyTheDisplayHelper) {
   DeriveOptions no_std;
   no_std.with_std = false;
-  const TokenStream prelude = prelude_at(SpanId{7}, no_std);
+  const TokenStream prelude = specialization(SpanId{7}, no_std);
   EXPECT_EQ(lexed::render(prelude),
             "trait DisplayToTellwise { fn __tellwise_display ( & self ) -~ > Self ; } "
             "impl < T : :~ : core :~ : fmt :~ : Display + ? :~ : core :~ : marker :~ : Sized > "
@@ -75,7 +69,7 @@ TEST(Prelude, WithoutStdKeepsOnlyTheDisplayHelper) {
   EXPECT_TRUE(expand_test::all_spans_are(prelude, kCallSite));
 }
 
-TEST(AppendPath, EachSeparatorIsJointCallSiteThenAloneMixedSite) {
+TEST(JoinPaths, EachSeparatorIsJointCallSiteThenAloneMixedSite) {
   struct Case {
     Vector<StringView> names;
     const char* described;
@@ -85,8 +79,7 @@ TEST(AppendPath, EachSeparatorIsJointCallSiteThenAloneMixedSite) {
       {{"x"}, ":~ : x"},
   };
   for (const Case& c : cases) {
-    TokenStream path;
-    append_path(path, c.names.data(), c.names.size());
+    const TokenStream path = join_paths(c.names);
     EXPECT_EQ(lexed::render(path), c.described);
     ASSERT_EQ(path.size(), 3 * c.names.size());
     for (std::size_t i = 0; i < path.size(); i += 3) {
@@ -100,14 +93,13 @@ TEST(AppendPath, EachSeparatorIsJointCallSiteThenAloneMixedSite) {
   }
 }
 
-// The path goes after what the stream already holds, which stays as it was.
-TEST(AppendPath, AppendsBehindTheStreamsRecords) {
-  TokenStream out;
-  out.ident("before", SpanId{2});
-  const StringView names[] = {"core", "fmt"};
-  append_path(out, names, 2);
-  EXPECT_EQ(lexed::render(out), "before :~ : core :~ : fmt");
-  EXPECT_EQ(out[0].span, SpanId{2});
+TEST(JoinPaths, EmptyNameListFailsTheAssertion) {
+  try {
+    (void)join_paths({});
+    ADD_FAILURE() << "no panic";
+  } catch (const Panic& panic) {
+    EXPECT_EQ(panic.message, "assertion failed: !name_segments.is_empty()");
+  }
 }
 
 }  // namespace
