@@ -24,7 +24,7 @@ class SpecReader {
   explicit SpecReader(StringView text) : text_(text) {}
 
   std::size_t pos() const { return pos_; }
-  // Takes `c` when it comes next. Out of line: every step of a spec calls
+  // Takes `c` when it comes next. Out of line: every step of the format options calls
   // it, and inline each call would compile there again.
   bool eat(char c);
   // An ASCII word, as for a named count or a trait; empty when none.

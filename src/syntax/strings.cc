@@ -103,10 +103,4 @@ void String::append_decimal(std::size_t n) {
   while (count != 0) push_back(digits[--count]);
 }
 
-String to_decimal(std::size_t n) {
-  String text;
-  text.append_decimal(n);
-  return text;
-}
-
 }  // namespace tellwise

@@ -189,7 +189,4 @@ class String {
   std::uint32_t capacity_ = kSmall;
 };
 
-// `n` in decimal.
-String to_decimal(std::size_t n);
-
 }  // namespace tellwise
