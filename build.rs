@@ -24,7 +24,8 @@
 // numbers or empty text rather than `Option`s, and loops index their slices
 // in `while` loops instead of using iterators (a `for` over a range too
 // costs a call and a match each round), formatting macros, sorts or
-// closures.
+// closures. No file, folder, process or io error is ever dropped (see
+// NEVER_CLOSED and NEVER_DROPPED): the system frees them as the script ends.
 // (`?` is spelt as a match for the same reason: it instantiates the `Try`
 // machinery for each type it meets.)
 #![allow(clippy::question_mark)]
@@ -280,9 +281,11 @@ fn main() {
     let obj_path = join(out_dir, "obj");
     let obj_dir: &OsStr = &obj_path;
     // Objects of an earlier build must not reach the archive.
-    let _ = fs::remove_dir_all(Path::new(obj_dir));
+    if let Err(e) = fs::remove_dir_all(Path::new(obj_dir)) {
+        dismiss(e);
+    }
     if let Err(e) = fs::create_dir_all(Path::new(obj_dir)) {
-        fail_on(obj_dir, "cannot create ", &e);
+        fail_on(obj_dir, "cannot create ", e);
     }
     let units = plan_units(&sources, jobs());
     let jobserver = Jobserver::from_env();
@@ -307,7 +310,9 @@ fn main() {
 
     // The archive's file name where the target's linker looks for it.
     let archive = join(out_dir, if target.msvc { "tellwise_core.lib" } else { "libtellwise_core.a" });
-    let _ = fs::remove_file(Path::new(archive.as_os_str()));
+    if let Err(e) = fs::remove_file(Path::new(archive.as_os_str())) {
+        dismiss(e);
+    }
     let mut archiving = Batch::new();
     tools.push_archive(&mut archiving, join(obj_dir, "archive.log"), &archive, &objects);
     let ran = run(&archiving, &jobserver);
@@ -330,7 +335,9 @@ fn main() {
 fn cargo_line(key: &str, value: &str) {
     let mut line = String::from("cargo:");
     push_parts(&mut line, &[key, value, "\n"]);
-    let _ = std::io::stdout().write_all(line.as_bytes());
+    if let Err(e) = std::io::stdout().write_all(line.as_bytes()) {
+        dismiss(e);
+    }
 }
 
 // The parts, one after the other, after `text`: every message and name is
@@ -361,8 +368,11 @@ fn unit_file(obj_dir: &OsStr, u: usize, extension: &str) -> OsString {
 fn write_file(path: &OsStr, bytes: &[u8], needs: bool) -> bool {
     match fs::write(Path::new(path), bytes) {
         Ok(()) => true,
-        Err(e) if needs => fail_on(path, "cannot write ", &e),
-        Err(_) => false,
+        Err(e) if needs => fail_on(path, "cannot write ", e),
+        Err(e) => {
+            dismiss(e);
+            false
+        }
     }
 }
 
@@ -409,15 +419,21 @@ impl Sources {
 // `src` spelt with `/` (as an #include spells them) after `prefix`, each
 // inserted in path order (path_before) among those found so far: a few
 // dozen, where std's sorts would be generic code compiled here first.
+// Neither the folder nor its entries are dropped (see NEVER_CLOSED): their
+// drop code (the entry's name, the folder's shared handle) costs more to
+// compile than the few bytes and the one descriptor per folder it would free.
 fn scan(dir: &OsStr, prefix: &str, sources: &mut Sources) {
     let mut entries = match fs::read_dir(Path::new(dir)) {
-        Ok(entries) => entries,
-        Err(e) => fail_on(dir, "cannot read ", &e),
+        Ok(entries) => ManuallyDrop::new(entries),
+        Err(e) => fail_on(dir, "cannot read ", e),
     };
     loop {
         let entry = match entries.next() {
-            Some(Ok(entry)) => entry,
-            Some(Err(_)) => continue,
+            Some(Ok(entry)) => ManuallyDrop::new(entry),
+            Some(Err(e)) => {
+                dismiss(e);
+                continue;
+            }
             None => return,
         };
         let name = entry.file_name();
@@ -427,7 +443,10 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Sources) {
         let full = join(dir, &name);
         let (is_dir, size) = match fs::metadata(Path::new(full.as_os_str())) {
             Ok(m) => (m.is_dir(), m.len() as usize),
-            Err(_) => continue,
+            Err(e) => {
+                dismiss(e);
+                continue;
+            }
         };
         if is_dir {
             path.push('/');
@@ -833,7 +852,10 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
             let succeeded = match process.child.try_wait() {
                 Ok(None) => continue,
                 Ok(Some(status)) => status.success(),
-                Err(_) => false,
+                Err(e) => {
+                    dismiss(e);
+                    false
+                }
             };
             if !succeeded && ran.failed == NONE {
                 ran.failed = process.line;
@@ -855,9 +877,9 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
                     own_job_free = own_job_free && token != OWN_JOB;
                 }
                 Err(e) => {
+                    ran.os_error = os_error(e);
                     jobserver.release(token);
                     ran.failed = next;
-                    ran.os_error = os_error(&e);
                 }
             }
             next += 1;
@@ -889,19 +911,27 @@ fn start(line: &[OsString]) -> std::io::Result<Child> {
         Ok(log) => ManuallyDrop::new(log),
         Err(e) => return Err(e),
     };
-    // The error is bound, not matched by `_`: so it is moved out and the
+    // Each arm moves its value out (the error to `dismiss`): so the
     // `Result` as a whole, a file inside, has nothing left to drop.
     match log.try_clone() {
         Ok(out) => command.stdout(Stdio::from(out)),
-        Err(_unused) => command.stdout(Stdio::null()),
+        Err(e) => {
+            dismiss(e);
+            command.stdout(Stdio::null())
+        }
     };
     command.stderr(Stdio::from(ManuallyDrop::into_inner(log))).spawn()
 }
 
 // Copies the log of line `i` of `batch` to standard error.
 fn show_log(batch: &Batch, i: usize) {
-    if let Ok(log) = fs::read(Path::new(batch.line(i)[0].as_os_str())) {
-        let _ = std::io::stderr().write_all(&log);
+    match fs::read(Path::new(batch.line(i)[0].as_os_str())) {
+        Ok(log) => {
+            if let Err(e) = std::io::stderr().write_all(&log) {
+                dismiss(e);
+            }
+        }
+        Err(e) => dismiss(e),
     }
 }
 
@@ -1011,7 +1041,11 @@ impl Jobserver {
         match &self.pipe {
             Some(pipe) => match (&**pipe).read(&mut byte) {
                 Ok(1) => byte[0] as usize,
-                _ => NO_JOB,
+                Ok(_) => NO_JOB,
+                Err(e) => {
+                    dismiss(e);
+                    NO_JOB
+                }
             },
             None => UNCOUNTED,
         }
@@ -1022,7 +1056,9 @@ impl Jobserver {
     fn release(&self, token: usize) {
         if let Some(pipe) = &self.pipe {
             if token < OWN_JOB {
-                let _ = (&**pipe).write(&[token as u8]);
+                if let Err(e) = (&**pipe).write(&[token as u8]) {
+                    dismiss(e);
+                }
             }
         }
     }
@@ -1068,11 +1104,18 @@ fn open_pipe(path: &str) -> Option<ManuallyDrop<File>> {
     let path = Path::new(OsStr::new(path));
     match fs::metadata(path) {
         Ok(m) if m.file_type().is_fifo() => {}
-        _ => return None,
+        Ok(_) => return None,
+        Err(e) => {
+            dismiss(e);
+            return None;
+        }
     }
     match fs::OpenOptions::new().read(true).write(true).custom_flags(O_NONBLOCK).open(path) {
         Ok(file) => Some(ManuallyDrop::new(file)),
-        Err(_unused) => None,
+        Err(e) => {
+            dismiss(e);
+            None
+        }
     }
 }
 
@@ -1116,7 +1159,14 @@ fn cxx_stdlib(target: &Target) -> String {
 
 // What went wrong, as the system's error number: its message would bring
 // in the formatting machinery.
-fn os_error(error: &std::io::Error) -> usize {
+//
+// NEVER_DROPPED: no `io::Error` is dropped, here or anywhere in the script:
+// each one is handed, as soon as it is matched and before any call that
+// could unwind past it, to this function or to `dismiss`, which keep it.
+// The drop code of an error (it may hold a boxed custom error) would
+// otherwise be compiled, with a drop of each `io::Result` type matched.
+fn os_error(error: std::io::Error) -> usize {
+    let error = ManuallyDrop::new(error);
     match error.raw_os_error() {
         Some(n) if n >= 0 => n as usize,
         _ => UNNUMBERED,
@@ -1133,8 +1183,14 @@ fn error_text(os_error: usize) -> String {
     text
 }
 
-fn fail_on(path: &OsStr, what: &str, error: &std::io::Error) -> ! {
-    fail(&[what, &path.to_string_lossy(), ": ", &error_text(os_error(error))])
+// An error the script goes on without (see NEVER_DROPPED).
+fn dismiss(error: std::io::Error) {
+    std::mem::forget(error)
+}
+
+fn fail_on(path: &OsStr, what: &str, error: std::io::Error) -> ! {
+    let number = os_error(error);
+    fail(&[what, &path.to_string_lossy(), ": ", &error_text(number)])
 }
 
 // Stops the build with the message made of `parts`.
@@ -1142,6 +1198,8 @@ fn fail(parts: &[&str]) -> ! {
     let mut message = String::from("error: tellwise: ");
     push_parts(&mut message, parts);
     message.push('\n');
-    let _ = std::io::stderr().write_all(message.as_bytes());
+    if let Err(e) = std::io::stderr().write_all(message.as_bytes()) {
+        dismiss(e);
+    }
     process::exit(1)
 }
