@@ -137,8 +137,10 @@ const MSVC: Family = Family {
 struct Target {
     triple: String,
     os: String,
-    // Whether the target's environment is MSVC's.
+    // Whether the target's environment is MSVC's, whether its system is
+    // Windows.
     msvc: bool,
+    windows: bool,
     crt_static: bool,
 }
 
@@ -149,7 +151,9 @@ impl Target {
         let triple = var("TARGET");
         let env = var("CARGO_CFG_TARGET_ENV");
         let msvc = env == "msvc" || (env.is_empty() && ends_with(&triple, "-msvc"));
-        Target { triple, os: var("CARGO_CFG_TARGET_OS"), msvc, crt_static }
+        let os = var("CARGO_CFG_TARGET_OS");
+        let windows = os == "windows";
+        Target { triple, os, msvc, windows, crt_static }
     }
 }
 
@@ -185,13 +189,13 @@ impl Toolchain {
         push_words(&mut flags, family.flags);
         if family.msvc {
             push_words(&mut flags, if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT });
-        } else if target.os != "windows" {
+        } else if !target.windows {
             push_words(&mut flags, GNU_PIC_FLAGS);
         }
         push_option(&mut flags, family.include, include, family.msvc);
         let user = tool_var("CXXFLAGS", &target.triple);
         if !user.is_empty() {
-            self.push_user_flags(&mut flags, &user.to_string_lossy());
+            self.push_user_flags(&mut flags, &lossy(&user));
         }
         push_words(&mut flags, family.last_flags);
         flags
@@ -268,7 +272,7 @@ fn main() {
     let src: &OsStr = &src_dir;
 
     // Everything in src/ is the crate: a file added anywhere in it is seen.
-    cargo_line("rerun-if-changed=", &src.to_string_lossy());
+    cargo_line("rerun-if-changed=", &lossy(src));
     let mut sources = Sources { paths: Texts::new(), order: Vec::new(), sizes: Vec::new() };
     scan(src, "", &mut sources);
 
@@ -322,9 +326,9 @@ fn main() {
             fail(&["cannot run the archiver `", &ar, "` (", &error_text(ran.os_error), "); install binutils or set AR"]);
         }
         show_log(&archiving, 0);
-        fail(&["`", &ar, "` could not write ", &archive.to_string_lossy()]);
+        fail(&["`", &ar, "` could not write ", &lossy(&archive)]);
     }
-    cargo_line("rustc-link-search=native=", &out_dir.to_string_lossy());
+    cargo_line("rustc-link-search=native=", &lossy(out_dir));
     cargo_line("rustc-link-lib=static=tellwise_core", "");
     if !stdlib.is_empty() {
         cargo_line("rustc-link-lib=", &stdlib);
@@ -437,7 +441,7 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Sources) {
             None => return,
         };
         let name = entry.file_name();
-        let name = name.to_string_lossy();
+        let name = lossy(&name);
         let mut path = String::from(prefix);
         path.push_str(&name);
         let full = join(dir, &name);
@@ -469,7 +473,7 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Sources) {
 // U+FFFD, which no value this script reads holds).
 fn var(name: &str) -> String {
     match env::var_os(name) {
-        Some(value) => value.to_string_lossy().into_owned(),
+        Some(value) => lossy(&value),
         None => String::new(),
     }
 }
@@ -569,7 +573,7 @@ fn number(text: &str) -> usize {
         value = value * 10 + digit;
         i += 1;
     }
-    if bytes.is_empty() {
+    if text.is_empty() {
         NONE
     } else {
         value
@@ -660,7 +664,7 @@ fn split_command(value: OsString, default: &str) -> Vec<OsString> {
         found.push(value);
         return found;
     }
-    push_words(&mut found, &value.to_string_lossy());
+    push_words(&mut found, &lossy(&value));
     if found.is_empty() {
         found.push(OsString::from(default));
     }
@@ -671,12 +675,12 @@ fn split_command(value: OsString, default: &str) -> Vec<OsString> {
 // is not an option, so that `ccache g++` and `g++ -m64` both name `g++`.
 fn program_name(words: &[OsString]) -> String {
     let mut w = words.len() - 1;
-    while w > 0 && starts_with(&words[w].to_string_lossy(), "-") {
+    while w > 0 && starts_with(&lossy(&words[w]), "-") {
         w -= 1;
     }
     let word = &words[w];
     let mut file = match Path::new(word.as_os_str()).file_name() {
-        Some(file) => file.to_string_lossy().into_owned(),
+        Some(file) => lossy(file),
         None => String::new(),
     };
     file.make_ascii_lowercase();
@@ -966,11 +970,17 @@ fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsSt
         }
     }
     let input = unit_file(obj_dir, ran.failed, ".cc");
-    fail(&["compiling ", &input.to_string_lossy(), " failed (compiler output above)"])
+    fail(&["compiling ", &lossy(&input), " failed (compiler output above)"])
 }
 
 fn name(command: &[OsString]) -> String {
-    command[0].to_string_lossy().into_owned()
+    lossy(&command[0])
+}
+
+// `text` as a `String`, what is not Unicode in it as U+FFFD: always owned,
+// so that no `Cow` code is compiled.
+fn lossy(text: &OsStr) -> String {
+    text.to_string_lossy().into_owned()
 }
 
 // Job values besides a jobserver's bytes: the script's own job, a job
@@ -1150,7 +1160,7 @@ fn cxx_stdlib(target: &Target) -> String {
     if name.is_empty() {
         return String::from(usual);
     }
-    let value = String::from(trimmed(&found.to_string_lossy()));
+    let value = String::from(trimmed(&lossy(&found)));
     if !value.is_empty() || usual.is_empty() {
         return value;
     }
@@ -1190,7 +1200,7 @@ fn dismiss(error: std::io::Error) {
 
 fn fail_on(path: &OsStr, what: &str, error: std::io::Error) -> ! {
     let number = os_error(error);
-    fail(&[what, &path.to_string_lossy(), ": ", &error_text(number)])
+    fail(&[what, &lossy(path), ": ", &error_text(number)])
 }
 
 // Stops the build with the message made of `parts`.
