@@ -511,11 +511,12 @@ fn next_word<'a>(text: &'a str, at: &mut usize) -> &'a str {
     &text[start..end]
 }
 
-// A copy of each of `list`.
+// A copy of each of `list`, each made from its text: `clone` would compile
+// the generic clone code of the `Vec` inside an `OsString` here.
 fn push_copies(words: &mut Vec<OsString>, list: &[OsString]) {
     let mut i = 0;
     while i < list.len() {
-        words.push(list[i].clone());
+        words.push(list[i].as_os_str().to_os_string());
         i += 1;
     }
 }
