@@ -194,15 +194,13 @@ impl Toolchain {
         }
         push_option(&mut flags, family.include, include, family.msvc);
         let user = tool_var("CXXFLAGS", &target.triple);
-        if !user.is_empty() {
-            self.push_user_flags(&mut flags, &lossy(&user));
-        }
+        self.push_user_flags(&mut flags, &lossy(&user));
         push_words(&mut flags, family.last_flags);
         flags
     }
 
-    // The user's flags, then the negation of each instrumentation among
-    // them, once each. (The negations are collected as words of one text:
+    // The user's flags (none for an empty text), then the negation of each
+    // instrumentation among them, once each. (The negations are collected as words of one text:
     // like the user's, they hold no white space.)
     fn push_user_flags(&self, flags: &mut Vec<OsString>, user: &str) {
         let mut negations = String::new();
@@ -222,7 +220,7 @@ impl Toolchain {
                     negations.push_str(&negation);
                 }
             }
-            flags.push(OsString::from(word));
+            flags.push(OsStr::new(word).to_os_string());
         }
         push_words(flags, &negations);
     }
@@ -521,7 +519,9 @@ fn push_copies(words: &mut Vec<OsString>, list: &[OsString]) {
     }
 }
 
-// Each word of `text`, as next_word finds them.
+// Each word of `text`, as next_word finds them. (An `OsString` is made from
+// text as `OsStr::new(..).to_os_string()` throughout: `OsString::from`
+// compiles generic conversion code of its own.)
 fn push_words(words: &mut Vec<OsString>, text: &str) {
     let mut at = 0;
     loop {
@@ -529,7 +529,7 @@ fn push_words(words: &mut Vec<OsString>, text: &str) {
         if word.is_empty() {
             return;
         }
-        words.push(OsString::from(word));
+        words.push(OsStr::new(word).to_os_string());
     }
 }
 
@@ -658,17 +658,16 @@ fn gnu_negation(word: &str) -> String {
 
 // A value that names an existing file is the program, whole (it may hold
 // spaces: `/opt/my tools/g++`); any other is a program and its leading
-// arguments, as in `CXX="ccache g++"`.
+// arguments, as in `CXX="ccache g++"`; one without words (unset, or only
+// white space) is the `default` program.
 fn split_command(value: OsString, default: &str) -> Vec<OsString> {
     let mut found = Vec::new();
     if Path::new(value.as_os_str()).is_file() {
         found.push(value);
         return found;
     }
-    push_words(&mut found, &lossy(&value));
-    if found.is_empty() {
-        found.push(OsString::from(default));
-    }
+    let words = lossy(&value);
+    push_words(&mut found, if trimmed(&words).is_empty() { default } else { &words });
     found
 }
 
@@ -694,7 +693,7 @@ fn program_name(words: &[OsString]) -> String {
 // `option` and its `value`, `glued` in one word as MSVC-style options take
 // them (`/Fo` + path), else as two.
 fn push_option(words: &mut Vec<OsString>, option: &str, value: &OsStr, glued: bool) {
-    let mut word = OsString::from(option);
+    let mut word = OsStr::new(option).to_os_string();
     if glued {
         word.push(value);
         words.push(word);
