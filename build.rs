@@ -1008,10 +1008,11 @@ struct Jobserver {
     pipe: Option<ManuallyDrop<File>>,
 }
 
-// NEVER_CLOSED: the script's files (the logs, the jobserver's pipe) are
-// never dropped but closed by the system as the script exits: a `File`'s
-// drop code brings in std's check that its descriptor is open, and with it
-// the formatting machinery that check reports through.
+// NEVER_CLOSED: the script's files (the logs, the jobserver's pipe) and the
+// folders `scan` reads are never dropped but closed by the system as the
+// script exits: a `File`'s drop code brings in std's check that its
+// descriptor is open, and with it the formatting machinery that check
+// reports through.
 
 impl Jobserver {
     #[cfg(unix)]
