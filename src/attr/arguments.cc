@@ -264,9 +264,8 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
 
   Error mistakes;
   String position_name;
-  for (const TextReference& text_reference : record.references) {
-    const Reference& reference = text_reference.reference;
-    const SpanId line = text_reference.line;
+  for (const Reference& reference : record.references) {
+    const SpanId line = reference.line;
     // A position is bound as `_0`, `_1`, ...
     StringView name = reference.name;
     if (reference.kind == Reference::Kind::Position) {

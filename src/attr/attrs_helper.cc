@@ -82,14 +82,14 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, Display& record) {
   // finds the line of each.
   std::size_t at_line = 0;
   Error mistakes;
-  record.references.reserve(scan.references.size());
   for (Reference& reference : scan.references) {
     while (at_line + 1 < lines.size() && lines[at_line + 1].offset <= reference.offset) ++at_line;
     const SpanId line = lines[at_line].span;
+    reference.line = line;
     ErrorMessage mistake{text_mistake(literal.value, reference), line, line};
     if (!mistake.text.empty()) mistakes.messages.push_back(std::move(mistake));
-    record.references.push_back(TextReference{std::move(reference), line});
   }
+  record.references = std::move(scan.references);
   if (!mistakes.messages.empty()) {
     mistakes.in_texts = true;
     return mistakes;
