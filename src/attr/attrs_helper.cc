@@ -178,9 +178,9 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
 }
 
 Result<bool> AttrsHelper::enum_record(Display& out) const {
-  if (!prefix_enum_doc_attributes) return false;
-  Result<bool> read = display(item_.attrs, out);
-  if (read.ok() && !read.value()) throw Panic{kMissingEnumDoc};
+  // One record returned from every path, so that it is made in place.
+  Result<bool> read = prefix_enum_doc_attributes ? display(item_.attrs, out) : Result<bool>(false);
+  if (prefix_enum_doc_attributes && read.ok() && !read.value()) throw Panic{kMissingEnumDoc};
   return read;
 }
 
