@@ -6,11 +6,11 @@ namespace tellwise {
 
 namespace {
 
-bool is_spec_align(char c) { return c == '<' || c == '^' || c == '>'; }
-bool is_spec_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_spec_align(char c) { return c == '<' || c == '^' || c == '>'; }
+inline bool is_spec_digit(char c) { return c >= '0' && c <= '9'; }
 // White space the macros skip after an argument; ASCII is enough here, any
 // other character leaves the placeholder unread.
-bool is_spec_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+inline bool is_spec_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The byte length of the UTF-8 character that starts `text`.
 std::size_t spec_char_length(StringView text) {
