@@ -15,7 +15,7 @@ StringView unraw(StringView ident) {
   return ident.size() > 2 && ident[0] == 'r' && ident[1] == '#' ? ident.substr(2) : ident;
 }
 
-std::size_t field_count(const Fields& fields) {
+inline std::size_t field_count(const Fields& fields) {
   if (fields.kind == FieldsKind::Named) return fields.names.size();
   if (fields.kind == FieldsKind::Tuple) return fields.type_starts.size();
   return 0;
@@ -23,7 +23,7 @@ std::size_t field_count(const Fields& fields) {
 
 // The token that stands for a field: its name, or where it has none the
 // first token of its type.
-const Token& field_token(const TokenStream& tokens, const Fields& fields, std::size_t i) {
+inline const Token& field_token(const TokenStream& tokens, const Fields& fields, std::size_t i) {
   return tokens[fields.kind == FieldsKind::Named ? fields.names[i] : fields.type_starts[i]];
 }
 
