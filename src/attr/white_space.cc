@@ -20,7 +20,7 @@ bool is_wide_white_space(StringView c) {
   return false;
 }
 
-bool is_ascii_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool is_ascii_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The length of the White_Space character at the front of `text` (at its
 // end with `at_end`), or 0.
