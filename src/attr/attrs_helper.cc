@@ -149,7 +149,6 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
   String& text = literal.value;
   SpanId span = kNoSpan;
   String value;
-  String paragraph;
   for (const Attribute& attr : attrs) {
     if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
     // The literal is looked for only when the attribute is reached.
@@ -160,14 +159,17 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
     if (span == kNoSpan) span = doc.span;
     value.clear();
     string_literal_value(doc.text, value);
-    clean_doc_text(value, paragraph);
-    if (paragraph.empty()) {
+    // The paragraph is cleaned straight into the text, after a space that
+    // is taken back when it turns out to be a paragraph break.
+    if (!lines.empty()) text.push_back(' ');
+    const std::size_t paragraph_start = text.size();
+    append_doc_text(value, text);
+    if (text.size() == paragraph_start) {
       if (!ignore_extra_doc_attributes) throw Panic{kParagraphBreak};
+      if (!lines.empty()) text.pop_back();
       break;
     }
-    if (!lines.empty()) text.push_back(' ');
-    lines.push_back(TextLine{text.size(), doc.span});
-    text.append(paragraph);
+    lines.push_back(TextLine{paragraph_start, doc.span});
   }
   if (span == kNoSpan) return false;
 
