@@ -124,20 +124,18 @@ void append_nameable(const TokenStream& tokens, const Fields& fields, StringView
   }
 }
 
-// "`Item::Variant`"
-void append_variant_name(const BindingSite& site, TokenIndex variant_name, String& out) {
+// "`Item`", or "`Item::Variant`" for a variant.
+void append_item_path(const BindingSite& site, const Variant* variant, String& out) {
   const TokenStream& tokens = *site.item.tokens;
-  append_pieces(
-      out, {"`", unraw(tokens[site.item.name].text), "::", unraw(tokens[variant_name].text), "`"});
+  out.append("`");
+  out.append(unraw(tokens[site.item.name].text));
+  if (variant != nullptr) out.append("::").append(unraw(tokens[variant->name].text));
+  out.append("`");
 }
 
 void append_site_name(const BindingSite& site, String& out) {
-  if (site.variant == nullptr) {
-    append_pieces(out, {"struct `", unraw((*site.item.tokens)[site.item.name].text), "`"});
-  } else {
-    out.append("variant ");
-    append_variant_name(site, site.variant->name, out);
-  }
+  out.append(site.variant == nullptr ? "struct " : "variant ");
+  append_item_path(site, site.variant, out);
 }
 
 // Whether `variant` is another variant of the site's enum with a named field
@@ -201,7 +199,7 @@ void no_field_message(const Reference& reference, const BindingSite& site, const
     for (const Variant& variant : site.item.variants) {
       if (!binds_elsewhere(site, variant, name)) continue;
       append_separator(i++, elsewhere, " and ", out);
-      append_variant_name(site, variant.name, out);
+      append_item_path(site, &variant, out);
     }
     return;
   }
