@@ -244,8 +244,7 @@ void append_argument(const Reference& reference, StringView name, SpanId line, S
     out.open(Delimiter::Parenthesis, line);
     out.close();
   }
-  if (resolution == line) return;
-  for (std::size_t i = begin; i < out.size(); ++i) out.set_resolved(i, resolution);
+  if (resolution != line) out.resolve_at(begin, resolution);
 }
 
 // A new message of `mistakes` at `line`, to be written.

@@ -27,12 +27,12 @@ class SpecReader {
   }
   // `12`, `12$`, `name$`, or nothing (a word without `$` is put back).
   void count() {
-    if (pos_ < text_.size() && is_spec_digit(text_[pos_])) {
-      while (pos_ < text_.size() && is_spec_digit(text_[pos_])) ++pos_;
+    const std::size_t begin = pos_;
+    while (pos_ < text_.size() && is_spec_digit(text_[pos_])) ++pos_;
+    if (pos_ != begin) {
       eat('$');
       return;
     }
-    const std::size_t begin = pos_;
     if (!word().empty() && eat('$')) return;
     pos_ = begin;
   }
