@@ -15,7 +15,7 @@ StringView unraw(StringView ident) {
   return ident.size() > 2 && ident[0] == 'r' && ident[1] == '#' ? ident.substr(2) : ident;
 }
 
-std::size_t field_count(const Fields& fields) {
+inline std::size_t field_count(const Fields& fields) {
   if (fields.kind == FieldsKind::Named) return fields.names.size();
   if (fields.kind == FieldsKind::Tuple) return fields.type_starts.size();
   return 0;
@@ -23,7 +23,7 @@ std::size_t field_count(const Fields& fields) {
 
 // The token that stands for a field: its name, or where it has none the
 // first token of its type.
-const Token& field_token(const TokenStream& tokens, const Fields& fields, std::size_t i) {
+inline const Token& field_token(const TokenStream& tokens, const Fields& fields, std::size_t i) {
   return tokens[fields.kind == FieldsKind::Named ? fields.names[i] : fields.type_starts[i]];
 }
 
@@ -124,20 +124,18 @@ void append_nameable(const TokenStream& tokens, const Fields& fields, StringView
   }
 }
 
-// "`Item::Variant`"
-void append_variant_name(const BindingSite& site, TokenIndex variant_name, String& out) {
+// "`Item`", or "`Item::Variant`" for a variant.
+void append_item_path(const BindingSite& site, const Variant* variant, String& out) {
   const TokenStream& tokens = *site.item.tokens;
-  append_pieces(
-      out, {"`", unraw(tokens[site.item.name].text), "::", unraw(tokens[variant_name].text), "`"});
+  out.append("`");
+  out.append(unraw(tokens[site.item.name].text));
+  if (variant != nullptr) out.append("::").append(unraw(tokens[variant->name].text));
+  out.append("`");
 }
 
 void append_site_name(const BindingSite& site, String& out) {
-  if (site.variant == nullptr) {
-    append_pieces(out, {"struct `", unraw((*site.item.tokens)[site.item.name].text), "`"});
-  } else {
-    out.append("variant ");
-    append_variant_name(site, site.variant->name, out);
-  }
+  out.append(site.variant == nullptr ? "struct " : "variant ");
+  append_item_path(site, site.variant, out);
 }
 
 // Whether `variant` is another variant of the site's enum with a named field
@@ -201,7 +199,7 @@ void no_field_message(const Reference& reference, const BindingSite& site, const
     for (const Variant& variant : site.item.variants) {
       if (!binds_elsewhere(site, variant, name)) continue;
       append_separator(i++, elsewhere, " and ", out);
-      append_variant_name(site, variant.name, out);
+      append_item_path(site, &variant, out);
     }
     return;
   }
@@ -246,8 +244,7 @@ void append_argument(const Reference& reference, StringView name, SpanId line, S
     out.open(Delimiter::Parenthesis, line);
     out.close();
   }
-  if (resolution == line) return;
-  for (std::size_t i = begin; i < out.size(); ++i) out.set_resolved(i, resolution);
+  if (resolution != line) out.resolve_at(begin, resolution);
 }
 
 // A new message of `mistakes` at `line`, to be written.
@@ -264,9 +261,8 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
 
   Error mistakes;
   String position_name;
-  for (const TextReference& text_reference : record.references) {
-    const Reference& reference = text_reference.reference;
-    const SpanId line = text_reference.line;
+  for (const Reference& reference : record.references) {
+    const SpanId line = reference.line;
     // A position is bound as `_0`, `_1`, ...
     StringView name = reference.name;
     if (reference.kind == Reference::Kind::Position) {

@@ -82,14 +82,14 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, Display& record) {
   // finds the line of each.
   std::size_t at_line = 0;
   Error mistakes;
-  record.references.reserve(scan.references.size());
   for (Reference& reference : scan.references) {
     while (at_line + 1 < lines.size() && lines[at_line + 1].offset <= reference.offset) ++at_line;
     const SpanId line = lines[at_line].span;
+    reference.line = line;
     ErrorMessage mistake{text_mistake(literal.value, reference), line, line};
     if (!mistake.text.empty()) mistakes.messages.push_back(std::move(mistake));
-    record.references.push_back(TextReference{std::move(reference), line});
   }
+  record.references = std::move(scan.references);
   if (!mistakes.messages.empty()) {
     mistakes.in_texts = true;
     return mistakes;
@@ -149,7 +149,6 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
   String& text = literal.value;
   SpanId span = kNoSpan;
   String value;
-  String paragraph;
   for (const Attribute& attr : attrs) {
     if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
     // The literal is looked for only when the attribute is reached.
@@ -160,14 +159,17 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
     if (span == kNoSpan) span = doc.span;
     value.clear();
     string_literal_value(doc.text, value);
-    clean_doc_text(value, paragraph);
-    if (paragraph.empty()) {
+    // The paragraph is cleaned straight into the text, after a space that
+    // is taken back when it turns out to be a paragraph break.
+    if (!lines.empty()) text.push_back(' ');
+    const std::size_t paragraph_start = text.size();
+    append_doc_text(value, text);
+    if (text.size() == paragraph_start) {
       if (!ignore_extra_doc_attributes) throw Panic{kParagraphBreak};
+      if (!lines.empty()) text.pop_back();
       break;
     }
-    if (!lines.empty()) text.push_back(' ');
-    lines.push_back(TextLine{text.size(), doc.span});
-    text.append(paragraph);
+    lines.push_back(TextLine{paragraph_start, doc.span});
   }
   if (span == kNoSpan) return false;
 
@@ -178,9 +180,9 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
 }
 
 Result<bool> AttrsHelper::enum_record(Display& out) const {
-  if (!prefix_enum_doc_attributes) return false;
-  Result<bool> read = display(item_.attrs, out);
-  if (read.ok() && !read.value()) throw Panic{kMissingEnumDoc};
+  // One record returned from every path, so that it is made in place.
+  Result<bool> read = prefix_enum_doc_attributes ? display(item_.attrs, out) : Result<bool>(false);
+  if (prefix_enum_doc_attributes && read.ok() && !read.value()) throw Panic{kMissingEnumDoc};
   return read;
 }
 

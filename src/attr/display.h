@@ -17,13 +17,6 @@ struct FormatLiteral {
   SpanId span = kCallSite;
 };
 
-// A reference of a text and the place that holds it: the doc attribute of
-// its line (a `/** */` block as a whole), or the `tellwise` literal.
-struct TextReference {
-  Reference reference;
-  SpanId line = kCallSite;
-};
-
 // The text of one type or variant: a format literal and its arguments, each
 // argument piece starting with a `,`. The reader leaves the references of a
 // rewritten text in `references`; the arguments are made from them where
@@ -31,7 +24,7 @@ struct TextReference {
 struct Display {
   FormatLiteral format_literal;
   TokenStream arguments;
-  Vector<TextReference> references;
+  Vector<Reference> references;
 };
 
 // One enum variant's text, with the enum's own text when the enum carries

@@ -15,9 +15,9 @@ StringView clean_line(StringView line) {
 
 }  // namespace
 
-void clean_doc_text(StringView text, String& out) {
-  out.clear();
-  out.reserve(text.size());
+void append_doc_text(StringView text, String& out) {
+  const std::size_t paragraph_start = out.size();
+  out.reserve(paragraph_start + text.size());
   // A cleaned line neither starts nor ends with white space, so trimming the
   // whole comes down to dropping its empty lines at either end: the line
   // breaks before a line are written once a line with text follows them.
@@ -27,7 +27,7 @@ void clean_doc_text(StringView text, String& out) {
     const StringView line =
         clean_line(text.substr(start, end == StringView::npos ? StringView::npos : end - start));
     if (!line.empty()) {
-      if (out.empty()) breaks = 0;
+      if (out.size() == paragraph_start) breaks = 0;
       for (; breaks > 0; --breaks) out.push_back('\n');
       out.append(line);
     }

@@ -7,17 +7,7 @@ namespace tellwise {
 namespace {
 
 bool is_spec_align(char c) { return c == '<' || c == '^' || c == '>'; }
-bool is_spec_digit(char c) { return c >= '0' && c <= '9'; }
-// White space the macros skip after an argument; ASCII is enough here, any
-// other character leaves the placeholder unread.
-bool is_spec_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The byte length of the UTF-8 character that starts `text`.
-std::size_t spec_char_length(StringView text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return n <= text.size() ? n : text.size();
-}
+inline bool is_spec_digit(char c) { return c >= '0' && c <= '9'; }
 
 class SpecReader {
  public:
@@ -37,18 +27,20 @@ class SpecReader {
   }
   // `12`, `12$`, `name$`, or nothing (a word without `$` is put back).
   void count() {
-    if (pos_ < text_.size() && is_spec_digit(text_[pos_])) {
-      while (pos_ < text_.size() && is_spec_digit(text_[pos_])) ++pos_;
+    const std::size_t begin = pos_;
+    while (pos_ < text_.size() && is_spec_digit(text_[pos_])) ++pos_;
+    if (pos_ != begin) {
       eat('$');
       return;
     }
-    const std::size_t begin = pos_;
     if (!word().empty() && eat('$')) return;
     pos_ = begin;
   }
   void fill_and_align() {
     if (pos_ >= text_.size()) return;
-    const std::size_t fill = spec_char_length(text_.substr(pos_));
+    // The fill is one character, of as many bytes as its UTF-8 lead byte says.
+    const auto lead = static_cast<unsigned char>(text_[pos_]);
+    const std::size_t fill = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (pos_ + fill < text_.size() && is_spec_align(text_[pos_ + fill])) {
       pos_ += fill + 1;
     } else if (is_spec_align(text_[pos_])) {
@@ -72,7 +64,10 @@ bool SpecReader::eat(char c) {
 PlaceholderEnd read_placeholder_end(StringView rest) {
   PlaceholderEnd end;
   SpecReader r(rest);
-  while (r.pos() < rest.size() && is_spec_space(rest[r.pos()])) r.eat(rest[r.pos()]);
+  // White space the macros skip after an argument; ASCII is enough here, any
+  // other character leaves the placeholder unread.
+  while (r.eat(' ') || r.eat('\t') || r.eat('\n') || r.eat('\r')) {
+  }
   if (r.eat('}')) {
     end.trait = SpecTrait::Display;
     end.length = r.pos();

@@ -6,13 +6,16 @@ namespace tellwise {
 
 namespace {
 
-bool is_reference_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_reference_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The run of characters that `in_run` accepts at the front of `remaining`:
-// a position's digits, or a name's ASCII letters, digits and `_`.
-StringView take_run(StringView& remaining, bool (*in_run)(char)) {
-  std::size_t n = 0;
-  while (n < remaining.size() && in_run(remaining[n])) ++n;
+// The position's digits, or the name's ASCII letters, digits and `_`, at
+// the front of `remaining`, which is known to start with one of them.
+StringView take_reference(StringView& remaining, bool position) {
+  std::size_t n = 1;
+  while (n < remaining.size() &&
+         (position ? is_reference_digit(remaining[n]) : is_ascii_ident_continue(remaining[n]))) {
+    ++n;
+  }
   const StringView run = remaining.substr(0, n);
   remaining.remove_prefix(n);
   return run;
@@ -33,13 +36,6 @@ bool cannot_follow_a_name(StringView rest) {
   return static_cast<unsigned char>(c) < 0x80 && c != '}' && c != ':' && c != '.';
 }
 
-bool any_prints_self(const Vector<Reference>& references) {
-  for (const Reference& reference : references) {
-    if (prints_self(reference)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool prints_self(const Reference& reference) {
@@ -51,6 +47,7 @@ Shorthand expand_shorthand(StringView text) {
   StringView remaining = text;
   Shorthand scan;
   scan.text.reserve(remaining.size());
+  bool prints_self_met = false;
 
   for (;;) {
     const std::size_t brace = remaining.find('{');
@@ -71,17 +68,12 @@ Shorthand expand_shorthand(StringView text) {
       break;
     }
     const std::size_t offset = static_cast<std::size_t>(remaining.data() - text.data()) - 1;
-    Reference::Kind kind = Reference::Kind::Name;
-    StringView name;
-    if (is_reference_digit(remaining.front())) {
-      kind = Reference::Kind::Position;
-      name = take_run(remaining, is_reference_digit);
-    } else if (is_ascii_ident_start(remaining.front())) {
-      name = take_run(remaining, is_ascii_ident_continue);
-    } else {
+    const bool position = is_reference_digit(remaining.front());
+    if (!position && !is_ascii_ident_start(remaining.front())) {
       scan.outcome = ShorthandOutcome::NotAReference;
       break;
     }
+    const StringView name = take_reference(remaining, position);
     if (remaining.empty()) {
       scan.outcome = ShorthandOutcome::CutOff;
       break;
@@ -92,13 +84,14 @@ Shorthand expand_shorthand(StringView text) {
     }
     // Made in place: nothing past this point ends the scan early.
     Reference& reference = scan.references.emplace_back();
-    reference.kind = kind;
+    reference.kind = position ? Reference::Kind::Position : Reference::Kind::Name;
     reference.name.assign(name.data(), name.size());
     reference.offset = offset;
     reference.has_format_spec = remaining.front() != '}';
     reference.end = read_placeholder_end(remaining);
     const std::size_t name_end = static_cast<std::size_t>(remaining.data() - text.data());
     reference.length = name_end - offset + reference.end.length;
+    if (prints_self(reference)) prints_self_met = true;
     // The name stays out of the text: what follows it (`}`, or a format spec
     // and its `}`) is copied by the next pass.
   }
@@ -107,7 +100,7 @@ Shorthand expand_shorthand(StringView text) {
   // every reference read so far.
   const bool stopped = scan.outcome != ShorthandOutcome::Rewritten;
   if (stopped) scan.text.clear();
-  if (any_prints_self(scan.references)) {
+  if (prints_self_met) {
     scan.outcome = ShorthandOutcome::SelfReference;
   } else if (stopped) {
     scan.references.clear();

@@ -8,6 +8,7 @@
 #include "syntax/vector.h"
 
 #include "fmt/placeholder_end.h"
+#include "syntax/token.h"
 
 namespace tellwise {
 
@@ -28,6 +29,10 @@ struct Reference {
   std::size_t length = 0;
   // What follows the name, read as the formatting macros read it.
   PlaceholderEnd end;
+  // The place that holds the reference, which the scan does not know: the
+  // doc attribute of its line (a `/** */` block as a whole), or the
+  // `tellwise` literal. The attribute reader sets it.
+  SpanId line = kCallSite;
 };
 
 // How a scan ended. Any outcome but Rewritten means the text is to be left

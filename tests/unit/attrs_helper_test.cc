@@ -199,10 +199,10 @@ SpanId literal_span(const Parsed& p, std::size_t index) {
 // whose literal holds it.
 std::string references(const Parsed& p, const Display& display) {
   std::string out;
-  for (const TextReference& text : display.references) {
+  for (const Reference& text : display.references) {
     if (!out.empty()) out.push_back(' ');
-    if (text.reference.kind == Reference::Kind::Position) out.push_back('#');
-    out += text.reference.name + "@";
+    if (text.kind == Reference::Kind::Position) out.push_back('#');
+    out += text.name + "@";
     for (std::size_t i = 0; i < p.item->attrs.size(); ++i) {
       const Attribute& attr = p.item->attrs[i];
       if (attr.form != AttrForm::Path && literal_span(p, i) == text.line) {
