@@ -4,6 +4,8 @@
 
 namespace tellwise {
 
+TokenStream::~TokenStream() = default;
+
 // Each builder makes its record in place: moving a Token moves its string,
 // a call into the C++ runtime per token.
 void TokenStream::ident(StringView text, SpanId span) {
