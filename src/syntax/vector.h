@@ -119,9 +119,13 @@ class Vector : private RecordBuffer {
     new (data() + size_) T(std::move(*static_cast<T*>(const_cast<void*>(from))));
     ++size_;
   }
+  // Makes the record itself rather than through append_made(), which would
+  // be one more function to compile for each record type.
   T& emplace_back() {
     if (size_ == capacity_) reserve(size_ + 1);
-    return append_made();
+    T* const made = new (data() + size_) T();
+    ++size_;
+    return *made;
   }
   // The new record is made before the array grows, so its arguments may
   // name records of this array.
