@@ -232,7 +232,8 @@ void TokenStream::append(TokenStream&& other) {
   tokens_.reserve(tokens_.size() + other.size());
   for (Token& t : other.tokens_) {
     if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) t.partner = TokenIndex(t.partner + offset);
-    tokens_.push_back(std::move(t));
+    // Reserved above: the new record moves no other.
+    tokens_.emplace_back() = std::move(t);
   }
   other.tokens_.clear();
 }
@@ -251,19 +252,22 @@ void TokenStream::append_range(const TokenStream& src, std::size_t begin,
   Vector<std::uint32_t> opened;
   for (std::size_t i = begin; i < end; ++i) {
     const Token& t = src.tokens_[i];
+    if (t.kind == TokenKind::Close) {
+      if (opened.empty() || opened.back() != t.partner) continue;  // cut group
+      opened.pop_back();
+      close();
+      continue;
+    }
     if (t.kind == TokenKind::Open) {
       if (t.partner == kNone || t.partner >= end) continue;  // cut group
       opened.push_back(static_cast<std::uint32_t>(i));
       open_stack_.push_back(static_cast<std::uint32_t>(tokens_.size()));
-      tokens_.push_back(t);
-      tokens_.back().partner = kNone;  // until its close() sets it
-    } else if (t.kind == TokenKind::Close) {
-      if (opened.empty() || opened.back() != t.partner) continue;  // cut group
-      opened.pop_back();
-      close();
-    } else {
-      tokens_.push_back(t);
     }
+    // The room is reserved above, so the new record moves no other, and
+    // `t` stays valid even when `src` is this stream.
+    Token& copy = tokens_.emplace_back();
+    copy = t;
+    if (copy.kind == TokenKind::Open) copy.partner = kNone;  // until its close() sets it
   }
 }
 
