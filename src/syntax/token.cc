@@ -59,9 +59,11 @@ void TokenStream::resolve_at(std::size_t begin, SpanId resolution) {
 }
 
 void TokenStream::numbered_ident(std::size_t n, SpanId span) {
-  String name("_");
-  name.append_decimal(n);
-  ident(name, span);
+  Token& t = tokens_.emplace_back();
+  t.kind = TokenKind::Ident;
+  t.span = span;
+  t.text.push_back('_');
+  t.text.append_decimal(n);
 }
 
 namespace {
