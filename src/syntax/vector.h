@@ -84,8 +84,12 @@ class Vector : private RecordBuffer {
     }
     return *this;
   }
+  // The records destroyed here rather than through shrink(), which most
+  // record types would otherwise compile as a function of its own.
   ~Vector() {
-    if constexpr (!TELLWISE_TRIVIALLY_DESTRUCTIBLE(T)) shrink(0);
+    if constexpr (!TELLWISE_TRIVIALLY_DESTRUCTIBLE(T)) {
+      while (size_ > 0) data()[--size_].~T();
+    }
   }
 
   std::size_t size() const { return size_; }
