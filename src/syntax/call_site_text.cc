@@ -163,7 +163,12 @@ char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, 
 }
 
 bool is_call_site_text(StringView text) {
-  String open;
+  // The brackets open at each point, the innermost last: at most one per
+  // character, so the room is made once.
+  String open_list;
+  open_list.resize(text.size());
+  char* const open = &open_list[0];
+  std::size_t depth = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == ' ') continue;
@@ -174,11 +179,11 @@ bool is_call_site_text(StringView text) {
         return false;
       }
     } else if (c == '(' || c == '[' || c == '{') {
-      open.push_back(c);
+      open[depth++] = c;
     } else if (c == ')' || c == ']' || c == '}') {
       const char want = c == ')' ? '(' : c == ']' ? '[' : '{';
-      if (open.empty() || open.back() != want) return false;
-      open.pop_back();
+      if (depth == 0 || open[depth - 1] != want) return false;
+      --depth;
     } else if (!char_is(c, kPunctChar)) {
       return false;
     } else if (i > 0 && is_ascii_ident_continue(text[i - 1])) {
@@ -189,7 +194,7 @@ bool is_call_site_text(StringView text) {
       return false;  // a comment
     }
   }
-  return open.empty();
+  return depth == 0;
 }
 
 #undef TELLWISE_JOINT_AT_CALL_SITE
