@@ -31,9 +31,10 @@ class RecordBuffer {
   // Makes room for at least `records` records of `record_size` bytes,
   // growing geometrically, so that many small appends stay linear.
   void reserve_records(std::size_t records, std::size_t record_size);
-  // Makes room for one more record. When `record` points at one of the
-  // records in use, it is set to that record's place in the new buffer.
-  void grow_following(const void*& record, std::size_t record_size);
+  // Makes room for one more record, and returns where `record` is then: its
+  // place in the new buffer when it is one of the records in use, else
+  // `record` itself.
+  const void* grow_following(const void* record, std::size_t record_size);
   // Frees the buffer (its records destroyed) and takes that of `other`.
   void take(RecordBuffer& other) noexcept;
   void swap(RecordBuffer& other) noexcept;
@@ -112,15 +113,17 @@ class Vector : private RecordBuffer {
   // The record may be one of this array's own: growing moves it with the
   // others, and it is read from where it went.
   void push_back(const T& record) {
-    const void* from = &record;
-    if (size_ == capacity_) grow_following(from, sizeof(T));
-    new (data() + size_) T(*static_cast<const T*>(from));
+    const T* from = &record;
+    if (size_ == capacity_) from = static_cast<const T*>(grow_following(from, sizeof(T)));
+    new (data() + size_) T(*from);
     ++size_;
   }
   void push_back(T&& record) {
-    const void* from = &record;
-    if (size_ == capacity_) grow_following(from, sizeof(T));
-    new (data() + size_) T(std::move(*static_cast<T*>(const_cast<void*>(from))));
+    T* from = &record;
+    if (size_ == capacity_) {
+      from = static_cast<T*>(const_cast<void*>(grow_following(from, sizeof(T))));
+    }
+    new (data() + size_) T(std::move(*from));
     ++size_;
   }
   // Makes the record itself rather than through append_made(), which would
