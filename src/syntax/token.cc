@@ -113,12 +113,13 @@ std::size_t operator_length(const char* p, std::size_t n) {
 namespace {
 
 // The end of the quoted literal that starts at `i` with `quote_char`:
-// just past its closing quote. A backslash escapes the next character.
+// just past its closing quote, or the end of the text when there is none.
+// A backslash escapes the next character.
 std::size_t literal_end(const char* p, std::size_t n, std::size_t i, char quote_char) {
   std::size_t j = i + 1;
   while (j < n && p[j] != quote_char) j += p[j] == '\\' ? 2 : 1;
   TELLWISE_ASSERT(j < n);  // an unterminated literal
-  return j + 1;
+  return j < n ? j + 1 : n;
 }
 
 }  // namespace
@@ -154,23 +155,20 @@ void TokenStream::quote(StringView text, SpanId span) {
         close();
         ++i;
         continue;
-      case '"': {
-        const std::size_t j = literal_end(p, n, i, '"');
-        literal(StringView(p + i, (j < n ? j : n) - i), span);
-        i = j;
-        continue;
-      }
       case '\'':
         if (i + 1 < n && (classes[static_cast<unsigned char>(p[i + 1])] & kWordStart) != 0 &&
             (i + 2 >= n || p[i + 2] != '\'')) {
           punct(c, Spacing::Joint, span);  // a lifetime: its name follows
           ++i;
-        } else {
-          const std::size_t j = literal_end(p, n, i, '\'');
-          literal(StringView(p + i, (j < n ? j : n) - i), span);
-          i = j;
+          continue;
         }
+        [[fallthrough]];  // a character literal
+      case '"': {
+        const std::size_t j = literal_end(p, n, i, c);
+        literal(StringView(p + i, j - i), span);
+        i = j;
         continue;
+      }
       case '0':
       case '1':
       case '2':
