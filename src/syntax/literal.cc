@@ -13,7 +13,8 @@ bool read_string_literal(StringView written, String* value) {
   if (!written.empty() && written[0] == '"') {
     if (written.size() < 2 || written.back() != '"') return false;
     if (value != nullptr) value->clear();
-    return !unescape(written.substr(1, written.size() - 2), QuoteKind::Str, value, nullptr);
+    return !unescape(StringView(written.data() + 1, written.size() - 2), QuoteKind::Str, value,
+                     nullptr);
   }
   // A raw string `r#"..."#` with any number of `#`.
   if (written.size() < 3 || written[0] != 'r') return false;
@@ -25,7 +26,7 @@ bool read_string_literal(StringView written, String* value) {
   const std::size_t close = written.size() - hashes - 1;
   if (close <= open || written[close] != '"') return false;
   if (written.find_first_not_of('#', close + 1) != StringView::npos) return false;
-  const StringView raw = written.substr(open + 1, close - open - 1);
+  const StringView raw(written.data() + open + 1, close - open - 1);
   // The literal must not end before its last quote: no quote inside may be
   // followed by as many hashes.
   for (std::size_t q = raw.find('"'); q != StringView::npos; q = raw.find('"', q + 1)) {
