@@ -97,19 +97,16 @@ Vector<std::uint8_t> textable_records(const TokenStream& stream) {
       if (depth == 0) continue;
       ok = open[--depth];
       textable[t.partner] = ok;
-      textable[i] = ok;
     } else if (t.kind == TokenKind::Ident) {  // the common cases, without a call
       ok = TELLWISE_AT_CALL_SITE(t) && plain_ident(t.text);
-      textable[i] = ok;
     } else if (t.kind == TokenKind::Punct && t.spacing == Spacing::Alone) {
       // Any but a lone `'`, which does not lex.
       ok = TELLWISE_AT_CALL_SITE(t) && t.punct != '\'' &&
            (kCharClasses.of[static_cast<unsigned char>(t.punct)] & kPunctChar) != 0;
-      textable[i] = ok;
     } else {
       ok = textable_leaf(tokens, size, i);
-      textable[i] = ok;
     }
+    textable[i] = ok;
     if (!ok && depth > 0) open[depth - 1] = 0;
   }
   return result;
