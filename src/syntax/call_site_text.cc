@@ -97,19 +97,16 @@ Vector<std::uint8_t> textable_records(const TokenStream& stream) {
       if (depth == 0) continue;
       ok = open[--depth];
       textable[t.partner] = ok;
-      textable[i] = ok;
     } else if (t.kind == TokenKind::Ident) {  // the common cases, without a call
       ok = TELLWISE_AT_CALL_SITE(t) && plain_ident(t.text);
-      textable[i] = ok;
     } else if (t.kind == TokenKind::Punct && t.spacing == Spacing::Alone) {
       // Any but a lone `'`, which does not lex.
       ok = TELLWISE_AT_CALL_SITE(t) && t.punct != '\'' &&
            (kCharClasses.of[static_cast<unsigned char>(t.punct)] & kPunctChar) != 0;
-      textable[i] = ok;
     } else {
       ok = textable_leaf(tokens, size, i);
-      textable[i] = ok;
     }
+    textable[i] = ok;
     if (!ok && depth > 0) open[depth - 1] = 0;
   }
   return result;
@@ -163,7 +160,12 @@ char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, 
 }
 
 bool is_call_site_text(StringView text) {
-  String open;
+  // The brackets open at each point, the innermost last: at most one per
+  // character, so the room is made once.
+  String open_list;
+  open_list.resize(text.size());
+  char* const open = &open_list[0];
+  std::size_t depth = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == ' ') continue;
@@ -174,11 +176,11 @@ bool is_call_site_text(StringView text) {
         return false;
       }
     } else if (c == '(' || c == '[' || c == '{') {
-      open.push_back(c);
+      open[depth++] = c;
     } else if (c == ')' || c == ']' || c == '}') {
       const char want = c == ')' ? '(' : c == ']' ? '[' : '{';
-      if (open.empty() || open.back() != want) return false;
-      open.pop_back();
+      if (depth == 0 || open[depth - 1] != want) return false;
+      --depth;
     } else if (!char_is(c, kPunctChar)) {
       return false;
     } else if (i > 0 && is_ascii_ident_continue(text[i - 1])) {
@@ -189,7 +191,7 @@ bool is_call_site_text(StringView text) {
       return false;  // a comment
     }
   }
-  return open.empty();
+  return depth == 0;
 }
 
 #undef TELLWISE_JOINT_AT_CALL_SITE

@@ -32,8 +32,7 @@ Error Error::spanned(const TokenStream& tokens, Range node, String text) {
 }
 
 Error Error::spanned(const TokenStream& tokens, Range node, const char* text) {
-  String owned(text);
-  return spanned(tokens, node, std::move(owned));
+  return spanned(tokens, node, String(text));
 }
 
 }  // namespace tellwise

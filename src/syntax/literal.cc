@@ -13,7 +13,8 @@ bool read_string_literal(StringView written, String* value) {
   if (!written.empty() && written[0] == '"') {
     if (written.size() < 2 || written.back() != '"') return false;
     if (value != nullptr) value->clear();
-    return !unescape(written.substr(1, written.size() - 2), QuoteKind::Str, value, nullptr);
+    return !unescape(StringView(written.data() + 1, written.size() - 2), QuoteKind::Str, value,
+                     nullptr);
   }
   // A raw string `r#"..."#` with any number of `#`.
   if (written.size() < 3 || written[0] != 'r') return false;
@@ -25,7 +26,7 @@ bool read_string_literal(StringView written, String* value) {
   const std::size_t close = written.size() - hashes - 1;
   if (close <= open || written[close] != '"') return false;
   if (written.find_first_not_of('#', close + 1) != StringView::npos) return false;
-  const StringView raw = written.substr(open + 1, close - open - 1);
+  const StringView raw(written.data() + open + 1, close - open - 1);
   // The literal must not end before its last quote: no quote inside may be
   // followed by as many hashes.
   for (std::size_t q = raw.find('"'); q != StringView::npos; q = raw.find('"', q + 1)) {
@@ -60,24 +61,39 @@ String make_string_literal(StringView value) {
       continue;
     }
     ++i;
-    // What stands for `c` in the literal: an escape, or `c` itself.
-    StringView escape;
-    char hex[] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+    // `c` itself, or the escape that stands for it: of one letter, or in hex.
+    char escape[4] = {'\\', 0, 0, 0};
+    std::size_t length = 2;
     switch (c) {
-      case '"': escape = "\\\""; break;
-      case '\\': escape = "\\\\"; break;
-      case '\n': escape = "\\n"; break;
-      case '\r': escape = "\\r"; break;
-      case '\t': escape = "\\t"; break;
-      case '\0': escape = "\\0"; break;
+      case '"':
+        escape[1] = '"';
+        break;
+      case '\\':
+        escape[1] = '\\';
+        break;
+      case '\n':
+        escape[1] = 'n';
+        break;
+      case '\r':
+        escape[1] = 'r';
+        break;
+      case '\t':
+        escape[1] = 't';
+        break;
+      case '\0':
+        escape[1] = '0';
+        break;
       default:
-        if (c < 0x20 || c == 0x7F) escape = StringView(hex, sizeof hex);
+        if (c >= 0x20 && c != 0x7F) {
+          out.push_back(static_cast<char>(c));
+          continue;
+        }
+        escape[1] = 'x';
+        escape[2] = kHex[c >> 4];
+        escape[3] = kHex[c & 0xF];
+        length = 4;
     }
-    if (escape.empty()) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out += escape;
-    }
+    out.append(escape, length);
   }
   out.push_back('"');
   return out;

@@ -93,14 +93,15 @@ void String::append_growing(const char* text, std::size_t size, std::size_t capa
 }
 
 void String::append_decimal(std::size_t n) {
+  // The digits from the last one back, into the end of a buffer long
+  // enough for any size_t.
   char digits[20];
-  std::size_t count = 0;
+  char* first = digits + sizeof digits;
   do {
-    digits[count++] = static_cast<char>('0' + n % 10);
+    *--first = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n != 0);
-  reserve(size_ + count);
-  while (count != 0) push_back(digits[--count]);
+  append(first, static_cast<std::size_t>(digits + sizeof digits - first));
 }
 
 }  // namespace tellwise

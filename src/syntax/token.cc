@@ -4,6 +4,8 @@
 
 namespace tellwise {
 
+TokenStream::~TokenStream() = default;
+
 // Each builder makes its record in place: moving a Token moves its string,
 // a call into the C++ runtime per token.
 void TokenStream::ident(StringView text, SpanId span) {
@@ -57,9 +59,11 @@ void TokenStream::resolve_at(std::size_t begin, SpanId resolution) {
 }
 
 void TokenStream::numbered_ident(std::size_t n, SpanId span) {
-  String name("_");
-  name.append_decimal(n);
-  ident(name, span);
+  Token& t = tokens_.emplace_back();
+  t.kind = TokenKind::Ident;
+  t.span = span;
+  t.text.push_back('_');
+  t.text.append_decimal(n);
 }
 
 namespace {
@@ -109,12 +113,13 @@ std::size_t operator_length(const char* p, std::size_t n) {
 namespace {
 
 // The end of the quoted literal that starts at `i` with `quote_char`:
-// just past its closing quote. A backslash escapes the next character.
+// just past its closing quote, or the end of the text when there is none.
+// A backslash escapes the next character.
 std::size_t literal_end(const char* p, std::size_t n, std::size_t i, char quote_char) {
   std::size_t j = i + 1;
   while (j < n && p[j] != quote_char) j += p[j] == '\\' ? 2 : 1;
   TELLWISE_ASSERT(j < n);  // an unterminated literal
-  return j + 1;
+  return j < n ? j + 1 : n;
 }
 
 }  // namespace
@@ -150,23 +155,20 @@ void TokenStream::quote(StringView text, SpanId span) {
         close();
         ++i;
         continue;
-      case '"': {
-        const std::size_t j = literal_end(p, n, i, '"');
-        literal(StringView(p + i, (j < n ? j : n) - i), span);
-        i = j;
-        continue;
-      }
       case '\'':
         if (i + 1 < n && (classes[static_cast<unsigned char>(p[i + 1])] & kWordStart) != 0 &&
             (i + 2 >= n || p[i + 2] != '\'')) {
           punct(c, Spacing::Joint, span);  // a lifetime: its name follows
           ++i;
-        } else {
-          const std::size_t j = literal_end(p, n, i, '\'');
-          literal(StringView(p + i, (j < n ? j : n) - i), span);
-          i = j;
+          continue;
         }
+        [[fallthrough]];  // a character literal
+      case '"': {
+        const std::size_t j = literal_end(p, n, i, c);
+        literal(StringView(p + i, j - i), span);
+        i = j;
         continue;
+      }
       case '0':
       case '1':
       case '2':
@@ -230,7 +232,8 @@ void TokenStream::append(TokenStream&& other) {
   tokens_.reserve(tokens_.size() + other.size());
   for (Token& t : other.tokens_) {
     if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) t.partner = TokenIndex(t.partner + offset);
-    tokens_.push_back(std::move(t));
+    // Reserved above: the new record moves no other.
+    tokens_.emplace_back() = std::move(t);
   }
   other.tokens_.clear();
 }
@@ -249,19 +252,22 @@ void TokenStream::append_range(const TokenStream& src, std::size_t begin,
   Vector<std::uint32_t> opened;
   for (std::size_t i = begin; i < end; ++i) {
     const Token& t = src.tokens_[i];
+    if (t.kind == TokenKind::Close) {
+      if (opened.empty() || opened.back() != t.partner) continue;  // cut group
+      opened.pop_back();
+      close();
+      continue;
+    }
     if (t.kind == TokenKind::Open) {
       if (t.partner == kNone || t.partner >= end) continue;  // cut group
       opened.push_back(static_cast<std::uint32_t>(i));
       open_stack_.push_back(static_cast<std::uint32_t>(tokens_.size()));
-      tokens_.push_back(t);
-      tokens_.back().partner = kNone;  // until its close() sets it
-    } else if (t.kind == TokenKind::Close) {
-      if (opened.empty() || opened.back() != t.partner) continue;  // cut group
-      opened.pop_back();
-      close();
-    } else {
-      tokens_.push_back(t);
     }
+    // The room is reserved above, so the new record moves no other, and
+    // `t` stays valid even when `src` is this stream.
+    Token& copy = tokens_.emplace_back();
+    copy = t;
+    if (copy.kind == TokenKind::Open) copy.partner = kNone;  // until its close() sets it
   }
 }
 

@@ -170,6 +170,16 @@ class TokenStream {
  public:
   using const_iterator = const Token*;
 
+  TokenStream() = default;
+  TokenStream(const TokenStream& other) = default;
+  TokenStream(TokenStream&& other) noexcept = default;
+  TokenStream& operator=(const TokenStream& other) = default;
+  TokenStream& operator=(TokenStream&& other) noexcept = default;
+  // Out of line: streams are dropped in most functions of the core, on
+  // their unwinding paths too, and inline each drop would compile the
+  // destruction of both vectors there.
+  ~TokenStream();
+
   std::size_t size() const { return tokens_.size(); }
   bool empty() const { return tokens_.empty(); }
   const Token& operator[](std::size_t i) const { return tokens_[i]; }

@@ -29,13 +29,13 @@ void RecordBuffer::reserve_records(std::size_t wanted, std::size_t record_size) 
   capacity_ = static_cast<std::uint32_t>(records);
 }
 
-void RecordBuffer::grow_following(const void*& record, std::size_t record_size) {
+const void* RecordBuffer::grow_following(const void* record, std::size_t record_size) {
   // Compared as addresses: `record` need not point into the buffer at all.
   const auto begin = reinterpret_cast<std::uintptr_t>(data_);
   const auto at = reinterpret_cast<std::uintptr_t>(record);
   const bool inside = data_ != nullptr && at >= begin && at < begin + size_ * record_size;
   reserve_records(std::size_t{size_} + 1, record_size);
-  if (inside) record = static_cast<const char*>(data_) + (at - begin);
+  return inside ? static_cast<const char*>(data_) + (at - begin) : record;
 }
 
 void RecordBuffer::take(RecordBuffer& other) noexcept {

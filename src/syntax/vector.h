@@ -31,9 +31,10 @@ class RecordBuffer {
   // Makes room for at least `records` records of `record_size` bytes,
   // growing geometrically, so that many small appends stay linear.
   void reserve_records(std::size_t records, std::size_t record_size);
-  // Makes room for one more record. When `record` points at one of the
-  // records in use, it is set to that record's place in the new buffer.
-  void grow_following(const void*& record, std::size_t record_size);
+  // Makes room for one more record, and returns where `record` is then: its
+  // place in the new buffer when it is one of the records in use, else
+  // `record` itself.
+  const void* grow_following(const void* record, std::size_t record_size);
   // Frees the buffer (its records destroyed) and takes that of `other`.
   void take(RecordBuffer& other) noexcept;
   void swap(RecordBuffer& other) noexcept;
@@ -84,8 +85,12 @@ class Vector : private RecordBuffer {
     }
     return *this;
   }
+  // The records destroyed here rather than through shrink(), which most
+  // record types would otherwise compile as a function of its own.
   ~Vector() {
-    if constexpr (!TELLWISE_TRIVIALLY_DESTRUCTIBLE(T)) shrink(0);
+    if constexpr (!TELLWISE_TRIVIALLY_DESTRUCTIBLE(T)) {
+      while (size_ > 0) data()[--size_].~T();
+    }
   }
 
   std::size_t size() const { return size_; }
@@ -108,20 +113,26 @@ class Vector : private RecordBuffer {
   // The record may be one of this array's own: growing moves it with the
   // others, and it is read from where it went.
   void push_back(const T& record) {
-    const void* from = &record;
-    if (size_ == capacity_) grow_following(from, sizeof(T));
-    new (data() + size_) T(*static_cast<const T*>(from));
+    const T* from = &record;
+    if (size_ == capacity_) from = static_cast<const T*>(grow_following(from, sizeof(T)));
+    new (data() + size_) T(*from);
     ++size_;
   }
   void push_back(T&& record) {
-    const void* from = &record;
-    if (size_ == capacity_) grow_following(from, sizeof(T));
-    new (data() + size_) T(std::move(*static_cast<T*>(const_cast<void*>(from))));
+    T* from = &record;
+    if (size_ == capacity_) {
+      from = static_cast<T*>(const_cast<void*>(grow_following(from, sizeof(T))));
+    }
+    new (data() + size_) T(std::move(*from));
     ++size_;
   }
+  // Makes the record itself rather than through append_made(), which would
+  // be one more function to compile for each record type.
   T& emplace_back() {
     if (size_ == capacity_) reserve(size_ + 1);
-    return append_made();
+    T* const made = new (data() + size_) T();
+    ++size_;
+    return *made;
   }
   // The new record is made before the array grows, so its arguments may
   // name records of this array.

@@ -203,12 +203,14 @@ Result<void> decode_wire(const std::uint8_t* data, std::size_t length, std::uint
   Decoder decoder(data, length, span_count, out);
   const char* const why = decoder.all();
   if (why == nullptr) return {};
-  String message(why);
+  // The message is completed where it lies, in the error returned.
+  Error error = Error::at(kCallSite, why);
   if (decoder.start() != Decoder::kAtEnd) {
+    String& message = error.messages.front().text;
     message += " at byte ";
     message.append_decimal(decoder.start());
   }
-  return Error::at(kCallSite, std::move(message));
+  return error;
 }
 
 namespace {
