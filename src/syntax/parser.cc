@@ -19,11 +19,14 @@ Range parse_visibility(Cursor& c) {
   c.bump();
   if (c.peek_group(Delimiter::Parenthesis)) {
     Cursor inner = c.inside(c.index());
+    // `in` and a path, or one of these words alone.
+    static constexpr StringView kScopes[] = {"in", "crate", "self", "super"};
     const bool single = inner.peek(1) == nullptr;
-    if (inner.peek_ident("in") ||
-        (single && (inner.peek_ident("crate") || inner.peek_ident("self") ||
-                    inner.peek_ident("super")))) {
-      c.bump();
+    for (std::size_t i = 0; i < 4; ++i) {
+      if ((i == 0 || single) && inner.peek_ident(kScopes[i])) {
+        c.bump();
+        break;
+      }
     }
   }
   return c.since(begin);
