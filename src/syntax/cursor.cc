@@ -72,6 +72,10 @@ bool Cursor::peek_ident(StringView name, std::size_t ahead) {
   return t != nullptr && t->is_ident(name);
 }
 
+bool Cursor::peek_ident(const char* name, std::size_t ahead) {
+  return peek_ident(StringView(name), ahead);
+}
+
 bool Cursor::peek_path_sep(std::size_t ahead) {
   const Token* t = peek(ahead);
   return t != nullptr && t->is_punct(':') && t->spacing == Spacing::Joint &&
@@ -115,5 +119,7 @@ bool Cursor::expected(StringView what) {
   failure_->expected = what;
   return false;
 }
+
+bool Cursor::expected(const char* what) { return expected(StringView(what)); }
 
 }  // namespace tellwise

@@ -57,6 +57,9 @@ class Cursor {
 
   bool peek_punct(char c, std::size_t ahead = 0);
   bool peek_ident(StringView name, std::size_t ahead = 0);
+  // The same for a literal `name`, which the call then passes as a pointer
+  // alone rather than as a view (a pointer and a length) made at each call.
+  bool peek_ident(const char* name, std::size_t ahead = 0);
   // `::`: a joint `:` and a `:`.
   bool peek_path_sep(std::size_t ahead = 0);
   // Any identifier (keywords included: the token model does not tell them).
@@ -77,6 +80,8 @@ class Cursor {
   // <what>" for a literal `what`.
   [[nodiscard]] bool unexpected();
   [[nodiscard]] bool expected(StringView what);
+  // The same for a literal `what`, passed as a pointer alone.
+  [[nodiscard]] bool expected(const char* what);
 
  private:
   TokenIndex settle(TokenIndex i) const;
