@@ -30,8 +30,8 @@ bool parse_param(Cursor& c, GenericParam& p) {
     p.name = Range{name, TokenIndex(name + 1)};
   }
   if (p.kind == GenericParamKind::Const) {
-    if (!c.peek_punct(':')) return c.expected("`:`");
-    p.colon = c.bump();
+    p.colon = c.eat_punct(':');
+    if (p.colon == kNone) return c.expected("`:`");
     const TokenIndex type_begin = c.index();
     if (!scan_type(c)) return false;
     p.const_type = c.since(type_begin);
@@ -87,8 +87,8 @@ bool parse_predicate(Cursor& c, WherePredicate& p) {
       p.bare_ident = p.bounded.begin;
     }
   }
-  if (!c.peek_punct(':')) return c.expected("`:`");
-  p.colon = c.bump();
+  p.colon = c.eat_punct(':');
+  if (p.colon == kNone) return c.expected("`:`");
   if (!parse_bound_list(c, p.bounds)) return false;
   p.tokens = c.since(begin);
   return true;
