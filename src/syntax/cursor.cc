@@ -73,7 +73,9 @@ bool Cursor::peek_ident(StringView name, std::size_t ahead) {
 }
 
 bool Cursor::peek_ident(const char* name, std::size_t ahead) {
-  return peek_ident(StringView(name), ahead);
+  // The name's length is counted only for an identifier.
+  const Token* t = peek(ahead);
+  return t != nullptr && t->kind == TokenKind::Ident && t->is_ident(StringView(name));
 }
 
 bool Cursor::peek_path_sep(std::size_t ahead) {
