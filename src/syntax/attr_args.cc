@@ -45,15 +45,14 @@ Result<TokenIndex> parse_string_literal_args(const TokenStream& tokens, const At
   Range node;
   StringView head;
   if (attr.form == AttrForm::Path) {
-    head = "expected attribute arguments in parentheses: ";
+    head = "expected attribute arguments in parentheses: #[";
     if (!attr.path.empty()) node = Range{TokenIndex(attr.path.end - 1), attr.path.end};
   } else {
-    head = "expected parentheses: ";
+    head = "expected parentheses: #[";
     node = attr.value;
   }
+  // The head ends in `#[`: then the attribute's path, as in `#[a::b(...)]`.
   String message = head;
-  // `#[a::b(...)]` for the path of the attribute.
-  message += "#[";
   for (TokenIndex i = attr.path.begin; i < attr.path.end && i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind == TokenKind::Ident) message += t.text;

@@ -98,17 +98,15 @@ bool parse_predicate(Cursor& c, WherePredicate& p) {
 
 bool parse_generics(Cursor& c, Generics& out) {
   out.lt = c.bump();
-  while (true) {
-    if (c.peek_punct('>')) break;
+  while (!c.peek_punct('>')) {
     // Read in place: a parameter's bounds are a vector, not worth a copy.
     GenericParam& p = out.params.emplace_back();
     if (!parse_param(c, p)) return false;
     p.comma = c.eat_punct(',');
     if (p.comma == kNone) break;
   }
-  if (!c.peek_punct('>')) return c.expected("`,` or `>`");
-  out.gt = c.bump();
-  return true;
+  out.gt = c.eat_punct('>');
+  return out.gt != kNone || c.expected("`,` or `>`");
 }
 
 bool parse_where_clause(Cursor& c, WhereClause& out) {
