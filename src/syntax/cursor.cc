@@ -6,7 +6,7 @@
 namespace tellwise {
 
 Error ParseFailure::to_error() const {
-  StringView head;
+  const char* head;
   if (expected.empty()) {
     head = at_end ? "unexpected end of input" : "unexpected token";
   } else {
