@@ -29,14 +29,13 @@ bool parse_param(Cursor& c, GenericParam& p) {
     if (name == kNone) return c.expected("identifier");
     p.name = Range{name, TokenIndex(name + 1)};
   }
+  p.colon = c.eat_punct(':');
   if (p.kind == GenericParamKind::Const) {
-    p.colon = c.eat_punct(':');
     if (p.colon == kNone) return c.expected("`:`");
     const TokenIndex type_begin = c.index();
     if (!scan_type(c)) return false;
     p.const_type = c.since(type_begin);
   } else {
-    p.colon = c.eat_punct(':');
     if (p.colon != kNone && !parse_bound_list(c, p.bounds)) return false;
     // A lifetime has no default.
     if (p.kind == GenericParamKind::Lifetime) return true;
@@ -51,7 +50,7 @@ bool parse_param(Cursor& c, GenericParam& p) {
   } else if (c.peek_group(Delimiter::Brace)) {
     c.bump();
   } else {
-    if (c.peek_punct('-')) c.bump();
+    c.eat_punct('-');
     const Token* t = c.peek();
     if (t != nullptr && t->kind == TokenKind::Literal) {
       c.bump();
