@@ -31,8 +31,7 @@ bool parse_trait_bound(Cursor& c) {
       continue;
     }
     // The other qualifiers end with one token, consumed below.
-    if (c.peek_punct('~')) {
-      c.bump();
+    if (c.eat_punct('~') != kNone) {
       if (!c.peek_ident("const")) return c.expected("`const`");
     } else if (!c.peek_ident("const") && !c.peek_punct('?') &&
                !(c.peek_ident("async") && c.peek_any_ident(1))) {

@@ -50,18 +50,13 @@ ExprPlace step_over(Cursor& c, ExprPlace place) {
   if (in_type) {
     // `&'a mut T`, `*const T`, `fn() -> T` stay in the type.
     if (t.punct == '&' || t.punct == '*' || t.punct == '\'') return place;
-    if (t.punct == '-' && joint && c.peek_punct('>')) {
-      c.bump();
-      return place;
-    }
+    if (t.punct == '-' && joint && c.eat_punct('>') != kNone) return place;
   }
   if (t.punct == '?') return ExprPlace::AfterOperand;  // `x? < y`
   // `<<`, `<=` and `<<=` are one operator, whatever follows them.
   if (t.punct == '<' && joint && (c.peek_punct('<') || c.peek_punct('='))) {
     const Token& second = c.take();
-    if (second.is_punct('<') && second.spacing == Spacing::Joint && c.peek_punct('=')) {
-      c.bump();
-    }
+    if (second.is_punct('<') && second.spacing == Spacing::Joint) c.eat_punct('=');
   }
   return ExprPlace::Operand;
 }
