@@ -20,7 +20,7 @@ Range parse_visibility(Cursor& c) {
     if (c.peek_group(Delimiter::Parenthesis)) {
       Cursor inner = c.inside(c.index());
       // `in` and a path, or one of these words alone.
-      static constexpr StringView kScopes[] = {"in", "crate", "self", "super"};
+      static constexpr const char* kScopes[] = {"in", "crate", "self", "super"};
       const bool single = inner.peek(1) == nullptr;
       for (std::size_t i = 0; i < 4; ++i) {
         if ((i == 0 || single) && inner.peek_ident(kScopes[i])) {
@@ -122,7 +122,7 @@ bool parse_item_into(Cursor& c, ItemInput& item) {
   if (!parse_outer_attrs(c, &item.attrs)) return false;
   item.visibility = parse_visibility(c);
   // In the order of ItemKind.
-  static constexpr StringView kKeywords[] = {"struct", "enum", "union"};
+  static constexpr const char* kKeywords[] = {"struct", "enum", "union"};
   std::uint8_t kind = 0;
   while (kind < 3 && !c.peek_ident(kKeywords[kind])) ++kind;
   if (kind == 3) return c.expected("`struct`, `enum` or `union`");
