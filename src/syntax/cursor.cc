@@ -67,11 +67,6 @@ bool Cursor::peek_punct(char c, std::size_t ahead) {
   return t != nullptr && t->is_punct(c);
 }
 
-bool Cursor::peek_ident(StringView name, std::size_t ahead) {
-  const Token* t = peek(ahead);
-  return t != nullptr && t->is_ident(name);
-}
-
 bool Cursor::peek_ident(const char* name, std::size_t ahead) {
   // The name's length is counted only for an identifier.
   const Token* t = peek(ahead);

@@ -56,10 +56,15 @@ class Cursor {
   Range since(TokenIndex begin) const;
 
   bool peek_punct(char c, std::size_t ahead = 0);
-  bool peek_ident(StringView name, std::size_t ahead = 0);
-  // The same for a literal `name`, which the call then passes as a pointer
-  // alone rather than as a view (a pointer and a length) made at each call.
+  // The identifier `name`, given as a literal: each call passes a pointer
+  // alone rather than making a view (a pointer and a length).
   bool peek_ident(const char* name, std::size_t ahead = 0);
+  // The same for any text. Inline, so that a unit compiles it only where it
+  // is used: the parsers name literals.
+  bool peek_ident(StringView name, std::size_t ahead = 0) {
+    const Token* t = peek(ahead);
+    return t != nullptr && t->is_ident(name);
+  }
   // `::`: a joint `:` and a `:`.
   bool peek_path_sep(std::size_t ahead = 0);
   // Any identifier (keywords included: the token model does not tell them).
