@@ -79,10 +79,11 @@ bool parse_predicate(Cursor& c, WherePredicate& p) {
     const TokenIndex type_begin = c.index();
     if (!scan_type(c)) return false;
     p.bounded = c.since(type_begin);
-    // One real token (the cursor skipped any invisible group around it).
+    // One real token (the cursor skipped any invisible group around it), an
+    // identifier other than `_`.
     const Token& first = c.tokens()[p.bounded.begin];
-    if (p.bounded.end - p.bounded.begin == 1 &&
-        first.kind == TokenKind::Ident && first.text != "_") {
+    if (p.bounded.end - p.bounded.begin == 1 && first.kind == TokenKind::Ident &&
+        !first.is_ident("_")) {
       p.bare_ident = p.bounded.begin;
     }
   }
