@@ -14,8 +14,7 @@ bool parse_attr_body(Cursor& c, Attribute& attr) {
   attr.path = c.since(path_begin);
   if (c.at_end()) {
     attr.form = AttrForm::Path;
-  } else if (c.peek_punct('=')) {
-    c.bump();
+  } else if (c.eat_punct('=') != kNone) {
     attr.form = AttrForm::NameValue;
     const TokenIndex begin = c.index();
     if (c.at_end()) return c.expected("expression");

@@ -28,17 +28,16 @@ bool parse_trait_bound(Cursor& c) {
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
       c.bump();
       if (!skip_angle_brackets(c)) return false;
-    } else if (c.peek_punct('~')) {
-      c.bump();
+      continue;
+    }
+    // The other qualifiers end with one token, consumed below.
+    if (c.eat_punct('~') != kNone) {
       if (!c.peek_ident("const")) return c.expected("`const`");
-      c.bump();
-    } else if (c.peek_ident("const") || c.peek_punct('?')) {
-      c.bump();
-    } else if (c.peek_ident("async") && c.peek_any_ident(1)) {
-      c.bump();
-    } else {
+    } else if (!c.peek_ident("const") && !c.peek_punct('?') &&
+               !(c.peek_ident("async") && c.peek_any_ident(1))) {
       break;
     }
+    c.bump();
   }
   c.eat_path_sep();
   do {

@@ -6,7 +6,7 @@
 namespace tellwise {
 
 Error ParseFailure::to_error() const {
-  StringView head;
+  const char* head;
   if (expected.empty()) {
     head = at_end ? "unexpected end of input" : "unexpected token";
   } else {
@@ -67,9 +67,10 @@ bool Cursor::peek_punct(char c, std::size_t ahead) {
   return t != nullptr && t->is_punct(c);
 }
 
-bool Cursor::peek_ident(StringView name, std::size_t ahead) {
+bool Cursor::peek_ident(const char* name, std::size_t ahead) {
+  // The name's length is counted only for an identifier.
   const Token* t = peek(ahead);
-  return t != nullptr && t->is_ident(name);
+  return t != nullptr && t->kind == TokenKind::Ident && t->is_ident(StringView(name));
 }
 
 bool Cursor::peek_path_sep(std::size_t ahead) {
@@ -115,5 +116,7 @@ bool Cursor::expected(StringView what) {
   failure_->expected = what;
   return false;
 }
+
+bool Cursor::expected(const char* what) { return expected(StringView(what)); }
 
 }  // namespace tellwise

@@ -56,7 +56,15 @@ class Cursor {
   Range since(TokenIndex begin) const;
 
   bool peek_punct(char c, std::size_t ahead = 0);
-  bool peek_ident(StringView name, std::size_t ahead = 0);
+  // The identifier `name`, given as a literal: each call passes a pointer
+  // alone rather than making a view (a pointer and a length).
+  bool peek_ident(const char* name, std::size_t ahead = 0);
+  // The same for any text. Inline, so that a unit compiles it only where it
+  // is used: the parsers name literals.
+  bool peek_ident(StringView name, std::size_t ahead = 0) {
+    const Token* t = peek(ahead);
+    return t != nullptr && t->is_ident(name);
+  }
   // `::`: a joint `:` and a `:`.
   bool peek_path_sep(std::size_t ahead = 0);
   // Any identifier (keywords included: the token model does not tell them).
@@ -77,6 +85,8 @@ class Cursor {
   // <what>" for a literal `what`.
   [[nodiscard]] bool unexpected();
   [[nodiscard]] bool expected(StringView what);
+  // The same for a literal `what`, passed as a pointer alone.
+  [[nodiscard]] bool expected(const char* what);
 
  private:
   TokenIndex settle(TokenIndex i) const;

@@ -23,14 +23,16 @@ ExprPlace step_over(Cursor& c, ExprPlace place) {
   const bool in_type = place == ExprPlace::CastType;
   switch (t.kind) {
     case TokenKind::Ident: {
-      if (t.text == "as" || in_type) return ExprPlace::CastType;
+      if (in_type) return ExprPlace::CastType;
+      const StringView word = t.text;
+      if (word == "as") return ExprPlace::CastType;
       // Keywords after which an operand starts (`if a < b {..}`, `return <T>::C`).
       static constexpr StringView kWords[] = {
           "if",     "match", "while", "for",   "in",    "return", "break", "else", "let",   "loop",
           "unsafe", "move",  "box",   "yield", "const", "static", "mut",   "ref",  "async",
       };
       for (StringView w : kWords) {
-        if (t.text == w) return ExprPlace::Operand;
+        if (word == w) return ExprPlace::Operand;
       }
       return ExprPlace::AfterOperand;
     }
@@ -48,18 +50,13 @@ ExprPlace step_over(Cursor& c, ExprPlace place) {
   if (in_type) {
     // `&'a mut T`, `*const T`, `fn() -> T` stay in the type.
     if (t.punct == '&' || t.punct == '*' || t.punct == '\'') return place;
-    if (t.punct == '-' && joint && c.peek_punct('>')) {
-      c.bump();
-      return place;
-    }
+    if (t.punct == '-' && joint && c.eat_punct('>') != kNone) return place;
   }
   if (t.punct == '?') return ExprPlace::AfterOperand;  // `x? < y`
   // `<<`, `<=` and `<<=` are one operator, whatever follows them.
   if (t.punct == '<' && joint && (c.peek_punct('<') || c.peek_punct('='))) {
     const Token& second = c.take();
-    if (second.is_punct('<') && second.spacing == Spacing::Joint && c.peek_punct('=')) {
-      c.bump();
-    }
+    if (second.is_punct('<') && second.spacing == Spacing::Joint) c.eat_punct('=');
   }
   return ExprPlace::Operand;
 }

@@ -12,19 +12,19 @@ enum class Piece { Impl, Type };
 
 void append_param(TokenStream& out, const TokenStream& src,
                   const GenericParam& p, Piece piece) {
-  if (piece == Piece::Type) {
-    out.append_range(src, p.name.begin, p.name.end);
-  } else {
+  // The type piece names the parameter alone; the impl piece adds its
+  // attributes, `const`, and its bounds or const type after the colon.
+  const bool impl = piece == Piece::Impl;
+  if (impl) {
     out.append_range(src, p.attrs.begin, p.attrs.end);
     append_token(out, src, p.const_keyword);
-    out.append_range(src, p.name.begin, p.name.end);
-    if (p.kind == GenericParamKind::Const) {
-      append_token(out, src, p.colon);
-      out.append_range(src, p.const_type.begin, p.const_type.end);
-    } else if (!p.bounds.bounds.empty()) {
-      append_token(out, src, p.colon);
-      out.append_range(src, p.bounds.tokens.begin, p.bounds.tokens.end);
-    }
+  }
+  out.append_range(src, p.name.begin, p.name.end);
+  const bool is_const = p.kind == GenericParamKind::Const;
+  if (impl && (is_const || !p.bounds.bounds.empty())) {
+    append_token(out, src, p.colon);
+    const Range& after = is_const ? p.const_type : p.bounds.tokens;
+    out.append_range(src, after.begin, after.end);
   }
   append_token(out, src, p.comma);
 }

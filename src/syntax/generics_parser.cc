@@ -29,14 +29,13 @@ bool parse_param(Cursor& c, GenericParam& p) {
     if (name == kNone) return c.expected("identifier");
     p.name = Range{name, TokenIndex(name + 1)};
   }
+  p.colon = c.eat_punct(':');
   if (p.kind == GenericParamKind::Const) {
-    if (!c.peek_punct(':')) return c.expected("`:`");
-    p.colon = c.bump();
+    if (p.colon == kNone) return c.expected("`:`");
     const TokenIndex type_begin = c.index();
     if (!scan_type(c)) return false;
     p.const_type = c.since(type_begin);
   } else {
-    p.colon = c.eat_punct(':');
     if (p.colon != kNone && !parse_bound_list(c, p.bounds)) return false;
     // A lifetime has no default.
     if (p.kind == GenericParamKind::Lifetime) return true;
@@ -51,7 +50,7 @@ bool parse_param(Cursor& c, GenericParam& p) {
   } else if (c.peek_group(Delimiter::Brace)) {
     c.bump();
   } else {
-    if (c.peek_punct('-')) c.bump();
+    c.eat_punct('-');
     const Token* t = c.peek();
     if (t != nullptr && t->kind == TokenKind::Literal) {
       c.bump();
@@ -80,15 +79,16 @@ bool parse_predicate(Cursor& c, WherePredicate& p) {
     const TokenIndex type_begin = c.index();
     if (!scan_type(c)) return false;
     p.bounded = c.since(type_begin);
-    // One real token (the cursor skipped any invisible group around it).
+    // One real token (the cursor skipped any invisible group around it), an
+    // identifier other than `_`.
     const Token& first = c.tokens()[p.bounded.begin];
-    if (p.bounded.end - p.bounded.begin == 1 &&
-        first.kind == TokenKind::Ident && first.text != "_") {
+    if (p.bounded.end - p.bounded.begin == 1 && first.kind == TokenKind::Ident &&
+        !first.is_ident("_")) {
       p.bare_ident = p.bounded.begin;
     }
   }
-  if (!c.peek_punct(':')) return c.expected("`:`");
-  p.colon = c.bump();
+  p.colon = c.eat_punct(':');
+  if (p.colon == kNone) return c.expected("`:`");
   if (!parse_bound_list(c, p.bounds)) return false;
   p.tokens = c.since(begin);
   return true;
@@ -98,17 +98,15 @@ bool parse_predicate(Cursor& c, WherePredicate& p) {
 
 bool parse_generics(Cursor& c, Generics& out) {
   out.lt = c.bump();
-  while (true) {
-    if (c.peek_punct('>')) break;
+  while (!c.peek_punct('>')) {
     // Read in place: a parameter's bounds are a vector, not worth a copy.
     GenericParam& p = out.params.emplace_back();
     if (!parse_param(c, p)) return false;
     p.comma = c.eat_punct(',');
     if (p.comma == kNone) break;
   }
-  if (!c.peek_punct('>')) return c.expected("`,` or `>`");
-  out.gt = c.bump();
-  return true;
+  out.gt = c.eat_punct('>');
+  return out.gt != kNone || c.expected("`,` or `>`");
 }
 
 bool parse_where_clause(Cursor& c, WhereClause& out) {

@@ -15,15 +15,19 @@ namespace {
 // the visibility: in `struct S(pub (u8, u8));` it is the field's type.
 Range parse_visibility(Cursor& c) {
   const TokenIndex begin = c.index();
-  if (!c.peek_ident("pub")) return Range{begin, begin};
-  c.bump();
-  if (c.peek_group(Delimiter::Parenthesis)) {
-    Cursor inner = c.inside(c.index());
-    const bool single = inner.peek(1) == nullptr;
-    if (inner.peek_ident("in") ||
-        (single && (inner.peek_ident("crate") || inner.peek_ident("self") ||
-                    inner.peek_ident("super")))) {
-      c.bump();
+  if (c.peek_ident("pub")) {
+    c.bump();
+    if (c.peek_group(Delimiter::Parenthesis)) {
+      Cursor inner = c.inside(c.index());
+      // `in` and a path, or one of these words alone.
+      static constexpr const char* kScopes[] = {"in", "crate", "self", "super"};
+      const bool single = inner.peek(1) == nullptr;
+      for (std::size_t i = 0; i < 4; ++i) {
+        if ((i == 0 || single) && inner.peek_ident(kScopes[i])) {
+          c.bump();
+          break;
+        }
+      }
     }
   }
   return c.since(begin);
@@ -40,8 +44,8 @@ bool parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
   out.group = c.bump();
   Cursor inner = c.inside(out.group);
   while (!inner.at_end()) {
-    Range attrs;
-    if (!skip_outer_attrs(inner, attrs)) return false;
+    // A field's attributes are not kept.
+    if (!parse_outer_attrs(inner, nullptr)) return false;
     parse_visibility(inner);
     if (kind == FieldsKind::Named) {
       const TokenIndex name = inner.eat_ident();
@@ -97,22 +101,19 @@ bool parse_variants(Cursor& c, ItemInput& item) {
 // enum's variants or a union's fields, with any where clause.
 bool parse_body(Cursor& c, ItemInput& item) {
   const bool is_struct = item.kind == ItemKind::Struct;
-  // A tuple struct's where clause follows its fields.
-  if (is_struct && c.peek_group(Delimiter::Parenthesis)) {
-    if (!parse_fields(c, FieldsKind::Tuple, item.fields)) return false;
-    if (c.peek_ident("where") && !parse_where_clause(c, item.where_clause)) return false;
-    if (c.eat_punct(';') == kNone) return c.expected("`;`");
-    return true;
-  }
+  // A tuple struct's where clause follows its fields, and a `;` ends it.
+  const bool tuple = is_struct && c.peek_group(Delimiter::Parenthesis);
+  if (tuple && !parse_fields(c, FieldsKind::Tuple, item.fields)) return false;
   const bool had_where = c.peek_ident("where");
   if (had_where && !parse_where_clause(c, item.where_clause)) return false;
-  if (c.peek_group(Delimiter::Brace)) {
+  if (!tuple && c.peek_group(Delimiter::Brace)) {
     if (item.kind == ItemKind::Enum) return parse_variants(c, item);
     return parse_fields(c, FieldsKind::Named, item.fields);
   }
   if (!is_struct) return c.expected("`{`");
-  // A unit struct.
+  // A tuple struct's end, or a unit struct.
   if (c.eat_punct(';') != kNone) return true;
+  if (tuple) return c.expected("`;`");
   return c.expected(had_where ? "`{` or `;`" : "`where`, `{`, `(` or `;`");
 }
 
@@ -121,7 +122,7 @@ bool parse_item_into(Cursor& c, ItemInput& item) {
   if (!parse_outer_attrs(c, &item.attrs)) return false;
   item.visibility = parse_visibility(c);
   // In the order of ItemKind.
-  static constexpr StringView kKeywords[] = {"struct", "enum", "union"};
+  static constexpr const char* kKeywords[] = {"struct", "enum", "union"};
   std::uint8_t kind = 0;
   while (kind < 3 && !c.peek_ident(kKeywords[kind])) ++kind;
   if (kind == 3) return c.expected("`struct`, `enum` or `union`");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lexed.h"
+#include "syntax/attr_args.h"
 #include "text/lexer.h"
 #include "text/printer.h"
 #include "text/span_table.h"
@@ -546,6 +547,82 @@ TokenStream with_invisible_groups(std::string_view source) {
     }
   }
   return out;
+}
+
+// An attribute's arguments read as one string literal: the literal found, or
+// the message and where it starts and ends.
+TEST(ParserTest, StringLiteralArguments) {
+  struct Case {
+    const char* attr;
+    const char* literal;  // nullptr: refused
+    const char* message;
+    const char* start;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"#[t(\"a\")]", "\"a\"", "", "", ""},
+      {"#[t[r#\"a\"#]]", "r#\"a\"#", "", "", ""},
+      {"#[t()]", nullptr, "unexpected end of input, expected string literal", "1:4", "1:4"},
+      {"#[t{ }]", nullptr, "unexpected end of input, expected string literal", "1:4", "1:4"},
+      {"#[t(foo)]", nullptr, "expected string literal", "1:5", "1:5"},
+      {"#[t(b\"x\")]", nullptr, "expected string literal", "1:5", "1:5"},
+      {"#[t((\"x\"))]", nullptr, "expected string literal", "1:5", "1:5"},
+      {"#[t(\"a\", \"b\")]", nullptr, "unexpected token", "1:8", "1:8"},
+      {"#[t(\"a\" (b))]", nullptr, "unexpected token", "1:9", "1:9"},
+      {"#[a::t]", nullptr, "expected attribute arguments in parentheses: #[a::t(...)]", "1:6",
+       "1:6"},
+      {"#[t = 1 + 2]", nullptr, "expected parentheses: #[t(...)]", "1:7", "1:11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attr);
+    Lexed in = lex_ok(std::string(c.attr) + " struct S;");
+    const ItemInput item = parse_ok(in.tokens);
+    ASSERT_EQ(item.attrs.size(), 1u);
+    Result<TokenIndex> r = parse_string_literal_args(in.tokens, item.attrs[0]);
+    ASSERT_EQ(r.ok(), c.literal != nullptr);
+    if (r.ok()) {
+      EXPECT_EQ(text(in.tokens, r.value()), printed(c.literal));
+      continue;
+    }
+    ASSERT_EQ(r.error().messages.size(), 1u);
+    const ErrorMessage& m = r.error().messages[0];
+    EXPECT_EQ(m.text, c.message);
+    EXPECT_EQ(location(in.spans, m.start), c.start);
+    EXPECT_EQ(location(in.spans, m.end), c.end);
+  }
+}
+
+// A name-value attribute's value as one string literal, seeing through
+// invisible groups.
+TEST(ParserTest, LoneStringLiteral) {
+  struct Case {
+    const char* value;
+    const char* literal;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"\"a\"", "\"a\""},
+      {"__none \"a\" __end", "\"a\""},
+      {"__none __none r\"a\" __end __end", "r\"a\""},
+      {"1", nullptr},
+      {"\"a\" \"b\"", nullptr},
+      {"__none \"a\" __end x", nullptr},
+      {"(\"a\")", nullptr},
+      {"concat!(\"a\")", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const TokenStream tokens =
+        with_invisible_groups(std::string("#[doc = ") + c.value + "] struct S;");
+    const ItemInput item = parse_ok(tokens);
+    ASSERT_EQ(item.attrs.size(), 1u);
+    const TokenIndex found = lone_string_literal(tokens, item.attrs[0].value);
+    if (c.literal == nullptr) {
+      EXPECT_EQ(found, kNone);
+    } else {
+      ASSERT_NE(found, kNone);
+      EXPECT_EQ(text(tokens, found), printed(c.literal));
+    }
+  }
 }
 
 TEST(ParserTest, InvisibleGroupsAreTransparent) {
