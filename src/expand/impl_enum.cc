@@ -88,11 +88,12 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
       if (!found && first_missing == variants.size()) first_missing = i;
       if (read_mistakes.messages.empty() && first_missing == variants.size()) {
         // Each arm binds its own fields, so the enum's text is bound anew in
-        // every arm, its arguments for the arm before dropped; every
-        // reference to no field, in any arm, is reported.
+        // every arm, its arguments for the arm before dropped (moved out,
+        // which leaves the record's empty); every reference to no field, in
+        // any arm, is reported.
         const BindingSite site{input, &variants[i]};
         if (record.enum_record != nullptr) {
-          record.enum_record->arguments = TokenStream();
+          const TokenStream dropped = std::move(record.enum_record->arguments);
           bind_text(*record.enum_record, site, bind_mistakes);
         }
         bind_text(record.variant, site, bind_mistakes);
