@@ -33,17 +33,6 @@ Result<void> texts_error(Error& mistakes) {
   return std::move(mistakes);
 }
 
-// `Self::Name {..} => { write!(..) },`
-void append_arm(const ItemInput& input, const Variant& variant,
-                const VariantDisplay& record, TokenStream& out) {
-  out.quote("Self::");
-  out.append_tree(*input.tokens, variant.name);
-  append_fields_pattern(input, variant.fields, out);
-  out.quote("=> {");
-  render_variant_display(record, out);
-  out.quote("},");
-}
-
 }  // namespace
 
 Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
@@ -97,7 +86,15 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
           bind_text(*record.enum_record, site, bind_mistakes);
         }
         bind_text(record.variant, site, bind_mistakes);
-        if (bind_mistakes.messages.empty()) append_arm(input, variants[i], record, out);
+        if (bind_mistakes.messages.empty()) {
+          // `Self::Name {..} => { write!(..) },`
+          out.quote("Self::");
+          out.append_tree(*input.tokens, variants[i].name);
+          append_fields_pattern(input, variants[i].fields, out);
+          out.quote("=> {");
+          render_variant_display(record, out);
+          out.quote("},");
+        }
       }
     }
   } catch (const Panic&) {
