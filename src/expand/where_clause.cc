@@ -73,32 +73,34 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
   sort_by_name(entries, entries + count, count, item);
 
   // In name order each name is one run of entries: its parameters in
-  // declaration order, then its predicates in the clause's order.
-  std::size_t end = 0;
-  for (std::size_t begin = 0; begin < count; begin = end) {
-    const StringView name = entry_name(item, entries[begin]);
-    const GenericParam* param = nullptr;
-    std::size_t first_predicate = own.size();
-    bool bounded = false;
-    for (end = begin; end < count && entry_name(item, entries[end]) == name; ++end) {
-      const std::uint32_t entry = entries[end];
-      if (entry < params.size()) {
-        // Of two parameters with one name the later one decides.
-        param = &params[entry];
-        bounded = has_trait_bound(param->bounds);
-        continue;
-      }
+  // declaration order, then its predicates in the clause's order. The run
+  // is decided at its last entry.
+  const GenericParam* param = nullptr;
+  std::size_t first_predicate = own.size();
+  bool bounded = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t entry = entries[i];
+    if (entry < params.size()) {
+      // Of two parameters with one name the later one decides.
+      param = &params[entry];
+      bounded = has_trait_bound(param->bounds);
+    } else {
       const std::size_t predicate = entry - params.size();
       if (first_predicate == own.size()) first_predicate = predicate;
       bounded = bounded || has_trait_bound(own[predicate].bounds);
     }
+    if (i + 1 < count && entry_name(item, entries[i + 1]) == entry_name(item, entry)) continue;
     // A run without a parameter holds predicates on another type's name.
-    if (param == nullptr || bounded) continue;
-    if (first_predicate < own.size()) {
-      clause.extended[first_predicate] = 1;
-    } else {
-      clause.added.push_back(param->name.begin);
+    if (param != nullptr && !bounded) {
+      if (first_predicate < own.size()) {
+        clause.extended[first_predicate] = 1;
+      } else {
+        clause.added.push_back(param->name.begin);
+      }
     }
+    param = nullptr;
+    first_predicate = own.size();
+    bounded = false;
   }
   return clause;
 }
