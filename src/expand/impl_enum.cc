@@ -33,6 +33,29 @@ Result<void> texts_error(Error& mistakes) {
   return std::move(mistakes);
 }
 
+// Binds the texts of one variant's arm to its fields, then, while no text
+// has a mistake in binding, writes the arm: `Self::Name {..} => { write!(..) },`
+void write_arm(const ItemInput& input, const Variant& variant, VariantDisplay& record,
+               Error& bind_mistakes, TokenStream& out) {
+  // Each arm binds its own fields, so the enum's text is bound anew in
+  // every arm, its arguments for the arm before dropped (moved out,
+  // which leaves the record's empty); every reference to no field, in
+  // any arm, is reported.
+  const BindingSite site{input, &variant};
+  if (record.enum_record != nullptr) {
+    const TokenStream dropped = std::move(record.enum_record->arguments);
+    bind_text(*record.enum_record, site, bind_mistakes);
+  }
+  bind_text(record.variant, site, bind_mistakes);
+  if (!bind_mistakes.messages.empty()) return;
+  out.quote("Self::");
+  out.append_tree(*input.tokens, variant.name);
+  append_fields_pattern(input, variant.fields, out);
+  out.quote("=> {");
+  render_variant_display(record, out);
+  out.quote("},");
+}
+
 }  // namespace
 
 Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
@@ -76,25 +99,7 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
       any_record = any_record || found;
       if (!found && first_missing == variants.size()) first_missing = i;
       if (read_mistakes.messages.empty() && first_missing == variants.size()) {
-        // Each arm binds its own fields, so the enum's text is bound anew in
-        // every arm, its arguments for the arm before dropped (moved out,
-        // which leaves the record's empty); every reference to no field, in
-        // any arm, is reported.
-        const BindingSite site{input, &variants[i]};
-        if (record.enum_record != nullptr) {
-          const TokenStream dropped = std::move(record.enum_record->arguments);
-          bind_text(*record.enum_record, site, bind_mistakes);
-        }
-        bind_text(record.variant, site, bind_mistakes);
-        if (bind_mistakes.messages.empty()) {
-          // `Self::Name {..} => { write!(..) },`
-          out.quote("Self::");
-          out.append_tree(*input.tokens, variants[i].name);
-          append_fields_pattern(input, variants[i].fields, out);
-          out.quote("=> {");
-          render_variant_display(record, out);
-          out.quote("},");
-        }
+        write_arm(input, variants[i], record, bind_mistakes, out);
       }
     }
   } catch (const Panic&) {
