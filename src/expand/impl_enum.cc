@@ -98,7 +98,9 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
       const bool found = read.ok() && read.value();
       any_record = any_record || found;
       if (!found && first_missing == variants.size()) first_missing = i;
-      if (read_mistakes.messages.empty() && first_missing == variants.size()) {
+      // Every text so far was read and found (a failed read sets
+      // `first_missing` too), so this one is bound and its arm written.
+      if (first_missing == variants.size()) {
         write_arm(input, variants[i], record, bind_mistakes, out);
       }
     }
