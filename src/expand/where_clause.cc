@@ -89,6 +89,7 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
       if (first_predicate == own.size()) first_predicate = predicate;
       bounded = bounded || has_trait_bound(own[predicate].bounds);
     }
+    // The run goes on while the next entry has the same name.
     if (i + 1 < count && entry_name(item, entries[i + 1]) == entry_name(item, entry)) continue;
     // A run without a parameter holds predicates on another type's name.
     if (param != nullptr && !bounded) {
@@ -98,6 +99,7 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
         clause.added.push_back(param->name.begin);
       }
     }
+    // The next run starts afresh.
     param = nullptr;
     first_predicate = own.size();
     bounded = false;
