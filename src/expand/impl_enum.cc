@@ -96,8 +96,11 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
       if (!read.ok()) add_mistakes(read.error(), read_mistakes);
       // A failed read counts as a missing text too: its mistakes win anyway.
       const bool found = read.ok() && read.value();
-      any_record = any_record || found;
-      if (!found && first_missing == variants.size()) first_missing = i;
+      if (found) {
+        any_record = true;
+      } else if (first_missing == variants.size()) {
+        first_missing = i;
+      }
       // Every text so far was read and found (a failed read sets
       // `first_missing` too), so this one is bound and its arm written.
       if (first_missing == variants.size()) {
