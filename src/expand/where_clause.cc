@@ -87,7 +87,7 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
     } else {
       const std::size_t predicate = entry - params.size();
       if (first_predicate == own.size()) first_predicate = predicate;
-      bounded = bounded || has_trait_bound(own[predicate].bounds);
+      if (!bounded) bounded = has_trait_bound(own[predicate].bounds);
     }
     // The run goes on while the next entry has the same name.
     if (i + 1 < count && entry_name(item, entries[i + 1]) == entry_name(item, entry)) continue;
