@@ -33,9 +33,21 @@ Result<void> texts_error(Error& mistakes) {
   return std::move(mistakes);
 }
 
-// `Self::Name {..} => { write!(..) },`
-void append_arm(const ItemInput& input, const Variant& variant,
-                const VariantDisplay& record, TokenStream& out) {
+// Binds the texts of one variant's arm to its fields, then, while no text
+// has a mistake in binding, writes the arm: `Self::Name {..} => { write!(..) },`
+void write_arm(const ItemInput& input, const Variant& variant, VariantDisplay& record,
+               Error& bind_mistakes, TokenStream& out) {
+  // Each arm binds its own fields, so the enum's text is bound anew in
+  // every arm, its arguments for the arm before dropped (moved out,
+  // which leaves the record's empty); every reference to no field, in
+  // any arm, is reported.
+  const BindingSite site{input, &variant};
+  if (record.enum_record != nullptr) {
+    const TokenStream dropped = std::move(record.enum_record->arguments);
+    bind_text(*record.enum_record, site, bind_mistakes);
+  }
+  bind_text(record.variant, site, bind_mistakes);
+  if (!bind_mistakes.messages.empty()) return;
   out.quote("Self::");
   out.append_tree(*input.tokens, variant.name);
   append_fields_pattern(input, variant.fields, out);
@@ -84,19 +96,15 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
       if (!read.ok()) add_mistakes(read.error(), read_mistakes);
       // A failed read counts as a missing text too: its mistakes win anyway.
       const bool found = read.ok() && read.value();
-      any_record = any_record || found;
-      if (!found && first_missing == variants.size()) first_missing = i;
-      if (read_mistakes.messages.empty() && first_missing == variants.size()) {
-        // Each arm binds its own fields, so the enum's text is bound anew in
-        // every arm, its arguments for the arm before dropped; every
-        // reference to no field, in any arm, is reported.
-        const BindingSite site{input, &variants[i]};
-        if (record.enum_record != nullptr) {
-          record.enum_record->arguments = TokenStream();
-          bind_text(*record.enum_record, site, bind_mistakes);
-        }
-        bind_text(record.variant, site, bind_mistakes);
-        if (bind_mistakes.messages.empty()) append_arm(input, variants[i], record, out);
+      if (found) {
+        any_record = true;
+      } else if (first_missing == variants.size()) {
+        first_missing = i;
+      }
+      // Every text so far was read and found (a failed read sets
+      // `first_missing` too), so this one is bound and its arm written.
+      if (first_missing == variants.size()) {
+        write_arm(input, variants[i], record, bind_mistakes, out);
       }
     }
   } catch (const Panic&) {

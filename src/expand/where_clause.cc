@@ -58,45 +58,51 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
   clause.item = &item;
   clause.extended.resize(own.size());
 
-  Vector<std::uint32_t> entries;
+  // The entries, then as much room again for sorting them.
+  Vector<std::uint32_t> buffer(2 * (params.size() + own.size()));
+  std::uint32_t* const entries = buffer.data();
+  std::size_t count = 0;
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (params[i].kind != GenericParamKind::Type || params[i].name.empty()) continue;
-    entries.push_back(static_cast<std::uint32_t>(i));
+    entries[count++] = static_cast<std::uint32_t>(i);
   }
   for (std::size_t i = 0; i < own.size(); ++i) {
     if (own[i].kind != PredicateKind::Type || own[i].bare_ident == kNone) continue;
-    entries.push_back(static_cast<std::uint32_t>(params.size() + i));
+    entries[count++] = static_cast<std::uint32_t>(params.size() + i);
   }
-  Vector<std::uint32_t> scratch(entries.size());
-  sort_by_name(entries.data(), scratch.data(), entries.size(), item);
+  sort_by_name(entries, entries + count, count, item);
 
   // In name order each name is one run of entries: its parameters in
-  // declaration order, then its predicates in the clause's order.
-  std::size_t end = 0;
-  for (std::size_t begin = 0; begin < entries.size(); begin = end) {
-    const StringView name = entry_name(item, entries[begin]);
-    const GenericParam* param = nullptr;
-    std::size_t first_predicate = own.size();
-    bool bounded = false;
-    for (end = begin; end < entries.size() && entry_name(item, entries[end]) == name; ++end) {
-      const std::uint32_t entry = entries[end];
-      if (entry < params.size()) {
-        // Of two parameters with one name the later one decides.
-        param = &params[entry];
-        bounded = has_trait_bound(param->bounds);
-        continue;
-      }
+  // declaration order, then its predicates in the clause's order. The run
+  // is decided at its last entry.
+  const GenericParam* param = nullptr;
+  std::size_t first_predicate = own.size();
+  bool bounded = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t entry = entries[i];
+    if (entry < params.size()) {
+      // Of two parameters with one name the later one decides.
+      param = &params[entry];
+      bounded = has_trait_bound(param->bounds);
+    } else {
       const std::size_t predicate = entry - params.size();
       if (first_predicate == own.size()) first_predicate = predicate;
-      bounded = bounded || has_trait_bound(own[predicate].bounds);
+      if (!bounded) bounded = has_trait_bound(own[predicate].bounds);
     }
+    // The run goes on while the next entry has the same name.
+    if (i + 1 < count && entry_name(item, entries[i + 1]) == entry_name(item, entry)) continue;
     // A run without a parameter holds predicates on another type's name.
-    if (param == nullptr || bounded) continue;
-    if (first_predicate < own.size()) {
-      clause.extended[first_predicate] = 1;
-    } else {
-      clause.added.push_back(param->name.begin);
+    if (param != nullptr && !bounded) {
+      if (first_predicate < own.size()) {
+        clause.extended[first_predicate] = 1;
+      } else {
+        clause.added.push_back(param->name.begin);
+      }
     }
+    // The next run starts afresh.
+    param = nullptr;
+    first_predicate = own.size();
+    bounded = false;
   }
   return clause;
 }
