@@ -1,6 +1,5 @@
 #include "lib.h"
 
-#include <exception>
 #include <new>
 #include <initializer_list>
 #include "syntax/strings.h"

@@ -1,13 +1,13 @@
 #include "attr/attrs_helper.h"
 
 #include <cstddef>
-#include <utility>
 
 #include "attr/doc_text.h"
 #include "fmt/shorthand.h"
 #include "syntax/attr_args.h"
 #include "syntax/concat.h"
 #include "syntax/literal.h"
+#include "syntax/move.h"
 #include "syntax/strings.h"
 #include "syntax/vector.h"
 
@@ -87,16 +87,16 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, Display& record) {
     const SpanId line = lines[at_line].span;
     reference.line = line;
     ErrorMessage mistake{text_mistake(literal.value, reference), line, line};
-    if (!mistake.text.empty()) mistakes.messages.push_back(std::move(mistake));
+    if (!mistake.text.empty()) mistakes.messages.push_back(tellwise::move(mistake));
   }
-  record.references = std::move(scan.references);
+  record.references = tellwise::move(scan.references);
   if (!mistakes.messages.empty()) {
     mistakes.in_texts = true;
     return mistakes;
   }
 
   literal.written = make_string_literal(scan.text);
-  literal.value = std::move(scan.text);
+  literal.value = tellwise::move(scan.text);
   return true;
 }
 

@@ -1,12 +1,11 @@
 #include "expand/impl_enum.h"
 
-#include <utility>
-
 #include "attr/arguments.h"
 #include "attr/attrs_helper.h"
 #include "attr/display.h"
 #include "expand/display_impl.h"
 #include "expand/pattern.h"
+#include "syntax/move.h"
 
 namespace tellwise {
 
@@ -15,7 +14,7 @@ namespace {
 // Moves the messages of a failed step to the end of `mistakes`.
 void add_mistakes(Error& failed, Error& mistakes) {
   for (ErrorMessage& message : failed.messages) {
-    mistakes.messages.push_back(std::move(message));
+    mistakes.messages.push_back(tellwise::move(message));
   }
 }
 
@@ -30,7 +29,7 @@ void bind_text(Display& display, const BindingSite& site, Error& mistakes) {
 // itself is sound.
 Result<void> texts_error(Error& mistakes) {
   mistakes.in_texts = true;
-  return std::move(mistakes);
+  return tellwise::move(mistakes);
 }
 
 // Binds the texts of one variant's arm to its fields, then, while no text
@@ -43,7 +42,7 @@ void write_arm(const ItemInput& input, const Variant& variant, VariantDisplay& r
   // any arm, is reported.
   const BindingSite site{input, &variant};
   if (record.enum_record != nullptr) {
-    const TokenStream dropped = std::move(record.enum_record->arguments);
+    const TokenStream dropped = tellwise::move(record.enum_record->arguments);
     bind_text(*record.enum_record, site, bind_mistakes);
   }
   bind_text(record.variant, site, bind_mistakes);

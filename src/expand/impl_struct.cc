@@ -1,12 +1,11 @@
 #include "expand/impl_struct.h"
 
-#include <utility>
-
 #include "attr/arguments.h"
 #include "attr/attrs_helper.h"
 #include "attr/display.h"
 #include "expand/display_impl.h"
 #include "expand/pattern.h"
+#include "syntax/move.h"
 
 namespace tellwise {
 
@@ -14,7 +13,7 @@ Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStre
   const AttrsHelper helper(input);
   Display display;
   Result<bool> found = helper.display(input.attrs, display);
-  if (!found.ok()) return std::move(found.error());
+  if (!found.ok()) return tellwise::move(found.error());
   if (!found.value()) return {};
   TELLWISE_TRY(make_arguments(display, BindingSite{input}));
 

@@ -59,7 +59,7 @@ Result<TokenIndex> parse_string_literal_args(const TokenStream& tokens, const At
     if (t.kind == TokenKind::Punct) message += t.punct;
   }
   message += "(...)]";
-  return Error::spanned(tokens, node, std::move(message));
+  return Error::spanned(tokens, node, tellwise::move(message));
 }
 
 TokenIndex lone_string_literal(const TokenStream& tokens, Range range) {

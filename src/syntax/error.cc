@@ -2,7 +2,7 @@
 
 namespace tellwise {
 
-Error::Error(Vector<ErrorMessage> list) : messages(std::move(list)) {}
+Error::Error(Vector<ErrorMessage> list) : messages(tellwise::move(list)) {}
 Error::Error(Error&& other) noexcept = default;
 Error& Error::operator=(Error&& other) noexcept = default;
 Error::~Error() = default;
@@ -12,7 +12,7 @@ namespace {
 // One message from `start` to `end`, taking the characters of `text`.
 Error one_message(SpanId start, SpanId end, String& text) {
   Error error;
-  error.messages.push_back(ErrorMessage{std::move(text), start, end});
+  error.messages.push_back(ErrorMessage{tellwise::move(text), start, end});
   return error;
 }
 

@@ -6,8 +6,8 @@
 // C entry, which hands its message to the bridge.
 #pragma once
 
+#include "syntax/move.h"
 #include "syntax/strings.h"
-#include <utility>
 #include "syntax/vector.h"
 
 #include "syntax/token.h"
@@ -59,8 +59,8 @@ struct Error {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
-  Result(Error&& error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
+  Result(T value) : value_(tellwise::move(value)) {}  // NOLINT: implicit on purpose
+  Result(Error&& error) : failed_(true), error_(tellwise::move(error)) {}  // NOLINT: implicit on purpose
 
   bool ok() const { return !failed_; }
   T& value() { return value_; }
@@ -79,7 +79,7 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error&& error) : failed_(true), error_(std::move(error)) {}  // NOLINT: implicit on purpose
+  Result(Error&& error) : failed_(true), error_(tellwise::move(error)) {}  // NOLINT: implicit on purpose
 
   bool ok() const { return !failed_; }
   Error& error() { return error_; }

@@ -233,7 +233,7 @@ void TokenStream::append(TokenStream&& other) {
   for (Token& t : other.tokens_) {
     if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) t.partner = TokenIndex(t.partner + offset);
     // Reserved above: the new record moves no other.
-    tokens_.emplace_back() = std::move(t);
+    tokens_.emplace_back() = tellwise::move(t);
   }
   other.tokens_.clear();
 }

@@ -48,9 +48,9 @@ void RecordBuffer::take(RecordBuffer& other) noexcept {
 }
 
 void RecordBuffer::swap(RecordBuffer& other) noexcept {
-  std::swap(data_, other.data_);
-  std::swap(size_, other.size_);
-  std::swap(capacity_, other.capacity_);
+  tellwise::swap(data_, other.data_);
+  tellwise::swap(size_, other.size_);
+  tellwise::swap(capacity_, other.capacity_);
 }
 
 }  // namespace tellwise

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <new>
-#include <utility>
+#include "syntax/move.h"
 
 namespace tellwise {
 
@@ -123,7 +123,7 @@ class Vector : private RecordBuffer {
     if (size_ == capacity_) {
       from = static_cast<T*>(const_cast<void*>(grow_following(from, sizeof(T))));
     }
-    new (data() + size_) T(std::move(*from));
+    new (data() + size_) T(tellwise::move(*from));
     ++size_;
   }
   // Makes the record itself rather than through append_made(), which would
@@ -139,11 +139,11 @@ class Vector : private RecordBuffer {
   template <class... Args>
   T& emplace_back(Args&&... args) {
     if (size_ == capacity_) {
-      T made(std::forward<Args>(args)...);
+      T made(tellwise::forward<Args>(args)...);
       reserve(size_ + 1);
-      return append_made(std::move(made));
+      return append_made(tellwise::move(made));
     }
-    return append_made(std::forward<Args>(args)...);
+    return append_made(tellwise::forward<Args>(args)...);
   }
   void swap(Vector& other) noexcept { RecordBuffer::swap(other); }
   void pop_back() { data()[--size_].~T(); }
@@ -161,7 +161,7 @@ class Vector : private RecordBuffer {
   // destroyed again with the others.
   template <class... Args>
   T& append_made(Args&&... args) {
-    T* const made = new (data() + size_) T(std::forward<Args>(args)...);
+    T* const made = new (data() + size_) T(tellwise::forward<Args>(args)...);
     ++size_;
     return *made;
   }

@@ -1,8 +1,8 @@
 #include "syntax/wire.h"
 
 #include <cstring>
+#include "syntax/move.h"
 #include "syntax/strings.h"
-#include <utility>
 #include "syntax/vector.h"
 
 #include "syntax/call_site_text.h"
