@@ -224,9 +224,12 @@ TEST(Lexer, DeepNestingWithoutRecursion) {
 }
 
 // Linear time, judged by the ratio of two sizes rather than a time limit,
-// which a loaded machine or a sanitizer build would break: four times the
-// input may take about four times as long (a quadratic lexer would take
-// sixteen), with room for noise.
+// which a loaded machine or a sanitizer build would break: `factor` times the
+// input may take about `factor` times as long (a quadratic lexer would take
+// its square). The limit of three times that leaves room for a machine whose
+// other work slows one run more than the other, and still fails a quadratic
+// lexer. Both inputs of many tokens are too large for the caches, so that
+// the larger one does not pay alone for leaving them.
 TEST(Lexer, LargeInputsInLinearTime) {
   // The fastest of three runs: a busy machine only ever slows a run down,
   // so the minimum is the figure it disturbs least.
@@ -253,16 +256,17 @@ TEST(Lexer, LargeInputsInLinearTime) {
     const char* name;
     double small;
     double large;
+    double factor;
   };
   const Case cases[] = {
-      {"one long doc comment", seconds_to_lex(doc(2500 * 1000), 9),
-       seconds_to_lex(doc(10 * 1000 * 1000), 9)},
-      {"many small tokens", seconds_to_lex(many(50000), 50000 * 6),
-       seconds_to_lex(many(200000), 200000 * 6)},
+      {"one long doc comment", seconds_to_lex(doc(1250 * 1000), 9),
+       seconds_to_lex(doc(10 * 1000 * 1000), 9), 8},
+      {"many small tokens", seconds_to_lex(many(100000), 100000 * 6),
+       seconds_to_lex(many(400000), 400000 * 6), 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_LT(c.large, 10 * c.small + 0.05);
+    EXPECT_LT(c.large, 3 * c.factor * c.small + 0.05);
   }
 }
 
