@@ -200,8 +200,8 @@ impl Toolchain {
     }
 
     // The user's flags (none for an empty text), then the negation of each
-    // instrumentation among them, once each. (The negations are collected as words of one text:
-    // like the user's, they hold no white space.)
+    // instrumentation among them, once each. (The negations are collected as
+    // words of one text: like the user's, they hold no white space.)
     fn push_user_flags(&self, flags: &mut Vec<OsString>, user: &str) {
         let mut negations = String::new();
         let mut at = 0;

@@ -61,37 +61,20 @@ String make_string_literal(StringView value) {
       continue;
     }
     ++i;
-    // `c` itself, or the escape that stands for it: of one letter, or in hex.
-    char escape[4] = {'\\', 0, 0, 0};
-    std::size_t length = 2;
-    switch (c) {
-      case '"':
-        escape[1] = '"';
-        break;
-      case '\\':
-        escape[1] = '\\';
-        break;
-      case '\n':
-        escape[1] = 'n';
-        break;
-      case '\r':
-        escape[1] = 'r';
-        break;
-      case '\t':
-        escape[1] = 't';
-        break;
-      case '\0':
-        escape[1] = '0';
-        break;
-      default:
-        if (c >= 0x20 && c != 0x7F) {
-          out.push_back(static_cast<char>(c));
-          continue;
-        }
-        escape[1] = 'x';
-        escape[2] = kHex[c >> 4];
-        escape[3] = kHex[c & 0xF];
-        length = 4;
+    if (c >= 0x20 && c != 0x7F && c != '"' && c != '\\') {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    // The escape that stands for `c`: of one letter, or else in hex.
+    static constexpr char kEscaped[] = {'"', '\\', '\n', '\r', '\t', '\0'};
+    static constexpr char kLetters[] = {'"', '\\', 'n', 'r', 't', '0'};
+    std::size_t k = 0;
+    while (k < sizeof kEscaped && kEscaped[k] != static_cast<char>(c)) ++k;
+    char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+    std::size_t length = 4;
+    if (k < sizeof kEscaped) {
+      escape[1] = kLetters[k];
+      length = 2;
     }
     out.append(escape, length);
   }

@@ -22,7 +22,7 @@ Range parse_visibility(Cursor& c) {
       // `in` and a path, or one of these words alone.
       static constexpr const char* kScopes[] = {"in", "crate", "self", "super"};
       const bool single = inner.peek(1) == nullptr;
-      for (std::size_t i = 0; i < 4; ++i) {
+      for (std::size_t i = 0; i < sizeof kScopes / sizeof kScopes[0]; ++i) {
         if ((i == 0 || single) && inner.peek_ident(kScopes[i])) {
           c.bump();
           break;
@@ -123,9 +123,10 @@ bool parse_item_into(Cursor& c, ItemInput& item) {
   item.visibility = parse_visibility(c);
   // In the order of ItemKind.
   static constexpr const char* kKeywords[] = {"struct", "enum", "union"};
+  constexpr std::uint8_t kKinds = sizeof kKeywords / sizeof kKeywords[0];
   std::uint8_t kind = 0;
-  while (kind < 3 && !c.peek_ident(kKeywords[kind])) ++kind;
-  if (kind == 3) return c.expected("`struct`, `enum` or `union`");
+  while (kind < kKinds && !c.peek_ident(kKeywords[kind])) ++kind;
+  if (kind == kKinds) return c.expected("`struct`, `enum` or `union`");
   item.kind = static_cast<ItemKind>(kind);
   item.keyword = c.bump();
   item.name = c.eat_ident();
