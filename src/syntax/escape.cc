@@ -36,78 +36,75 @@ UnescapeError unescape(StringView content, QuoteKind kind, String* out,
       if (i + 1 >= content.size()) return UnescapeError{at, "unterminated escape"};
       const char e = content[i + 1];
       i += 2;
-      switch (e) {
-        case 'n': value = '\n'; break;
-        case 'r': value = '\r'; break;
-        case 't': value = '\t'; break;
-        case '\\': value = '\\'; break;
-        case '0': value = 0; break;
-        case '\'': value = '\''; break;
-        case '"': value = '"'; break;
-        case 'x': {
-          if (i + 2 > content.size() || hex_value(content[i]) < 0 ||
-              hex_value(content[i + 1]) < 0) {
-            return UnescapeError{at, "invalid \\x escape: two hex digits expected"};
-          }
-          value = static_cast<char32_t>(hex_value(content[i]) * 16 +
-                                        hex_value(content[i + 1]));
-          i += 2;
-          if (value > 0x7F && !bytes && kind != QuoteKind::CStr) {
-            return UnescapeError{at, "out of range hex escape: must be at most \\x7F"};
-          }
-          break;
-        }
-        case 'u': {
-          if (bytes) {
-            return UnescapeError{at, "unicode escape in a byte literal"};
-          }
-          if (i >= content.size() || content[i] != '{') {
-            return UnescapeError{at, "invalid unicode escape: `{` expected"};
-          }
-          ++i;
-          std::size_t digits = 0;
-          char32_t v = 0;
-          bool closed = false;
-          while (i < content.size()) {
-            const char d = content[i];
-            if (d == '}') {
-              closed = true;
-              ++i;
-              break;
+      // An escape of one letter stands for the character beside it in the
+      // table; the others have their own forms.
+      std::size_t k = 0;
+      while (k < sizeof kEscapeLetters && kEscapeLetters[k] != e) ++k;
+      if (k < sizeof kEscapeLetters) {
+        value = static_cast<unsigned char>(kEscapedChars[k]);
+      } else {
+        switch (e) {
+          case 'x': {
+            const int high = i + 2 <= content.size() ? hex_value(content[i]) : -1;
+            const int low = high >= 0 ? hex_value(content[i + 1]) : -1;
+            if (low < 0) return UnescapeError{at, "invalid \\x escape: two hex digits expected"};
+            value = static_cast<char32_t>(high * 16 + low);
+            i += 2;
+            if (value > 0x7F && !bytes && kind != QuoteKind::CStr) {
+              return UnescapeError{at, "out of range hex escape: must be at most \\x7F"};
             }
-            if (d == '_' && digits > 0) {
-              ++i;
-              continue;
+            break;
+          }
+          case 'u': {
+            if (bytes) {
+              return UnescapeError{at, "unicode escape in a byte literal"};
             }
-            const int h = hex_value(d);
-            if (h < 0 || digits == 6) {
+            if (i >= content.size() || content[i] != '{') {
+              return UnescapeError{at, "invalid unicode escape: `{` expected"};
+            }
+            ++i;
+            std::size_t digits = 0;
+            char32_t v = 0;
+            bool closed = false;
+            while (i < content.size()) {
+              const char d = content[i];
+              if (d == '}') {
+                closed = true;
+                ++i;
+                break;
+              }
+              if (d == '_' && digits > 0) {
+                ++i;
+                continue;
+              }
+              const int h = hex_value(d);
+              if (h < 0 || digits == 6) break;  // not closed: the fault below
+              v = v * 16 + static_cast<char32_t>(h);
+              ++digits;
+              ++i;
+            }
+            if (!closed || digits == 0) {
               return UnescapeError{at, "invalid unicode escape: one to six hex digits expected"};
             }
-            v = v * 16 + static_cast<char32_t>(h);
-            ++digits;
-            ++i;
+            if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+              return UnescapeError{at, "invalid unicode escape: not a Unicode scalar value"};
+            }
+            value = v;
+            break;
           }
-          if (!closed || digits == 0) {
-            return UnescapeError{at, "invalid unicode escape: one to six hex digits expected"};
+          case '\n': {
+            if (single) return UnescapeError{at, "invalid escape"};
+            // Line continuation: the line feed and the white space after it
+            // are not part of the value.
+            while (i < content.size() && (content[i] == ' ' || content[i] == '\t' ||
+                                          content[i] == '\n' || content[i] == '\r')) {
+              ++i;
+            }
+            continue;
           }
-          if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
-            return UnescapeError{at, "invalid unicode escape: not a Unicode scalar value"};
-          }
-          value = v;
-          break;
+          default:
+            return UnescapeError{at, "unknown character escape"};
         }
-        case '\n': {
-          if (single) return UnescapeError{at, "invalid escape"};
-          // Line continuation: the line feed and the white space after it
-          // are not part of the value.
-          while (i < content.size() && (content[i] == ' ' || content[i] == '\t' ||
-                                        content[i] == '\n' || content[i] == '\r')) {
-            ++i;
-          }
-          continue;
-        }
-        default:
-          return UnescapeError{at, "unknown character escape"};
       }
     } else if (c == '\r') {
       return UnescapeError{at, "bare CR not allowed in a literal"};

@@ -7,6 +7,12 @@
 
 namespace tellwise {
 
+// The escapes of one letter: a backslash and kEscapeLetters[k] stand for
+// kEscapedChars[k]. Between double quotes a `'` needs no escape, so a
+// written string literal uses every one but the last.
+inline constexpr char kEscapeLetters[] = {'"', '\\', 'n', 'r', 't', '0', '\''};
+inline constexpr char kEscapedChars[] = {'"', '\\', '\n', '\r', '\t', '\0', '\''};
+
 enum class QuoteKind { Str, Char, Byte, ByteStr, CStr };
 
 // What a check found: nothing (no message, false), or the first fault.

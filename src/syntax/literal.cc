@@ -66,14 +66,12 @@ String make_string_literal(StringView value) {
       continue;
     }
     // The escape that stands for `c`: of one letter, or else in hex.
-    static constexpr char kEscaped[] = {'"', '\\', '\n', '\r', '\t', '\0'};
-    static constexpr char kLetters[] = {'"', '\\', 'n', 'r', 't', '0'};
     std::size_t k = 0;
-    while (k < sizeof kEscaped && kEscaped[k] != static_cast<char>(c)) ++k;
+    while (k < sizeof kEscapedChars && kEscapedChars[k] != static_cast<char>(c)) ++k;
     char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
     std::size_t length = 4;
-    if (k < sizeof kEscaped) {
-      escape[1] = kLetters[k];
+    if (k < sizeof kEscapedChars) {
+      escape[1] = kEscapeLetters[k];
       length = 2;
     }
     out.append(escape, length);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lexed.h"
+#include "syntax/escape.h"
 #include "syntax/utf8.h"
 
 namespace tellwise {
@@ -55,6 +56,55 @@ TEST(StringLiteralValue, RejectsEverythingElse) {
     SCOPED_TRACE(c);
     EXPECT_FALSE(lexed::string_value(c).has_value());
     EXPECT_FALSE(is_string_literal(c));
+  }
+}
+
+// Each fault of an escape is reported with its own message at the
+// backslash that starts it, whatever the kind of literal; the values of the
+// sound ones are those of the language.
+TEST(Unescape, ValuesAndFaultsOfEachEscape) {
+  const char* const kDigits = "invalid unicode escape: one to six hex digits expected";
+  const struct {
+    const char* content;
+    QuoteKind kind;
+    std::string value;  // when sound
+    const char* message;
+    std::size_t offset;
+  } cases[] = {
+      {R"(\n\r\t\\\0\'\")", QuoteKind::Str, std::string("\n\r\t\\\0'\"", 7), nullptr, 0},
+      {R"(\')", QuoteKind::Char, "'", nullptr, 0},
+      {R"(a\x41\u{4_1}\x7f\u{10FFFF})", QuoteKind::Str, "aAA\x7F\U0010FFFF", nullptr, 0},
+      {R"(\xFF)", QuoteKind::ByteStr, "\xFF", nullptr, 0},
+      {"a\\\n  \tb", QuoteKind::Str, "ab", nullptr, 0},
+      {R"(ab\q)", QuoteKind::Str, "", "unknown character escape", 2},
+      {"a\\", QuoteKind::Str, "", "unterminated escape", 1},
+      {R"(\x4)", QuoteKind::Str, "", "invalid \\x escape: two hex digits expected", 0},
+      {R"(\xG1)", QuoteKind::Str, "", "invalid \\x escape: two hex digits expected", 0},
+      {R"(\x1G)", QuoteKind::Str, "", "invalid \\x escape: two hex digits expected", 0},
+      {R"(a\x80)", QuoteKind::Str, "", "out of range hex escape: must be at most \\x7F", 1},
+      {R"(\u{41})", QuoteKind::Byte, "", "unicode escape in a byte literal", 0},
+      {R"(\u41)", QuoteKind::Str, "", "invalid unicode escape: `{` expected", 0},
+      {R"(\u{})", QuoteKind::Str, "", kDigits, 0},
+      {R"(\u{_1})", QuoteKind::Str, "", kDigits, 0},
+      {R"(\u{1234567})", QuoteKind::Str, "", kDigits, 0},
+      {R"(\u{4G})", QuoteKind::Str, "", kDigits, 0},
+      {R"(\u{41)", QuoteKind::Str, "", kDigits, 0},
+      {R"(x\u{D800})", QuoteKind::Str, "", "invalid unicode escape: not a Unicode scalar value", 1},
+      {"\\\n", QuoteKind::Char, "", "invalid escape", 0},
+      {R"(\0)", QuoteKind::CStr, "", "null characters in C string literals are not supported", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    String value;
+    const UnescapeError error = unescape(c.content, c.kind, &value, nullptr);
+    if (c.message == nullptr) {
+      EXPECT_FALSE(error);
+      EXPECT_EQ(std::string(value), c.value);
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_STREQ(error.message, c.message);
+      EXPECT_EQ(error.offset, c.offset);
+    }
   }
 }
 
