@@ -38,13 +38,9 @@ const void* RecordBuffer::grow_following(const void* record, std::size_t record_
   return inside ? static_cast<const char*>(data_) + (at - begin) : record;
 }
 
-void RecordBuffer::take(RecordBuffer& other) noexcept {
-  ::operator delete(data_);
-  data_ = other.data_;
-  size_ = other.size_;
-  capacity_ = other.capacity_;
-  other.data_ = nullptr;
-  other.size_ = other.capacity_ = 0;
+void* RecordBuffer::room_for_one(std::size_t record_size) {
+  if (size_ == capacity_) reserve_records(std::size_t{size_} + 1, record_size);
+  return static_cast<char*>(data_) + size_ * record_size;
 }
 
 void RecordBuffer::swap(RecordBuffer& other) noexcept {

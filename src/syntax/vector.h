@@ -35,8 +35,9 @@ class RecordBuffer {
   // place in the new buffer when it is one of the records in use, else
   // `record` itself.
   const void* grow_following(const void* record, std::size_t record_size);
-  // Frees the buffer (its records destroyed) and takes that of `other`.
-  void take(RecordBuffer& other) noexcept;
+  // Makes room for one more record and returns where it goes, after the
+  // last one.
+  void* room_for_one(std::size_t record_size);
   void swap(RecordBuffer& other) noexcept;
 
   void* data_ = nullptr;
@@ -78,11 +79,11 @@ class Vector : private RecordBuffer {
     }
     return *this;
   }
+  // The records held before go with `taken`, which a move of the array
+  // into itself gives back.
   Vector& operator=(Vector&& other) noexcept {
-    if (this != &other) {
-      shrink(0);
-      take(other);
-    }
+    Vector taken(tellwise::move(other));
+    swap(taken);
     return *this;
   }
   // The records destroyed here rather than through shrink(), which most
@@ -129,8 +130,7 @@ class Vector : private RecordBuffer {
   // Makes the record itself rather than through append_made(), which would
   // be one more function to compile for each record type.
   T& emplace_back() {
-    if (size_ == capacity_) reserve(size_ + 1);
-    T* const made = new (data() + size_) T();
+    T* const made = new (room_for_one(sizeof(T))) T();
     ++size_;
     return *made;
   }

@@ -73,5 +73,23 @@ TEST(Vector, ResizeShortensAndLengthens) {
   EXPECT_EQ(other.size(), 3u);
 }
 
+// A move assignment takes the other array's records and leaves it empty;
+// the records held before are dropped (the sanitizer run's leak check sees
+// one left behind), and moving an array into itself keeps its records.
+TEST(Vector, MoveAssignmentTakesTheRecordsAndDropsTheOld) {
+  Vector<String> texts{String("a text longer than the inline buffer")};
+  Vector<String> other{String("another text longer than the inline buffer"), String("b")};
+  texts = std::move(other);
+  EXPECT_TRUE(other.empty());
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "another text longer than the inline buffer");
+  Vector<String>& same = texts;
+  texts = std::move(same);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "b");
+  other.push_back(String("c"));
+  EXPECT_EQ(other.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tellwise
