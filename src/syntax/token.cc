@@ -235,7 +235,8 @@ void TokenStream::append(TokenStream&& other) {
     // Reserved above: the new record moves no other.
     tokens_.emplace_back() = tellwise::move(t);
   }
-  other.tokens_.clear();
+  // Its records are moved out: they go with the buffer.
+  other.tokens_ = Vector<Token>();
 }
 
 void TokenStream::append_tree(const TokenStream& src, std::size_t i) {
