@@ -76,19 +76,22 @@ bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
 
 }  // namespace
 
-Vector<std::uint8_t> textable_records(const TokenStream& stream) {
+String textable_records(const TokenStream& stream) {
   const Token* const tokens = stream.data();
   const std::size_t size = stream.size();
-  Vector<std::uint8_t> result(size, 0);
-  std::uint8_t* const textable = result.data();
+  // Both arrays of bytes are Strings, which resize() zeroes in one call.
+  String result;
+  result.resize(size);
+  char* const textable = &result[0];
   // For each open group, whether everything in it so far is textable; kept
   // on an explicit stack (streams nest deep), at most one entry per record.
-  Vector<std::uint8_t> stack(size, 0);
-  std::uint8_t* const open = stack.data();
+  String stack;
+  stack.resize(size);
+  char* const open = &stack[0];
   std::size_t depth = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const Token& t = tokens[i];
-    std::uint8_t ok = 0;
+    char ok = 0;
     if (t.kind == TokenKind::Open) {
       open[depth++] = TELLWISE_AT_CALL_SITE(t) && t.delimiter != Delimiter::None;
       continue;

@@ -11,15 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 #include "syntax/strings.h"
-#include "syntax/vector.h"
 
 #include "syntax/token.h"
 
 namespace tellwise {
 
-// For each record of `tokens`, whether it can be written as text: a leaf
-// token by itself, an Open record when its whole group can.
-Vector<std::uint8_t> textable_records(const TokenStream& tokens);
+// For each record of `tokens`, one byte: 1 when it can be written as text (a
+// leaf token by itself, an Open record when its whole group can), else 0.
+String textable_records(const TokenStream& tokens);
 
 // Writes the text of the records [begin, end), whole trees that are all
 // textable, at `p` and returns the byte after it; or nullptr, having

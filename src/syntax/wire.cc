@@ -295,8 +295,8 @@ constexpr std::size_t kEstimatePerRecord = 12;
 }  // namespace
 
 void encode_answer(const TokenStream& tokens, String& out) {
-  const Vector<std::uint8_t> textable_list = textable_records(tokens);
-  const std::uint8_t* const textable = textable_list.data();
+  const String textable_list = textable_records(tokens);
+  const char* const textable = textable_list.data();
   const Token* const records = tokens.data();
   const std::size_t count = tokens.size();
   AnswerBuffer buffer(out, kEstimatePerRecord * count + kTextHead);
