@@ -21,18 +21,18 @@ bool read_string_literal(StringView written, String* value) {
   const std::size_t open = written.find_first_not_of('#', 1);
   if (open == StringView::npos || written[open] != '"') return false;
   const std::size_t hashes = open - 1;
-  // Shortest form: r, hashes, two quotes, hashes.
-  if (written.size() < 2 * hashes + 3) return false;
-  const std::size_t close = written.size() - hashes - 1;
-  if (close <= open || written[close] != '"') return false;
-  if (written.find_first_not_of('#', close + 1) != StringView::npos) return false;
-  const StringView raw(written.data() + open + 1, close - open - 1);
-  // The literal must not end before its last quote: no quote inside may be
-  // followed by as many hashes.
-  for (std::size_t q = raw.find('"'); q != StringView::npos; q = raw.find('"', q + 1)) {
-    const StringView after = raw.substr(q + 1, hashes);
-    if (after.size() == hashes && after.find_first_not_of('#') == StringView::npos) return false;
+  // The literal ends at the first quote after the opening one that is
+  // followed by as many hashes, which must be the end of the text.
+  std::size_t close = open + 1;
+  for (;; ++close) {
+    if (close == written.size()) return false;
+    if (written[close] != '"') continue;
+    std::size_t k = 0;
+    while (k < hashes && close + 1 + k < written.size() && written[close + 1 + k] == '#') ++k;
+    if (k == hashes) break;
   }
+  if (close + hashes + 1 != written.size()) return false;
+  const StringView raw(written.data() + open + 1, close - open - 1);
   if (check_raw(raw, QuoteKind::Str)) return false;
   if (value != nullptr) value->assign(raw.data(), raw.size());
   return true;

@@ -32,6 +32,8 @@ TEST(StringLiteralValue, EscapesAndRawForms) {
       {R"(r###"a "## b"###)", R"(a "## b)"},
       {R"(r"")", ""},
       {R"(r#""#)", ""},
+      {R"(r##"a"#"##)", R"(a"#)"},
+      {R"(r#"""#)", R"(")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.written);
@@ -50,7 +52,8 @@ TEST(StringLiteralValue, RejectsEverythingElse) {
       R"("\u{110000}")", R"("\u{_41}")", R"("\u{41")", "\"bare\rCR\"",
       R"(b"bytes")", R"(br"raw bytes")", R"(c"c string")", R"(cr"raw c")",
       R"('c')", R"(b'c')", "42", "1.5", "true", R"(r"open)", R"(r#"a"##)",
-      R"(r#"a"#"#)", R"(r#"a")", R"(r"a"suffix)", "r#\"x\"", "\"\xFF\"",
+      R"(r#"a"#"#)", R"(r#"a")", R"(r"a"suffix)", "r#\"x\"", "\"\xFF\"", R"(r#"a"#b"#)",
+      R"(r##"a"#)", "r#\"\r\"#",
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);
