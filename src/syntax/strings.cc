@@ -28,6 +28,8 @@ bool operator<(StringView a, StringView b) {
   return order < 0 || (order == 0 && a.size() < b.size());
 }
 
+String::String(const char* text) : String(StringView(text)) {}
+
 String::String(String&& other) noexcept : size_(other.size_), capacity_(other.capacity_) {
   std::memcpy(small_, other.small_, sizeof small_);
   other.capacity_ = kSmall;
@@ -63,6 +65,21 @@ void String::assign(const char* data, std::size_t size) {
     if (size != 0) std::memmove(this->data(), data, size);
     size_ = static_cast<std::uint32_t>(size);
   }
+}
+
+void String::push_back(char c) {
+  if (size_ == capacity_) grow(size_ + 1);
+  data()[size_++] = c;
+}
+
+String& String::append(const char* data, std::size_t size) {
+  if (size > capacity_ - size_) {
+    append_growing(data, size);
+  } else if (size != 0) {
+    std::memmove(this->data() + size_, data, size);
+    size_ += static_cast<std::uint32_t>(size);
+  }
+  return *this;
 }
 
 void String::resize(std::size_t size) {

@@ -99,7 +99,7 @@ class String {
  public:
   String() { small_[0] = 0; }
   String(StringView text) { assign(text.data(), text.size()); }  // NOLINT: implicit on purpose
-  String(const char* text) : String(StringView(text)) {}        // NOLINT: implicit on purpose
+  String(const char* text);  // NOLINT: implicit on purpose
   String(const char* data, std::size_t size) { assign(data, size); }
   // Any other contiguous text (std::string, in the tools and tests).
   template <class S,
@@ -146,20 +146,11 @@ class String {
   void resize(std::size_t size);
   void clear() { size_ = 0; }
   void pop_back() { --size_; }
-  void push_back(char c) {
-    if (size_ == capacity_) grow(size_ + 1);
-    data()[size_++] = c;
-  }
+  // The appends are out of line: they are too large for -Og to inline, and
+  // inline each unit of a build would compile its own copy.
+  void push_back(char c);
   String& append(StringView text) { return append(text.data(), text.size()); }
-  String& append(const char* data, std::size_t size) {
-    if (size > capacity_ - size_) {
-      append_growing(data, size);
-    } else if (size != 0) {
-      std::memmove(this->data() + size_, data, size);
-      size_ += static_cast<std::uint32_t>(size);
-    }
-    return *this;
-  }
+  String& append(const char* data, std::size_t size);
   String& operator+=(StringView text) {
     append(text.data(), text.size());
     return *this;

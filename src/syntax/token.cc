@@ -4,6 +4,8 @@
 
 namespace tellwise {
 
+bool Token::is_ident(StringView name) const { return kind == TokenKind::Ident && text == name; }
+
 TokenStream::~TokenStream() = default;
 
 // Each builder makes its record in place: moving a Token moves its string,

@@ -115,9 +115,9 @@ struct Token {
   TokenIndex partner = kNone;             // Open: its Close; Close: its Open
   String text;  // Ident (with any `r#`) and Literal (as written)
 
-  bool is_ident(StringView name) const {
-    return kind == TokenKind::Ident && text == name;
-  }
+  // Out of line: too large for -Og to inline, so that inline each unit of a
+  // build would compile its own copy.
+  bool is_ident(StringView name) const;
   bool is_punct(char c) const { return kind == TokenKind::Punct && punct == c; }
   bool is_open(Delimiter d) const {
     return kind == TokenKind::Open && delimiter == d;
