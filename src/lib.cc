@@ -56,13 +56,16 @@ using tellwise::StringView;
 // message, without touching the heap.
 constexpr char kOutOfMemory[] = "\x01tellwise: out of memory";
 
-void answer_out_of_memory(tellwise_sink sink, void* context) {
+void answer_out_of_memory(tellwise_sink sink, void* context) noexcept {
   sink(context, reinterpret_cast<const std::uint8_t*>(kOutOfMemory),
        sizeof kOutOfMemory - 1);
 }
 
-// Hands the bridge a panic message made of `pieces`; never throws.
-void answer_panic(std::initializer_list<StringView> pieces, tellwise_sink sink, void* context) {
+// Hands the bridge a panic message made of `pieces`. Neither answer throws
+// (the sink is a C function), and saying so spares the entry's handlers
+// that call them an unwinding path each.
+void answer_panic(std::initializer_list<StringView> pieces, tellwise_sink sink,
+                  void* context) noexcept {
   String answer;
   try {
     answer.push_back(static_cast<char>(tellwise::WireStatus::Panic));
