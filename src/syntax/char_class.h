@@ -12,13 +12,13 @@ enum : std::uint8_t { kWordStart = 1, kWordContinue = 2, kPunctChar = 4 };
 
 struct CharClasses {
   std::uint8_t of[256] = {};
+  // Filled from lists of the characters of each class rather than by a test
+  // of all 256: every unit that includes this evaluates it when compiled.
   constexpr CharClasses() {
-    for (int c = 0; c < 256; ++c) {
-      const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-      const bool digit = c >= '0' && c <= '9';
-      of[c] = static_cast<std::uint8_t>((start ? kWordStart : 0) |
-                                        (start || digit ? kWordContinue : 0));
+    for (const char* p = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"; *p; ++p) {
+      of[static_cast<unsigned char>(*p)] = kWordStart | kWordContinue;
     }
+    for (const char* p = "0123456789"; *p; ++p) of[static_cast<unsigned char>(*p)] = kWordContinue;
     // The punctuation characters a Rust token stream can hold.
     for (const char* p = "=<>!~+-*/%^&|@.,;:#$?'"; *p; ++p) {
       of[static_cast<unsigned char>(*p)] |= kPunctChar;
