@@ -251,26 +251,28 @@ void TokenStream::append_range(const TokenStream& src, std::size_t begin,
   if (begin >= end) return;
   const std::size_t needed = tokens_.size() + (end - begin);
   tokens_.reserve(needed);
-  // Maps each kept Open of the source range to its index here.
-  Vector<std::uint32_t> opened;
+  // The groups opened before this call, which it leaves open.
+  const std::size_t outer = open_stack_.size();
   for (std::size_t i = begin; i < end; ++i) {
     const Token& t = src.tokens_[i];
     if (t.kind == TokenKind::Close) {
-      if (opened.empty() || opened.back() != t.partner) continue;  // cut group
-      opened.pop_back();
+      // Only the Close of the innermost Open kept here: a kept Open holds
+      // its index in the source until its close() sets its partner.
+      if (open_stack_.size() == outer || tokens_[open_stack_.back()].partner != t.partner) {
+        continue;  // cut group
+      }
       close();
       continue;
     }
     if (t.kind == TokenKind::Open) {
       if (t.partner == kNone || t.partner >= end) continue;  // cut group
-      opened.push_back(static_cast<std::uint32_t>(i));
       open_stack_.push_back(static_cast<std::uint32_t>(tokens_.size()));
     }
     // The room is reserved above, so the new record moves no other, and
     // `t` stays valid even when `src` is this stream.
     Token& copy = tokens_.emplace_back();
     copy = t;
-    if (copy.kind == TokenKind::Open) copy.partner = kNone;  // until its close() sets it
+    if (copy.kind == TokenKind::Open) copy.partner = TokenIndex(i);
   }
 }
 

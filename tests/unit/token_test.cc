@@ -119,6 +119,53 @@ std::string panic_of(void (*build)()) {
 
 // Templates lex as the language lexes them: operators as runs of joint
 // punctuation ending alone, numbers and character literals as literals.
+// A range keeps the groups it holds whole, drops the delimiters of those it
+// cuts at either end, and comes out balanced whether appended inside an open group or to the
+// stream it is read from.
+TEST(TokenStream, AppendRangeKeepsWholeGroupsAndDropsCutOnes) {
+  // a « b ( c ) » [ d « e » ], « and » an invisible group.
+  TokenStream src;
+  src.ident("a");
+  src.open(Delimiter::None);
+  src.ident("b");
+  src.open(Delimiter::Parenthesis);
+  src.ident("c");
+  src.close();
+  src.close();
+  src.open(Delimiter::Bracket);
+  src.ident("d");
+  src.open(Delimiter::None);
+  src.ident("e");
+  src.close();
+  src.close();
+  const struct {
+    std::size_t begin, end;
+    const char* tokens;
+  } cases[] = {
+      {0, 99, "a « b ( c ) » [ d « e » ]"},
+      {1, 7, "« b ( c ) »"},
+      {2, 7, "b ( c )"},
+      {4, 8, "c"},
+      {7, 12, "d « e »"},
+      {9, 11, "e"},
+      {5, 9, "d"},
+      {3, 3, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tokens);
+    TokenStream out;
+    out.open(Delimiter::Brace);
+    out.append_range(src, c.begin, c.end);
+    out.close();
+    EXPECT_EQ(lexed::render(out), std::string("{ ") + c.tokens + (*c.tokens ? " }" : "}"));
+    EXPECT_TRUE(lexed::balanced(out));
+  }
+  TokenStream self = src;
+  self.append_range(self, 1, 7);
+  EXPECT_EQ(lexed::render(self), lexed::render(src) + " « b ( c ) »");
+  EXPECT_TRUE(lexed::balanced(self));
+}
+
 TEST(Quote, LexesTemplatesAsTheLanguageDoes) {
   struct Case {
     const char* text;
