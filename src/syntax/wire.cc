@@ -57,23 +57,6 @@ char* put_u32(std::uint32_t value, char* out) {
   return out + 4;
 }
 
-// The encoded size of one record.
-std::size_t record_size(const Token& t) {
-  const std::size_t resolution = t.resolved == kNoSpan ? 0 : 4;
-  switch (t.kind) {
-    case TokenKind::Ident:
-    case TokenKind::Literal:
-      return 9 + resolution + t.text.size();
-    case TokenKind::Punct:
-      return 7 + resolution;
-    case TokenKind::Open:
-      return 6 + resolution;
-    case TokenKind::Close:
-      break;
-  }
-  return 1;
-}
-
 // Reads a stream's records into a TokenStream. Each step returns null when
 // its bytes are sound, or why they are not: a static text, so that a
 // failure makes no message until decode_wire makes the one it returns.
@@ -215,9 +198,10 @@ Result<void> decode_wire(const std::uint8_t* data, std::size_t length, std::uint
 
 namespace {
 
-// Writes the record of `t` at `p` (record_size(t) bytes) and returns the byte
-// after it. The kind byte is the token's own kind, numbered as the wire
-// numbers it, with the resolved flag when the token has a resolution.
+// Writes the record of `t` at `p` (at most kLongestRecordHead bytes and its
+// text) and returns the byte after it. The kind byte is the token's own
+// kind, numbered as the wire numbers it, with the resolved flag when the
+// token has a resolution.
 char* put_record(const Token& t, char* p) {
   if (t.kind == TokenKind::Close) {
     *p = static_cast<char>(WireRecord::Close);
@@ -239,21 +223,6 @@ char* put_record(const Token& t, char* p) {
   }
   return p;
 }
-
-}  // namespace
-
-void encode_wire(const TokenStream& tokens, String& out) {
-  // Sized first and then written in place: growing the buffer byte by byte
-  // showed in profiles of the derive.
-  std::size_t size = 0;
-  for (const Token& t : tokens) size += record_size(t);
-  const std::size_t start = out.size();
-  out.resize(start + size);
-  char* p = &out[start];
-  for (const Token& t : tokens) p = put_record(t, p);
-}
-
-namespace {
 
 // An answer's bytes, written in place through a raw pointer that cannot
 // pass the end: each write first makes sure of its room (`p + n <= limit`)
@@ -292,11 +261,9 @@ constexpr std::size_t kTextHead = 5;
 // identifier's text, or less as text.
 constexpr std::size_t kEstimatePerRecord = 12;
 
-}  // namespace
-
-void encode_answer(const TokenStream& tokens, String& out) {
-  const String textable_list = textable_records(tokens);
-  const char* const textable = textable_list.data();
+// Appends the records of `tokens` to `out`, the runs of trees that
+// `textable` marks (one byte per record) as Text records.
+void encode_records(const TokenStream& tokens, const char* textable, String& out) {
   const Token* const records = tokens.data();
   const std::size_t count = tokens.size();
   AnswerBuffer buffer(out, kEstimatePerRecord * count + kTextHead);
@@ -329,6 +296,20 @@ void encode_answer(const TokenStream& tokens, String& out) {
     i = end;
   }
   buffer.finish();
+}
+
+}  // namespace
+
+void encode_wire(const TokenStream& tokens, String& out) {
+  // The answer's writer, with no record marked as text.
+  String none;
+  none.resize(tokens.size());
+  encode_records(tokens, none.data(), out);
+}
+
+void encode_answer(const TokenStream& tokens, String& out) {
+  const String textable = textable_records(tokens);
+  encode_records(tokens, textable.data(), out);
 }
 
 }  // namespace tellwise
