@@ -83,6 +83,7 @@ class Decoder {
   static constexpr std::size_t kAtEnd = static_cast<std::size_t>(-1);
 
  private:
+  // Reads one record: its kind byte, then the fields of that kind.
   const char* record() {
     std::uint8_t kind = 0;
     in_.byte(kind);
@@ -94,54 +95,50 @@ class Decoder {
                 kind != (kWireResolved | static_cast<std::uint8_t>(WireRecord::Text));
     if (resolved_) kind &= static_cast<std::uint8_t>(~kWireResolved);
     const std::size_t before = out_.size();
-    if (const char* why = fields(static_cast<WireRecord>(kind))) return why;
-    if (resolution_ != kNoSpan) out_.set_resolved(before, resolution_);
-    return nullptr;
-  }
-
-  // The fields of one record of `kind`, after its kind byte.
-  const char* fields(WireRecord kind) {
     SpanId span;
     StringView text;
     std::uint8_t c = 0;
     std::uint8_t code = 0;
-    switch (kind) {
+    switch (static_cast<WireRecord>(kind)) {
       case WireRecord::Ident:
       case WireRecord::Literal:
         if (const char* why = read_span(span)) return why;
         if (const char* why = read_text(text)) return why;
-        if (kind == WireRecord::Ident) {
+        if (kind == static_cast<std::uint8_t>(WireRecord::Ident)) {
           out_.ident(text, span);
         } else {
           out_.literal(text, span);
         }
-        return nullptr;
+        break;
       case WireRecord::Punct:
         if (const char* why = read_span(span)) return why;
         if (!in_.byte(c) || !in_.byte(code)) return kTruncated;
         if (!char_is(static_cast<char>(c), kPunctChar)) return "unknown punctuation character";
         if (code > static_cast<std::uint8_t>(WireSpacing::Joint)) return "unknown spacing";
         out_.punct(static_cast<char>(c), static_cast<Spacing>(code), span);
-        return nullptr;
+        break;
       case WireRecord::Open:
         if (!in_.byte(code)) return kTruncated;
         if (code > static_cast<std::uint8_t>(WireDelimiter::None)) return "unknown delimiter";
         if (const char* why = read_span(span)) return why;
         out_.open(static_cast<Delimiter>(code), span);
         ++depth_;
-        return nullptr;
+        break;
       case WireRecord::Text:
         if (const char* why = read_text(text)) return why;
         if (span_count_ == 0 || !is_call_site_text(text)) return "malformed call-site text";
         out_.quote(text, kCallSite);
-        return nullptr;
+        break;
       case WireRecord::Close:
         if (depth_ == 0) return "group closed but never opened";
         out_.close();
         --depth_;
-        return nullptr;
+        break;
+      default:
+        return "unknown record kind";
     }
-    return "unknown record kind";
+    if (resolution_ != kNoSpan) out_.set_resolved(before, resolution_);
+    return nullptr;
   }
 
   // Reads one span id.
