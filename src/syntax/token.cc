@@ -230,15 +230,15 @@ void TokenStream::append(TokenStream&& other) {
     append_range(other, 0, other.size());
     return;
   }
+  // Each group's partners renumbered in place, and then the records moved
+  // over whole.
   const auto offset = static_cast<std::uint32_t>(tokens_.size());
-  tokens_.reserve(tokens_.size() + other.size());
   for (Token& t : other.tokens_) {
-    if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) t.partner = TokenIndex(t.partner + offset);
-    // Reserved above: the new record moves no other.
-    tokens_.emplace_back() = tellwise::move(t);
+    if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) {
+      t.partner = TokenIndex(t.partner + offset);
+    }
   }
-  // Its records are moved out: they go with the buffer.
-  other.tokens_ = Vector<Token>();
+  tokens_.append_moved(other.tokens_);
 }
 
 void TokenStream::append_tree(const TokenStream& src, std::size_t i) {

@@ -43,6 +43,15 @@ void* RecordBuffer::room_for_one(std::size_t record_size) {
   return static_cast<char*>(data_) + size_ * record_size;
 }
 
+void RecordBuffer::take_records(RecordBuffer& other, std::size_t record_size) {
+  if (other.size_ == 0) return;
+  reserve_records(std::size_t{size_} + other.size_, record_size);
+  std::memcpy(static_cast<char*>(data_) + size_ * record_size, other.data_,
+              other.size_ * record_size);
+  size_ += other.size_;
+  other.size_ = 0;
+}
+
 void RecordBuffer::swap(RecordBuffer& other) noexcept {
   tellwise::swap(data_, other.data_);
   tellwise::swap(size_, other.size_);

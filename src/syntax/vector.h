@@ -38,6 +38,9 @@ class RecordBuffer {
   // Makes room for one more record and returns where it goes, after the
   // last one.
   void* room_for_one(std::size_t record_size);
+  // Moves the records of `other`, another buffer, after the last one by
+  // their bytes, and leaves `other` without records.
+  void take_records(RecordBuffer& other, std::size_t record_size);
   void swap(RecordBuffer& other) noexcept;
 
   void* data_ = nullptr;
@@ -146,6 +149,9 @@ class Vector : private RecordBuffer {
     return append_made(tellwise::forward<Args>(args)...);
   }
   void swap(Vector& other) noexcept { RecordBuffer::swap(other); }
+  // Moves the records of `other`, another array, after the last one, as
+  // growth moves them, and leaves `other` empty.
+  void append_moved(Vector& other) { take_records(other, sizeof(T)); }
   void pop_back() { data()[--size_].~T(); }
   void clear() { shrink(0); }
   // Shortens the array, or lengthens it with default records.

@@ -91,5 +91,25 @@ TEST(Vector, MoveAssignmentTakesTheRecordsAndDropsTheOld) {
   EXPECT_EQ(other.size(), 1u);
 }
 
+// Records moved over by their bytes keep their heap texts; the array moved
+// from is left empty and takes records again.
+TEST(Vector, AppendMovedTakesTheOtherArraysRecords) {
+  Vector<String> texts{String("a")};
+  Vector<String> other{String("a text longer than the inline buffer"), String("b")};
+  for (int round = 0; round < 2; ++round) {
+    texts.append_moved(other);
+    EXPECT_TRUE(other.empty());
+    other.push_back(String("another text longer than the inline buffer"));
+  }
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[1], "a text longer than the inline buffer");
+  EXPECT_EQ(texts[2], "b");
+  EXPECT_EQ(texts[3], "another text longer than the inline buffer");
+  ASSERT_EQ(other.size(), 1u);
+  Vector<String> none;
+  texts.append_moved(none);
+  EXPECT_EQ(texts.size(), 4u);
+}
+
 }  // namespace
 }  // namespace tellwise
