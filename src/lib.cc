@@ -12,19 +12,19 @@
 namespace tellwise {
 
 TokenStream derive_error(const TokenStream& input, const DeriveOptions& options) {
-  // One status for both steps, so that one path renders whichever failed,
-  // and one stream returned, so that it is built where the caller wants it.
+  // One status for both steps, so that one path renders whichever failed.
   ItemInput item;
-  TokenStream output;
   Result<void> status = parse_item(input, item);
   const bool parsed = status.ok();
-  if (parsed) status = derive(item, output, options);
-  if (!status.ok()) {
-    // What a failed derive wrote is dropped: the errors take its place.
-    output = render_compile_error(status.error());
-    if (parsed && status.error().in_texts) output.append(derive_stand_in(item));
+  if (parsed) {
+    TokenStream output;
+    status = derive(item, output, options);
+    if (status.ok()) return output;
   }
-  return output;
+  // What a failed derive wrote is dropped: the errors take its place.
+  TokenStream errors = render_compile_error(status.error());
+  if (parsed && status.error().in_texts) errors.append(derive_stand_in(item));
+  return errors;
 }
 
 TokenStream render_compile_error(const Error& error) {
