@@ -41,36 +41,27 @@ bool plain_ident(const String& text) {
 // a joint `'` as the start of a lifetime.
 bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   const Token& t = tokens[i];
-  if (t.kind != TokenKind::Punct || !TELLWISE_AT_CALL_SITE(t)) return false;
-  if (!char_is(t.punct, kPunctChar) || i + 1 >= size) return false;
-  const Token& next = tokens[i + 1];
+  if (t.kind != TokenKind::Punct || !TELLWISE_AT_CALL_SITE(t) || i + 1 >= size) return false;
   if (t.punct == '\'') {
+    const Token& next = tokens[i + 1];
     return next.kind == TokenKind::Ident && TELLWISE_AT_CALL_SITE(next) &&
            plain_ident(next.text);
   }
-  if (next.kind != TokenKind::Punct || !TELLWISE_AT_CALL_SITE(next)) return false;
-  // The run of `i`: two characters or three, since no operator is longer.
-  char run[3] = {t.punct, next.punct, 0};
-  std::size_t length = 2;
-  const bool after_joint = i > 0 && TELLWISE_JOINT_AT_CALL_SITE(tokens[i - 1]);
-  if (next.spacing == Spacing::Alone && after_joint) {
-    // The end of a run that started before `i`.
-    if (i > 1 && TELLWISE_JOINT_AT_CALL_SITE(tokens[i - 2])) return false;
-    run[0] = tokens[i - 1].punct;
-    run[1] = t.punct;
-    run[2] = next.punct;
-    length = 3;
-  } else if (next.spacing == Spacing::Joint) {
-    // The start of a run of three.
-    if (after_joint || i + 2 >= size) return false;
-    const Token& last = tokens[i + 2];
-    if (last.kind != TokenKind::Punct || last.spacing != Spacing::Alone ||
-        !TELLWISE_AT_CALL_SITE(last)) {
-      return false;
-    }
-    run[2] = last.punct;
-    length = 3;
+  // The run of `i`, joint punctuation up to an alone one that ends it: two
+  // characters or three, since no operator is longer, so the walks stop
+  // once they find more.
+  std::size_t first = i;
+  while (first > 0 && i - first < 3 && TELLWISE_JOINT_AT_CALL_SITE(tokens[first - 1])) --first;
+  std::size_t last = i + 1;
+  while (last < size && last - first < 3 && TELLWISE_JOINT_AT_CALL_SITE(tokens[last])) ++last;
+  if (last >= size || last - first > 2) return false;
+  const Token& end = tokens[last];
+  if (end.kind != TokenKind::Punct || end.spacing != Spacing::Alone ||
+      !TELLWISE_AT_CALL_SITE(end)) {
+    return false;
   }
+  const char run[3] = {tokens[first].punct, tokens[first + 1].punct, end.punct};
+  const std::size_t length = last - first + 1;
   return operator_length(run, length) == length;
 }
 
