@@ -6,12 +6,12 @@
 namespace tellwise {
 
 Error ParseFailure::to_error() const {
-  const char* head;
-  if (expected.empty()) {
-    head = at_end ? "unexpected end of input" : "unexpected token";
-  } else {
-    head = at_end ? "unexpected end of input, expected " : "expected ";
-  }
+  // By whether the input ran out, then whether a token was expected.
+  static constexpr const char* kHeads[2][2] = {
+      {"unexpected token", "expected "},
+      {"unexpected end of input", "unexpected end of input, expected "},
+  };
+  const char* head = kHeads[at_end][!expected.empty()];
   return Error::at(span, concat({head, expected}));
 }
 
