@@ -62,9 +62,8 @@ bool parse_trait_bound(Cursor& c) {
 
 bool parse_bound(Cursor& c, Bound& out) {
   const TokenIndex begin = c.index();
-  if (c.peek_lifetime()) {
-    c.bump();
-    c.bump();
+  // The lifetime's range is the bound's, set below.
+  if (eat_lifetime(c, out.tokens)) {
     out.kind = BoundKind::Lifetime;
   } else if (c.peek_ident("use") && c.peek_punct('<', 1)) {
     c.bump();

@@ -8,17 +8,10 @@ namespace tellwise {
 
 namespace {
 
-Range parse_lifetime(Cursor& c) {
-  const TokenIndex begin = c.bump();
-  c.bump();
-  return c.since(begin);
-}
-
 bool parse_param(Cursor& c, GenericParam& p) {
   if (!skip_outer_attrs(c, p.attrs)) return false;
-  if (c.peek_lifetime()) {
+  if (eat_lifetime(c, p.name)) {
     p.kind = GenericParamKind::Lifetime;
-    p.name = parse_lifetime(c);
   } else {
     p.kind = GenericParamKind::Type;
     if (c.peek_ident("const")) {
@@ -65,9 +58,8 @@ bool parse_param(Cursor& c, GenericParam& p) {
 bool parse_predicate(Cursor& c, WherePredicate& p) {
   const TokenIndex begin = c.index();
   if (!skip_outer_attrs(c, p.attrs)) return false;
-  if (c.peek_lifetime()) {
+  if (eat_lifetime(c, p.bounded)) {
     p.kind = PredicateKind::Lifetime;
-    p.bounded = parse_lifetime(c);
   } else {
     p.kind = PredicateKind::Type;
     const TokenIndex binder_begin = c.index();

@@ -68,4 +68,12 @@ bool skip_angle_brackets(Cursor& c) {
   return c.expected("`>`");
 }
 
+bool eat_lifetime(Cursor& c, Range& out) {
+  if (!c.peek_lifetime()) return false;
+  const TokenIndex begin = c.bump();
+  c.bump();
+  out = c.since(begin);
+  return true;
+}
+
 }  // namespace tellwise

@@ -38,4 +38,8 @@ class AngleDepth {
 // At a `<`: consumes through its matching `>`.
 [[nodiscard]] bool skip_angle_brackets(Cursor& c);
 
+// Consumes a lifetime `'name` (two records) if there is one, setting `out`
+// to it.
+bool eat_lifetime(Cursor& c, Range& out);
+
 }  // namespace tellwise
