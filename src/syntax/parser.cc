@@ -52,7 +52,7 @@ bool parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
       if (name == kNone) return inner.expected("identifier");
       out.names.push_back(name);
       if (inner.eat_punct(':') == kNone) return inner.expected("`:`");
-    } else if (!inner.at_end()) {
+    } else {
       const TokenIndex type_start = inner.index();
       out.type_starts.push_back(type_start);
     }
