@@ -89,9 +89,7 @@ bool parse_bound_list(Cursor& c, BoundList& out) {
   const TokenIndex begin = c.index();
   out.trailing_plus = false;
   while (starts_bound(c)) {
-    Bound bound;
-    if (!parse_bound(c, bound)) return false;
-    out.bounds.push_back(bound);
+    if (!parse_bound(c, out.bounds.emplace_back())) return false;
     out.trailing_plus = false;
     if (c.eat_punct('+') == kNone) break;
     out.trailing_plus = true;
