@@ -25,17 +25,9 @@ bool ends_type(const Token& t, const Token* before, bool plus_allowed) {
     return t.delimiter == Delimiter::Brace && !macro_body;
   }
   if (t.kind != TokenKind::Punct) return false;
-  switch (t.punct) {
-    case ',':
-    case ';':
-    case '=':
-    case ':':
-      return true;
-    case '+':
-      return !plus_allowed;
-    default:
-      return false;
-  }
+  // `,`, `;`, `=` and `:`, then `+` where a type takes none.
+  const StringView ends(",;=:+", plus_allowed ? 4 : 5);
+  return ends.find(t.punct) != StringView::npos;
 }
 
 }  // namespace
