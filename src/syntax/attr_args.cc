@@ -54,9 +54,9 @@ Result<TokenIndex> parse_string_literal_args(const TokenStream& tokens, const At
   // The head ends in `#[`: then the attribute's path, as in `#[a::b(...)]`.
   String message = head;
   for (TokenIndex i = attr.path.begin; i < attr.path.end && i < tokens.size(); ++i) {
+    // Identifiers and `::`; an invisible group's delimiters have no text.
     const Token& t = tokens[i];
-    if (t.kind == TokenKind::Ident) message += t.text;
-    if (t.kind == TokenKind::Punct) message += t.punct;
+    message += t.kind == TokenKind::Punct ? StringView(&t.punct, 1) : StringView(t.text);
   }
   message += "(...)]";
   return Error::spanned(tokens, node, tellwise::move(message));
