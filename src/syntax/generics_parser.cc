@@ -38,18 +38,20 @@ bool parse_param(Cursor& c, GenericParam& p) {
   // A type parameter's default is a type; a const parameter's is a block,
   // a literal, `-` and a literal, or a path.
   const TokenIndex default_begin = c.index();
-  if (p.kind != GenericParamKind::Const) {
-    if (!scan_type(c)) return false;
-  } else if (c.peek_group(Delimiter::Brace)) {
-    c.bump();
-  } else {
-    c.eat_punct('-');
-    const Token* t = c.peek();
-    if (t != nullptr && t->kind == TokenKind::Literal) {
-      c.bump();
-    } else if (!scan_type(c)) {
-      return false;
+  // A block or a literal is one tree; anything else is read as a type.
+  bool one_tree = false;
+  if (p.kind == GenericParamKind::Const) {
+    one_tree = c.peek_group(Delimiter::Brace);
+    if (!one_tree) {
+      c.eat_punct('-');
+      const Token* t = c.peek();
+      one_tree = t != nullptr && t->kind == TokenKind::Literal;
     }
+  }
+  if (one_tree) {
+    c.bump();
+  } else if (!scan_type(c)) {
+    return false;
   }
   p.default_value = c.since(default_begin);
   return true;
