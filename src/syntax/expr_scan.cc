@@ -77,9 +77,9 @@ bool scan_expression(Cursor& c) {
       continue;
     }
     if (t->is_punct(',')) break;
-    if (c.peek_path_sep()) {
-      angles.step(c.take(), false);
-      angles.step(c.take(), false);
+    // Outside brackets the depth has no use for the `::`: the next `<` it
+    // sees is one that opens.
+    if (c.eat_path_sep()) {
       if (place != ExprPlace::CastType) place = ExprPlace::PathSep;
       continue;
     }

@@ -8,8 +8,8 @@ bool AngleDepth::closes(const Token& t) const {
   return t.is_punct('>') && !arrow;
 }
 
-void AngleDepth::step(const Token& t, bool may_open) {
-  if (t.is_punct('<') && (may_open || depth_ > 0)) {
+void AngleDepth::step(const Token& t) {
+  if (t.is_punct('<')) {
     ++depth_;
   } else if (depth_ > 0 && closes(t)) {
     --depth_;

@@ -18,9 +18,8 @@ class AngleDepth {
   std::size_t depth() const { return depth_; }
   // Whether `t`, the next token, is a `>` that would close a bracket.
   bool closes(const Token& t) const;
-  // Accounts for the consumed token `t`; a `<` opens a level only when
-  // `may_open` (an expression decides where a `<` opens brackets).
-  void step(const Token& t, bool may_open = true);
+  // Accounts for the consumed token `t`.
+  void step(const Token& t);
   // The last token stepped over, if any.
   const Token* before() const { return before_; }
 
