@@ -106,11 +106,14 @@ bool parse_body(Cursor& c, ItemInput& item) {
     }
     return true;
   }
-  if (!is_struct) return c.expected("`{`");
   // A tuple struct's end, or a unit struct.
-  if (c.eat_punct(';') != kNone) return true;
-  if (tuple) return c.expected("`;`");
-  return c.expected(had_where ? "`{` or `;`" : "`where`, `{`, `(` or `;`");
+  if (is_struct && c.eat_punct(';') != kNone) return true;
+  // What could have come here instead.
+  const char* wanted = !is_struct  ? "`{`"
+                       : tuple     ? "`;`"
+                       : had_where ? "`{` or `;`"
+                                   : "`where`, `{`, `(` or `;`";
+  return c.expected(wanted);
 }
 
 bool parse_item_into(Cursor& c, ItemInput& item) {
