@@ -54,9 +54,9 @@ ExprPlace step_over(Cursor& c, ExprPlace place) {
   }
   if (t.punct == '?') return ExprPlace::AfterOperand;  // `x? < y`
   // `<<`, `<=` and `<<=` are one operator, whatever follows them.
-  if (t.punct == '<' && joint && (c.peek_punct('<') || c.peek_punct('='))) {
-    const Token& second = c.take();
-    if (second.is_punct('<') && second.spacing == Spacing::Joint) c.eat_punct('=');
+  if (t.punct == '<' && joint && c.eat_punct('=') == kNone) {
+    const TokenIndex second = c.eat_punct('<');
+    if (second != kNone && c.tokens()[second].spacing == Spacing::Joint) c.eat_punct('=');
   }
   return ExprPlace::Operand;
 }
