@@ -43,11 +43,4 @@ bool parse_outer_attrs(Cursor& c, Vector<Attribute>* out) {
   return true;
 }
 
-bool skip_outer_attrs(Cursor& c, Range& out) {
-  const TokenIndex begin = c.index();
-  if (!parse_outer_attrs(c, nullptr)) return false;
-  out = c.since(begin);
-  return true;
-}
-
 }  // namespace tellwise

@@ -9,7 +9,9 @@ namespace tellwise {
 namespace {
 
 bool parse_param(Cursor& c, GenericParam& p) {
-  if (!skip_outer_attrs(c, p.attrs)) return false;
+  const TokenIndex begin = c.index();
+  if (!parse_outer_attrs(c, nullptr)) return false;
+  p.attrs = c.since(begin);
   if (eat_lifetime(c, p.name)) {
     p.kind = GenericParamKind::Lifetime;
   } else {
@@ -59,7 +61,8 @@ bool parse_param(Cursor& c, GenericParam& p) {
 
 bool parse_predicate(Cursor& c, WherePredicate& p) {
   const TokenIndex begin = c.index();
-  if (!skip_outer_attrs(c, p.attrs)) return false;
+  if (!parse_outer_attrs(c, nullptr)) return false;
+  p.attrs = c.since(begin);
   if (eat_lifetime(c, p.bounded)) {
     p.kind = PredicateKind::Lifetime;
   } else {
