@@ -3,9 +3,10 @@
 namespace tellwise {
 
 bool AngleDepth::closes(const Token& t) const {
+  if (!t.is_punct('>')) return false;
   const bool arrow = before_ != nullptr && before_->is_punct('-') &&
                      before_->spacing == Spacing::Joint;
-  return t.is_punct('>') && !arrow;
+  return !arrow;
 }
 
 void AngleDepth::step(const Token& t) {
