@@ -70,11 +70,11 @@ bool parse_bound(Cursor& c, Bound& out) {
     if (!skip_angle_brackets(c)) return false;
     out.kind = BoundKind::Use;
   } else if (c.peek_group(Delimiter::Parenthesis)) {
-    // `(Trait)` or `(?Sized)`: a trait bound only if that is all it holds.
-    // A failure to read one is no error here (a later one overwrites it).
+    // `(Trait)` or `(?Sized)`: a trait bound only if that is all it holds,
+    // else it stays Other. A failure to read one is no error here (a later
+    // one overwrites it).
     Cursor inner = c.inside(c.bump());
-    const bool trait = parse_trait_bound(inner) && inner.at_end();
-    out.kind = trait ? BoundKind::Trait : BoundKind::Other;
+    if (parse_trait_bound(inner) && inner.at_end()) out.kind = BoundKind::Trait;
   } else {
     if (!parse_trait_bound(c)) return false;
     out.kind = BoundKind::Trait;
