@@ -67,12 +67,11 @@ bool parse_predicate(Cursor& c, WherePredicate& p) {
     p.kind = PredicateKind::Lifetime;
   } else {
     p.kind = PredicateKind::Type;
-    const TokenIndex binder_begin = c.index();
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
-      c.bump();
+      const TokenIndex binder_begin = c.bump();
       if (!skip_angle_brackets(c)) return false;
+      p.binder = c.since(binder_begin);
     }
-    p.binder = c.since(binder_begin);
     const TokenIndex type_begin = c.index();
     if (!scan_type(c)) return false;
     p.bounded = c.since(type_begin);
