@@ -1,6 +1,5 @@
 #include "syntax/cursor.h"
 
-#include "syntax/concat.h"
 #include "syntax/strings.h"
 
 namespace tellwise {
@@ -11,8 +10,9 @@ Error ParseFailure::to_error() const {
       {"unexpected token", "expected "},
       {"unexpected end of input", "unexpected end of input, expected "},
   };
-  const char* head = kHeads[at_end][!expected.empty()];
-  return Error::at(span, concat({head, expected}));
+  Error error = Error::at(span, kHeads[at_end][!expected.empty()]);
+  error.messages.front().text += expected;
+  return error;
 }
 
 Cursor::Cursor(const TokenStream& tokens, TokenIndex begin,
