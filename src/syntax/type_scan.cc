@@ -52,7 +52,6 @@ bool scan_type(Cursor& c, bool plus_allowed) {
 }
 
 bool skip_angle_brackets(Cursor& c) {
-  if (!c.peek_punct('<')) return c.expected("`<`");
   AngleDepth angles;
   do {
     angles.step(c.take());

@@ -34,7 +34,7 @@ class AngleDepth {
 // type of `Fn() -> T` in a bound). An empty type is an error.
 [[nodiscard]] bool scan_type(Cursor& c, bool plus_allowed = true);
 
-// At a `<`: consumes through its matching `>`.
+// At a `<` (every caller has seen one): consumes through its matching `>`.
 [[nodiscard]] bool skip_angle_brackets(Cursor& c);
 
 // Consumes a lifetime `'name` (two records) if there is one, setting `out`
