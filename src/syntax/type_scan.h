@@ -1,4 +1,4 @@
-// Finding where a type, or a `<...>` list, ends.
+// Finding where a type, a lifetime or a `<...>` list ends.
 //
 // The parser never needs a type's structure, only its extent, so a type is
 // read as a run of token trees: groups are single trees and `<`/`>` nesting
