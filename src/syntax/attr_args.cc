@@ -43,7 +43,7 @@ Result<TokenIndex> parse_string_literal_args(const TokenStream& tokens, const At
   // The failure is reported over `node`, with the attribute as it should
   // have been written.
   Range node;
-  StringView head;
+  const char* head;
   if (attr.form == AttrForm::Path) {
     head = "expected attribute arguments in parentheses: #[";
     if (!attr.path.empty()) node = Range{TokenIndex(attr.path.end - 1), attr.path.end};
@@ -51,15 +51,17 @@ Result<TokenIndex> parse_string_literal_args(const TokenStream& tokens, const At
     head = "expected parentheses: #[";
     node = attr.value;
   }
-  // The head ends in `#[`: then the attribute's path, as in `#[a::b(...)]`.
-  String message = head;
+  // The head ends in `#[`: then the attribute's path, as in `#[a::b(...)]`,
+  // written into the error's own message.
+  Error error = Error::spanned(tokens, node, head);
+  String& message = error.messages.front().text;
   for (TokenIndex i = attr.path.begin; i < attr.path.end && i < tokens.size(); ++i) {
+    // Identifiers and `::`; an invisible group's delimiters have no text.
     const Token& t = tokens[i];
-    if (t.kind == TokenKind::Ident) message += t.text;
-    if (t.kind == TokenKind::Punct) message += t.punct;
+    message += t.kind == TokenKind::Punct ? StringView(&t.punct, 1) : StringView(t.text);
   }
   message += "(...)]";
-  return Error::spanned(tokens, node, tellwise::move(message));
+  return tellwise::move(error);
 }
 
 TokenIndex lone_string_literal(const TokenStream& tokens, Range range) {

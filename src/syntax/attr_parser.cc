@@ -12,15 +12,14 @@ bool parse_attr_body(Cursor& c, Attribute& attr) {
     if (c.eat_ident() == kNone) return c.expected("identifier");
   } while (c.eat_path_sep());
   attr.path = c.since(path_begin);
-  if (c.at_end()) {
-    attr.form = AttrForm::Path;
-  } else if (c.eat_punct('=') != kNone) {
+  // A path alone keeps the form an Attribute starts with.
+  if (c.eat_punct('=') != kNone) {
     attr.form = AttrForm::NameValue;
     const TokenIndex begin = c.index();
-    if (c.at_end()) return c.expected("expression");
     while (!c.at_end()) c.bump();
     attr.value = c.since(begin);
-  } else if (c.peek()->kind == TokenKind::Open) {
+    if (attr.value.empty()) return c.expected("expression");
+  } else if (const Token* t = c.peek(); t != nullptr && t->kind == TokenKind::Open) {
     // A group (the cursor hands out no invisible one).
     attr.form = AttrForm::List;
     attr.args = c.bump();
@@ -41,13 +40,6 @@ bool parse_outer_attrs(Cursor& c, Vector<Attribute>* out) {
     attr.tokens = c.since(begin);
     if (out != nullptr) out->push_back(attr);
   }
-  return true;
-}
-
-bool skip_outer_attrs(Cursor& c, Range& out) {
-  const TokenIndex begin = c.index();
-  if (!parse_outer_attrs(c, nullptr)) return false;
-  out = c.since(begin);
   return true;
 }
 

@@ -13,7 +13,4 @@ namespace tellwise {
 // it is given.
 [[nodiscard]] bool parse_outer_attrs(Cursor& c, Vector<Attribute>* out);
 
-// The same, for places that keep only where the attributes are.
-[[nodiscard]] bool skip_outer_attrs(Cursor& c, Range& out);
-
 }  // namespace tellwise

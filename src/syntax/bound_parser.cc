@@ -62,20 +62,19 @@ bool parse_trait_bound(Cursor& c) {
 
 bool parse_bound(Cursor& c, Bound& out) {
   const TokenIndex begin = c.index();
-  if (c.peek_lifetime()) {
-    c.bump();
-    c.bump();
+  // The lifetime's range is the bound's, set below.
+  if (eat_lifetime(c, out.tokens)) {
     out.kind = BoundKind::Lifetime;
   } else if (c.peek_ident("use") && c.peek_punct('<', 1)) {
     c.bump();
     if (!skip_angle_brackets(c)) return false;
     out.kind = BoundKind::Use;
   } else if (c.peek_group(Delimiter::Parenthesis)) {
-    // `(Trait)` or `(?Sized)`: a trait bound only if that is all it holds.
-    // A failure to read one is no error here (a later one overwrites it).
+    // `(Trait)` or `(?Sized)`: a trait bound only if that is all it holds,
+    // else it stays Other. A failure to read one is no error here (a later
+    // one overwrites it).
     Cursor inner = c.inside(c.bump());
-    const bool trait = parse_trait_bound(inner) && inner.at_end();
-    out.kind = trait ? BoundKind::Trait : BoundKind::Other;
+    if (parse_trait_bound(inner) && inner.at_end()) out.kind = BoundKind::Trait;
   } else {
     if (!parse_trait_bound(c)) return false;
     out.kind = BoundKind::Trait;
@@ -90,9 +89,7 @@ bool parse_bound_list(Cursor& c, BoundList& out) {
   const TokenIndex begin = c.index();
   out.trailing_plus = false;
   while (starts_bound(c)) {
-    Bound bound;
-    if (!parse_bound(c, bound)) return false;
-    out.bounds.push_back(bound);
+    if (!parse_bound(c, out.bounds.emplace_back())) return false;
     out.trailing_plus = false;
     if (c.eat_punct('+') == kNone) break;
     out.trailing_plus = true;

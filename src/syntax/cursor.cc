@@ -1,18 +1,18 @@
 #include "syntax/cursor.h"
 
-#include "syntax/concat.h"
 #include "syntax/strings.h"
 
 namespace tellwise {
 
 Error ParseFailure::to_error() const {
-  const char* head;
-  if (expected.empty()) {
-    head = at_end ? "unexpected end of input" : "unexpected token";
-  } else {
-    head = at_end ? "unexpected end of input, expected " : "expected ";
-  }
-  return Error::at(span, concat({head, expected}));
+  // By whether the input ran out, then whether a token was expected.
+  static constexpr const char* kHeads[2][2] = {
+      {"unexpected token", "expected "},
+      {"unexpected end of input", "unexpected end of input, expected "},
+  };
+  Error error = Error::at(span, kHeads[at_end][!expected.empty()]);
+  error.messages.front().text += expected;
+  return error;
 }
 
 Cursor::Cursor(const TokenStream& tokens, TokenIndex begin,

@@ -54,9 +54,9 @@ ExprPlace step_over(Cursor& c, ExprPlace place) {
   }
   if (t.punct == '?') return ExprPlace::AfterOperand;  // `x? < y`
   // `<<`, `<=` and `<<=` are one operator, whatever follows them.
-  if (t.punct == '<' && joint && (c.peek_punct('<') || c.peek_punct('='))) {
-    const Token& second = c.take();
-    if (second.is_punct('<') && second.spacing == Spacing::Joint) c.eat_punct('=');
+  if (t.punct == '<' && joint && c.eat_punct('=') == kNone) {
+    const TokenIndex second = c.eat_punct('<');
+    if (second != kNone && c.tokens()[second].spacing == Spacing::Joint) c.eat_punct('=');
   }
   return ExprPlace::Operand;
 }
@@ -77,9 +77,9 @@ bool scan_expression(Cursor& c) {
       continue;
     }
     if (t->is_punct(',')) break;
-    if (c.peek_path_sep()) {
-      angles.step(c.take(), false);
-      angles.step(c.take(), false);
+    // Outside brackets the depth has no use for the `::`: the next `<` it
+    // sees is one that opens.
+    if (c.eat_path_sep()) {
       if (place != ExprPlace::CastType) place = ExprPlace::PathSep;
       continue;
     }

@@ -36,21 +36,18 @@ void append_generics(const ItemInput& item, TokenStream& out, Piece piece) {
   if (g.params.empty()) return;
   const TokenStream& src = *item.tokens;
   append_token(out, src, g.lt);
-  const GenericParam* last_lifetime = nullptr;
-  bool has_others = false;
-  for (const GenericParam& p : g.params) {
-    if (p.kind == GenericParamKind::Lifetime) {
+  // The first pass lists the lifetimes, the second the other parameters,
+  // after a comma when the last lifetime has none of its own.
+  bool lifetime_without_comma = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool lifetimes = pass == 0;
+    for (const GenericParam& p : g.params) {
+      if ((p.kind == GenericParamKind::Lifetime) != lifetimes) continue;
+      if (lifetime_without_comma) out.punct(',');
+      lifetime_without_comma = false;
       append_param(out, src, p, piece);
-      last_lifetime = &p;
-    } else {
-      has_others = true;
+      if (lifetimes) lifetime_without_comma = p.comma == kNone;
     }
-  }
-  if (last_lifetime != nullptr && last_lifetime->comma == kNone && has_others) {
-    out.punct(',');
-  }
-  for (const GenericParam& p : g.params) {
-    if (p.kind != GenericParamKind::Lifetime) append_param(out, src, p, piece);
   }
   append_token(out, src, g.gt);
 }

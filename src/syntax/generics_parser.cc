@@ -8,17 +8,12 @@ namespace tellwise {
 
 namespace {
 
-Range parse_lifetime(Cursor& c) {
-  const TokenIndex begin = c.bump();
-  c.bump();
-  return c.since(begin);
-}
-
 bool parse_param(Cursor& c, GenericParam& p) {
-  if (!skip_outer_attrs(c, p.attrs)) return false;
-  if (c.peek_lifetime()) {
+  const TokenIndex begin = c.index();
+  if (!parse_outer_attrs(c, nullptr)) return false;
+  p.attrs = c.since(begin);
+  if (eat_lifetime(c, p.name)) {
     p.kind = GenericParamKind::Lifetime;
-    p.name = parse_lifetime(c);
   } else {
     p.kind = GenericParamKind::Type;
     if (c.peek_ident("const")) {
@@ -45,18 +40,20 @@ bool parse_param(Cursor& c, GenericParam& p) {
   // A type parameter's default is a type; a const parameter's is a block,
   // a literal, `-` and a literal, or a path.
   const TokenIndex default_begin = c.index();
-  if (p.kind != GenericParamKind::Const) {
-    if (!scan_type(c)) return false;
-  } else if (c.peek_group(Delimiter::Brace)) {
-    c.bump();
-  } else {
-    c.eat_punct('-');
-    const Token* t = c.peek();
-    if (t != nullptr && t->kind == TokenKind::Literal) {
-      c.bump();
-    } else if (!scan_type(c)) {
-      return false;
+  // A block or a literal is one tree; anything else is read as a type.
+  bool one_tree = false;
+  if (p.kind == GenericParamKind::Const) {
+    one_tree = c.peek_group(Delimiter::Brace);
+    if (!one_tree) {
+      c.eat_punct('-');
+      const Token* t = c.peek();
+      one_tree = t != nullptr && t->kind == TokenKind::Literal;
     }
+  }
+  if (one_tree) {
+    c.bump();
+  } else if (!scan_type(c)) {
+    return false;
   }
   p.default_value = c.since(default_begin);
   return true;
@@ -64,18 +61,17 @@ bool parse_param(Cursor& c, GenericParam& p) {
 
 bool parse_predicate(Cursor& c, WherePredicate& p) {
   const TokenIndex begin = c.index();
-  if (!skip_outer_attrs(c, p.attrs)) return false;
-  if (c.peek_lifetime()) {
+  if (!parse_outer_attrs(c, nullptr)) return false;
+  p.attrs = c.since(begin);
+  if (eat_lifetime(c, p.bounded)) {
     p.kind = PredicateKind::Lifetime;
-    p.bounded = parse_lifetime(c);
   } else {
     p.kind = PredicateKind::Type;
-    const TokenIndex binder_begin = c.index();
     if (c.peek_ident("for") && c.peek_punct('<', 1)) {
-      c.bump();
+      const TokenIndex binder_begin = c.bump();
       if (!skip_angle_brackets(c)) return false;
+      p.binder = c.since(binder_begin);
     }
-    p.binder = c.since(binder_begin);
     const TokenIndex type_begin = c.index();
     if (!scan_type(c)) return false;
     p.bounded = c.since(type_begin);

@@ -52,7 +52,7 @@ bool parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
       if (name == kNone) return inner.expected("identifier");
       out.names.push_back(name);
       if (inner.eat_punct(':') == kNone) return inner.expected("`:`");
-    } else if (!inner.at_end()) {
+    } else {
       const TokenIndex type_start = inner.index();
       out.type_starts.push_back(type_start);
     }
@@ -63,6 +63,7 @@ bool parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
   return true;
 }
 
+// A variant and the `,` after it (or the end of the enum's body).
 bool parse_variant(Cursor& c, Variant& v) {
   const TokenIndex begin = c.index();
   if (!parse_outer_attrs(c, &v.attrs)) return false;
@@ -82,19 +83,7 @@ bool parse_variant(Cursor& c, Variant& v) {
   // A visibility is not part of a variant's rendering: without attributes
   // the variant starts at its name.
   v.tokens = c.since(v.attrs.empty() ? v.name : begin);
-  return true;
-}
-
-// At the `{` group.
-bool parse_variants(Cursor& c, ItemInput& item) {
-  item.body = c.bump();
-  Cursor inner = c.inside(item.body);
-  while (!inner.at_end()) {
-    // Read in place: a variant's fields and attributes are vectors.
-    if (!parse_variant(inner, item.variants.emplace_back())) return false;
-    if (!expect_comma_or_end(inner)) return false;
-  }
-  return true;
+  return expect_comma_or_end(c);
 }
 
 // What follows the name and generics: a struct's fields (or none), an
@@ -107,14 +96,24 @@ bool parse_body(Cursor& c, ItemInput& item) {
   const bool had_where = c.peek_ident("where");
   if (had_where && !parse_where_clause(c, item.where_clause)) return false;
   if (!tuple && c.peek_group(Delimiter::Brace)) {
-    if (item.kind == ItemKind::Enum) return parse_variants(c, item);
-    return parse_fields(c, FieldsKind::Named, item.fields);
+    if (item.kind != ItemKind::Enum) return parse_fields(c, FieldsKind::Named, item.fields);
+    // An enum's variants, inside the group.
+    item.body = c.bump();
+    Cursor inner = c.inside(item.body);
+    while (!inner.at_end()) {
+      // Read in place: a variant's fields and attributes are vectors.
+      if (!parse_variant(inner, item.variants.emplace_back())) return false;
+    }
+    return true;
   }
-  if (!is_struct) return c.expected("`{`");
   // A tuple struct's end, or a unit struct.
-  if (c.eat_punct(';') != kNone) return true;
-  if (tuple) return c.expected("`;`");
-  return c.expected(had_where ? "`{` or `;`" : "`where`, `{`, `(` or `;`");
+  if (is_struct && c.eat_punct(';') != kNone) return true;
+  // What could have come here instead.
+  const char* wanted = !is_struct  ? "`{`"
+                       : tuple     ? "`;`"
+                       : had_where ? "`{` or `;`"
+                                   : "`where`, `{`, `(` or `;`";
+  return c.expected(wanted);
 }
 
 bool parse_item_into(Cursor& c, ItemInput& item) {

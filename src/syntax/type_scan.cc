@@ -3,13 +3,14 @@
 namespace tellwise {
 
 bool AngleDepth::closes(const Token& t) const {
+  if (!t.is_punct('>')) return false;
   const bool arrow = before_ != nullptr && before_->is_punct('-') &&
                      before_->spacing == Spacing::Joint;
-  return t.is_punct('>') && !arrow;
+  return !arrow;
 }
 
-void AngleDepth::step(const Token& t, bool may_open) {
-  if (t.is_punct('<') && (may_open || depth_ > 0)) {
+void AngleDepth::step(const Token& t) {
+  if (t.is_punct('<')) {
     ++depth_;
   } else if (depth_ > 0 && closes(t)) {
     --depth_;
@@ -25,17 +26,9 @@ bool ends_type(const Token& t, const Token* before, bool plus_allowed) {
     return t.delimiter == Delimiter::Brace && !macro_body;
   }
   if (t.kind != TokenKind::Punct) return false;
-  switch (t.punct) {
-    case ',':
-    case ';':
-    case '=':
-    case ':':
-      return true;
-    case '+':
-      return !plus_allowed;
-    default:
-      return false;
-  }
+  // `,`, `;`, `=` and `:`, then `+` where a type takes none.
+  const StringView ends(",;=:+", plus_allowed ? 4 : 5);
+  return ends.find(t.punct) != StringView::npos;
 }
 
 }  // namespace
@@ -59,13 +52,20 @@ bool scan_type(Cursor& c, bool plus_allowed) {
 }
 
 bool skip_angle_brackets(Cursor& c) {
-  if (!c.peek_punct('<')) return c.expected("`<`");
   AngleDepth angles;
   do {
     angles.step(c.take());
     if (angles.depth() == 0) return true;
   } while (!c.at_end());
   return c.expected("`>`");
+}
+
+bool eat_lifetime(Cursor& c, Range& out) {
+  if (!c.peek_lifetime()) return false;
+  const TokenIndex begin = c.bump();
+  c.bump();
+  out = c.since(begin);
+  return true;
 }
 
 }  // namespace tellwise

@@ -1,4 +1,4 @@
-// Finding where a type, or a `<...>` list, ends.
+// Finding where a type, a lifetime or a `<...>` list ends.
 //
 // The parser never needs a type's structure, only its extent, so a type is
 // read as a run of token trees: groups are single trees and `<`/`>` nesting
@@ -18,9 +18,8 @@ class AngleDepth {
   std::size_t depth() const { return depth_; }
   // Whether `t`, the next token, is a `>` that would close a bracket.
   bool closes(const Token& t) const;
-  // Accounts for the consumed token `t`; a `<` opens a level only when
-  // `may_open` (an expression decides where a `<` opens brackets).
-  void step(const Token& t, bool may_open = true);
+  // Accounts for the consumed token `t`.
+  void step(const Token& t);
   // The last token stepped over, if any.
   const Token* before() const { return before_; }
 
@@ -35,7 +34,11 @@ class AngleDepth {
 // type of `Fn() -> T` in a bound). An empty type is an error.
 [[nodiscard]] bool scan_type(Cursor& c, bool plus_allowed = true);
 
-// At a `<`: consumes through its matching `>`.
+// At a `<` (every caller has seen one): consumes through its matching `>`.
 [[nodiscard]] bool skip_angle_brackets(Cursor& c);
+
+// Consumes a lifetime `'name` (two records) if there is one, setting `out`
+// to it.
+bool eat_lifetime(Cursor& c, Range& out);
 
 }  // namespace tellwise
