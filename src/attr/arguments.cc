@@ -146,6 +146,8 @@ bool binds_elsewhere(const BindingSite& site, const Variant& variant, StringView
 }
 
 // Why `reference` names nothing at the site, and what to write instead.
+// Most answers end with a list of what the text may name, after a lead
+// that depends on the case; the others return early.
 void no_field_message(const Reference& reference, const BindingSite& site, const Fields& fields,
                       String& out) {
   const TokenStream& tokens = *site.item.tokens;
@@ -158,67 +160,67 @@ void no_field_message(const Reference& reference, const BindingSite& site, const
     return;
   }
 
-  if (reference.kind == Reference::Kind::Position) {
-    if (fields.kind == FieldsKind::Named) {
-      out.append(": its fields have names, so write ");
-      append_nameable(tokens, fields, " or ", out);
-      return;
-    }
-    std::size_t value = 0;
-    bool small = name.size() <= 9;
-    for (char digit : name) value = value * 10 + static_cast<std::size_t>(digit - '0');
-    if (small && value < count) {
-      out.append("; write `{");
-      out.append_decimal(value);
-      out.append("}`, without the leading zeros");
-      return;
-    }
-    out.append(", which has ");
-    out.append_decimal(count);
-    out.append(count == 1 ? " field, " : " fields, ");
-    append_nameable(tokens, fields, " and ", out);
-    return;
-  }
-  if (fields.kind == FieldsKind::Tuple) {
-    out.append(": its fields have no names, so write their positions, ");
-    append_nameable(tokens, fields, " or ", out);
-    return;
-  }
+  const bool named = fields.kind == FieldsKind::Named;
+  StringView lead;
+  StringView last = " or ";
   // The other variants of the enum that have a named field of that name.
   std::size_t elsewhere = 0;
-  if (site.variant != nullptr) {
-    for (const Variant& variant : site.item.variants) {
-      if (binds_elsewhere(site, variant, name)) ++elsewhere;
+  if (reference.kind == Reference::Kind::Position) {
+    if (named) {
+      lead = ": its fields have names, so write ";
+    } else {
+      std::size_t value = 0;
+      for (char digit : name) value = value * 10 + static_cast<std::size_t>(digit - '0');
+      if (name.size() <= 9 && value < count) {
+        out.append("; write `{");
+        out.append_decimal(value);
+        out.append("}`, without the leading zeros");
+        return;
+      }
+      out.append(", which has ");
+      out.append_decimal(count);
+      lead = count == 1 ? " field, " : " fields, ";
+      last = " and ";
     }
-  }
-  if (elsewhere != 0) {
-    out.append(", whose fields are ");
-    append_nameable(tokens, fields, " and ", out);
-    append_pieces(out, {"; `", name, "` is a field of "});
-    std::size_t i = 0;
-    for (const Variant& variant : site.item.variants) {
-      if (!binds_elsewhere(site, variant, name)) continue;
-      append_separator(i++, elsewhere, " and ", out);
-      append_item_path(site, &variant, out);
-    }
-    return;
-  }
-  const std::size_t allowed = (name.size() < 3 ? 3 : name.size()) / 3;
-  StringView nearest;
-  std::size_t nearest_distance = allowed + 1;
-  for (TokenIndex field : fields.names) {
-    const StringView field_name = unraw(tokens[field].text);
-    const std::size_t distance = edit_distance(name, field_name);
-    if (distance < nearest_distance) {
-      nearest = field_name;
-      nearest_distance = distance;
-    }
-  }
-  if (!nearest.empty()) {
-    append_pieces(out, {"; did you mean `{", nearest, "}`?"});
+  } else if (!named) {
+    lead = ": its fields have no names, so write their positions, ";
   } else {
-    out.append("; its fields are ");
-    append_nameable(tokens, fields, " and ", out);
+    if (site.variant != nullptr) {
+      for (const Variant& variant : site.item.variants) {
+        if (binds_elsewhere(site, variant, name)) ++elsewhere;
+      }
+    }
+    last = " and ";
+    if (elsewhere != 0) {
+      lead = ", whose fields are ";
+    } else {
+      const std::size_t allowed = (name.size() < 3 ? 3 : name.size()) / 3;
+      StringView nearest;
+      std::size_t nearest_distance = allowed + 1;
+      for (TokenIndex field : fields.names) {
+        const StringView field_name = unraw(tokens[field].text);
+        const std::size_t distance = edit_distance(name, field_name);
+        if (distance < nearest_distance) {
+          nearest = field_name;
+          nearest_distance = distance;
+        }
+      }
+      if (!nearest.empty()) {
+        append_pieces(out, {"; did you mean `{", nearest, "}`?"});
+        return;
+      }
+      lead = "; its fields are ";
+    }
+  }
+  out.append(lead);
+  append_nameable(tokens, fields, last, out);
+  if (elsewhere == 0) return;
+  append_pieces(out, {"; `", name, "` is a field of "});
+  std::size_t i = 0;
+  for (const Variant& variant : site.item.variants) {
+    if (!binds_elsewhere(site, variant, name)) continue;
+    append_separator(i++, elsewhere, " and ", out);
+    append_item_path(site, &variant, out);
   }
 }
 
