@@ -96,11 +96,6 @@ std::size_t edit_distance(StringView a, StringView b) {
   return previous[b.size()];
 }
 
-// Appends the pieces in turn: one call for a run of literals and names.
-void append_pieces(String& out, std::initializer_list<StringView> pieces) {
-  for (StringView piece : pieces) out.append(piece);
-}
-
 // The separator before item `i` of a list of `count`: none before the
 // first, `last` before the last (" and ", " or "), else ", ".
 void append_separator(std::size_t i, std::size_t count, StringView last, String& out) {
@@ -249,13 +244,18 @@ void append_argument(const Reference& reference, StringView name, SpanId line, S
   if (resolution != line) out.resolve_at(begin, resolution);
 }
 
+}  // namespace
+
+// Appends the pieces in turn: one call for a run of literals and names.
+void append_pieces(String& out, std::initializer_list<StringView> pieces) {
+  for (StringView piece : pieces) out.append(piece);
+}
+
 // A new message of `mistakes` at `line`, to be written.
 String& add_mistake(SpanId line, Error& mistakes) {
   mistakes.messages.push_back(ErrorMessage{String(), line, line});
   return mistakes.messages.back().text;
 }
-
-}  // namespace
 
 Result<void> make_arguments(Display& record, const BindingSite& site) {
   const TokenStream& tokens = *site.item.tokens;
