@@ -228,22 +228,6 @@ void keyword_field_message(const Reference& reference, const BindingSite& site, 
                       "or write the Display implementation by hand"});
 }
 
-// Appends the tokens of one argument, each located at `line` and resolved
-// at `resolution`.
-void append_argument(const Reference& reference, StringView name, SpanId line, SpanId resolution,
-                     TokenStream& out) {
-  const std::size_t begin = out.size();
-  out.punct(',', Spacing::Alone, line);
-  out.ident(name, line);
-  if (!reference.has_format_spec) {
-    out.punct('.', Spacing::Alone, line);
-    out.ident("__tellwise_display", line);
-    out.open(Delimiter::Parenthesis, line);
-    out.close();
-  }
-  if (resolution != line) out.resolve_at(begin, resolution);
-}
-
 }  // namespace
 
 // Appends the pieces in turn: one call for a run of literals and names.
@@ -288,7 +272,19 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
       }
       resolution = field.span;
     }
-    append_argument(reference, name, line, resolution, record.arguments);
+    // The argument's tokens, each located at the reference's line and
+    // resolved where the field's binding is.
+    TokenStream& out = record.arguments;
+    const std::size_t begin = out.size();
+    out.punct(',', Spacing::Alone, line);
+    out.ident(name, line);
+    if (!reference.has_format_spec) {
+      out.punct('.', Spacing::Alone, line);
+      out.ident("__tellwise_display", line);
+      out.open(Delimiter::Parenthesis, line);
+      out.close();
+    }
+    if (resolution != line) out.resolve_at(begin, resolution);
   }
   if (!mistakes.messages.empty()) {
     mistakes.in_texts = true;
