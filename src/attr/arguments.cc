@@ -219,15 +219,6 @@ void no_field_message(const Reference& reference, const BindingSite& site, const
   }
 }
 
-void keyword_field_message(const Reference& reference, const BindingSite& site, String& out) {
-  const StringView name = reference.name;
-  append_pieces(out, {"`{", name, "}` cannot name the field `r#", name, "` of "});
-  append_site_name(site, out);
-  append_pieces(out, {": `", name,
-                      "` is a keyword, which a format string cannot name; rename the field, "
-                      "or write the Display implementation by hand"});
-}
-
 }  // namespace
 
 // Appends the pieces in turn: one call for a run of literals and names.
@@ -267,7 +258,13 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
       }
       const Token& field = field_token(tokens, fields, bound);
       if (fields.kind == FieldsKind::Named && field.text != name && is_keyword(name)) {
-        keyword_field_message(reference, site, add_mistake(line, mistakes));
+        // A field declared `r#type`: the argument would be the keyword.
+        String& message = add_mistake(line, mistakes);
+        append_pieces(message, {"`{", name, "}` cannot name the field `r#", name, "` of "});
+        append_site_name(site, message);
+        append_pieces(message, {": `", name,
+                                "` is a keyword, which a format string cannot name; rename the "
+                                "field, or write the Display implementation by hand"});
         continue;
       }
       resolution = field.span;
