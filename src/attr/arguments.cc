@@ -244,7 +244,7 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
     StringView name = reference.name;
     if (reference.kind == Reference::Kind::Position) {
       position_name.clear();
-      position_name.append("_").append(reference.name);
+      position_name.append("_").append(name);
       name = position_name;
     }
     // `self` is the value itself, bound by `fmt` at the call site; the
