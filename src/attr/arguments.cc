@@ -96,11 +96,6 @@ std::size_t edit_distance(StringView a, StringView b) {
   return previous[b.size()];
 }
 
-// Appends the pieces in turn: one call for a run of literals and names.
-void append_pieces(String& out, std::initializer_list<StringView> pieces) {
-  for (StringView piece : pieces) out.append(piece);
-}
-
 // The separator before item `i` of a list of `count`: none before the
 // first, `last` before the last (" and ", " or "), else ", ".
 void append_separator(std::size_t i, std::size_t count, StringView last, String& out) {
@@ -146,6 +141,8 @@ bool binds_elsewhere(const BindingSite& site, const Variant& variant, StringView
 }
 
 // Why `reference` names nothing at the site, and what to write instead.
+// Most answers end with a list of what the text may name, after a lead
+// that depends on the case; the others return early.
 void no_field_message(const Reference& reference, const BindingSite& site, const Fields& fields,
                       String& out) {
   const TokenStream& tokens = *site.item.tokens;
@@ -158,93 +155,75 @@ void no_field_message(const Reference& reference, const BindingSite& site, const
     return;
   }
 
-  if (reference.kind == Reference::Kind::Position) {
-    if (fields.kind == FieldsKind::Named) {
-      out.append(": its fields have names, so write ");
-      append_nameable(tokens, fields, " or ", out);
-      return;
-    }
-    std::size_t value = 0;
-    bool small = name.size() <= 9;
-    for (char digit : name) value = value * 10 + static_cast<std::size_t>(digit - '0');
-    if (small && value < count) {
-      out.append("; write `{");
-      out.append_decimal(value);
-      out.append("}`, without the leading zeros");
-      return;
-    }
-    out.append(", which has ");
-    out.append_decimal(count);
-    out.append(count == 1 ? " field, " : " fields, ");
-    append_nameable(tokens, fields, " and ", out);
-    return;
-  }
-  if (fields.kind == FieldsKind::Tuple) {
-    out.append(": its fields have no names, so write their positions, ");
-    append_nameable(tokens, fields, " or ", out);
-    return;
-  }
+  const bool named = fields.kind == FieldsKind::Named;
+  StringView lead;
+  StringView last = " or ";
   // The other variants of the enum that have a named field of that name.
   std::size_t elsewhere = 0;
-  if (site.variant != nullptr) {
-    for (const Variant& variant : site.item.variants) {
-      if (binds_elsewhere(site, variant, name)) ++elsewhere;
+  if (reference.kind == Reference::Kind::Position) {
+    if (named) {
+      lead = ": its fields have names, so write ";
+    } else {
+      std::size_t value = 0;
+      for (char digit : name) value = value * 10 + static_cast<std::size_t>(digit - '0');
+      if (name.size() <= 9 && value < count) {
+        out.append("; write `{");
+        out.append_decimal(value);
+        out.append("}`, without the leading zeros");
+        return;
+      }
+      out.append(", which has ");
+      out.append_decimal(count);
+      lead = count == 1 ? " field, " : " fields, ";
+      last = " and ";
     }
-  }
-  if (elsewhere != 0) {
-    out.append(", whose fields are ");
-    append_nameable(tokens, fields, " and ", out);
-    append_pieces(out, {"; `", name, "` is a field of "});
-    std::size_t i = 0;
-    for (const Variant& variant : site.item.variants) {
-      if (!binds_elsewhere(site, variant, name)) continue;
-      append_separator(i++, elsewhere, " and ", out);
-      append_item_path(site, &variant, out);
-    }
-    return;
-  }
-  const std::size_t allowed = (name.size() < 3 ? 3 : name.size()) / 3;
-  StringView nearest;
-  std::size_t nearest_distance = allowed + 1;
-  for (TokenIndex field : fields.names) {
-    const StringView field_name = unraw(tokens[field].text);
-    const std::size_t distance = edit_distance(name, field_name);
-    if (distance < nearest_distance) {
-      nearest = field_name;
-      nearest_distance = distance;
-    }
-  }
-  if (!nearest.empty()) {
-    append_pieces(out, {"; did you mean `{", nearest, "}`?"});
+  } else if (!named) {
+    lead = ": its fields have no names, so write their positions, ";
   } else {
-    out.append("; its fields are ");
-    append_nameable(tokens, fields, " and ", out);
+    if (site.variant != nullptr) {
+      for (const Variant& variant : site.item.variants) {
+        if (binds_elsewhere(site, variant, name)) ++elsewhere;
+      }
+    }
+    last = " and ";
+    if (elsewhere != 0) {
+      lead = ", whose fields are ";
+    } else {
+      const std::size_t allowed = (name.size() < 3 ? 3 : name.size()) / 3;
+      StringView nearest;
+      std::size_t nearest_distance = allowed + 1;
+      for (TokenIndex field : fields.names) {
+        const StringView field_name = unraw(tokens[field].text);
+        const std::size_t distance = edit_distance(name, field_name);
+        if (distance < nearest_distance) {
+          nearest = field_name;
+          nearest_distance = distance;
+        }
+      }
+      if (!nearest.empty()) {
+        append_pieces(out, {"; did you mean `{", nearest, "}`?"});
+        return;
+      }
+      lead = "; its fields are ";
+    }
+  }
+  out.append(lead);
+  append_nameable(tokens, fields, last, out);
+  if (elsewhere == 0) return;
+  append_pieces(out, {"; `", name, "` is a field of "});
+  std::size_t i = 0;
+  for (const Variant& variant : site.item.variants) {
+    if (!binds_elsewhere(site, variant, name)) continue;
+    append_separator(i++, elsewhere, " and ", out);
+    append_item_path(site, &variant, out);
   }
 }
 
-void keyword_field_message(const Reference& reference, const BindingSite& site, String& out) {
-  const StringView name = reference.name;
-  append_pieces(out, {"`{", name, "}` cannot name the field `r#", name, "` of "});
-  append_site_name(site, out);
-  append_pieces(out, {": `", name,
-                      "` is a keyword, which a format string cannot name; rename the field, "
-                      "or write the Display implementation by hand"});
-}
+}  // namespace
 
-// Appends the tokens of one argument, each located at `line` and resolved
-// at `resolution`.
-void append_argument(const Reference& reference, StringView name, SpanId line, SpanId resolution,
-                     TokenStream& out) {
-  const std::size_t begin = out.size();
-  out.punct(',', Spacing::Alone, line);
-  out.ident(name, line);
-  if (!reference.has_format_spec) {
-    out.punct('.', Spacing::Alone, line);
-    out.ident("__tellwise_display", line);
-    out.open(Delimiter::Parenthesis, line);
-    out.close();
-  }
-  if (resolution != line) out.resolve_at(begin, resolution);
+// Appends the pieces in turn: one call for a run of literals and names.
+void append_pieces(String& out, std::initializer_list<StringView> pieces) {
+  for (StringView piece : pieces) out.append(piece);
 }
 
 // A new message of `mistakes` at `line`, to be written.
@@ -252,8 +231,6 @@ String& add_mistake(SpanId line, Error& mistakes) {
   mistakes.messages.push_back(ErrorMessage{String(), line, line});
   return mistakes.messages.back().text;
 }
-
-}  // namespace
 
 Result<void> make_arguments(Display& record, const BindingSite& site) {
   const TokenStream& tokens = *site.item.tokens;
@@ -267,7 +244,7 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
     StringView name = reference.name;
     if (reference.kind == Reference::Kind::Position) {
       position_name.clear();
-      position_name.append("_").append(reference.name);
+      position_name.append("_").append(name);
       name = position_name;
     }
     // `self` is the value itself, bound by `fmt` at the call site; the
@@ -281,12 +258,30 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
       }
       const Token& field = field_token(tokens, fields, bound);
       if (fields.kind == FieldsKind::Named && field.text != name && is_keyword(name)) {
-        keyword_field_message(reference, site, add_mistake(line, mistakes));
+        // A field declared `r#type`: the argument would be the keyword.
+        String& message = add_mistake(line, mistakes);
+        append_pieces(message, {"`{", name, "}` cannot name the field `r#", name, "` of "});
+        append_site_name(site, message);
+        append_pieces(message, {": `", name,
+                                "` is a keyword, which a format string cannot name; rename the "
+                                "field, or write the Display implementation by hand"});
         continue;
       }
       resolution = field.span;
     }
-    append_argument(reference, name, line, resolution, record.arguments);
+    // The argument's tokens, each located at the reference's line and
+    // resolved where the field's binding is.
+    TokenStream& out = record.arguments;
+    const std::size_t begin = out.size();
+    out.punct(',', Spacing::Alone, line);
+    out.ident(name, line);
+    if (!reference.has_format_spec) {
+      out.punct('.', Spacing::Alone, line);
+      out.ident("__tellwise_display", line);
+      out.open(Delimiter::Parenthesis, line);
+      out.close();
+    }
+    if (resolution != line) out.resolve_at(begin, resolution);
   }
   if (!mistakes.messages.empty()) {
     mistakes.in_texts = true;

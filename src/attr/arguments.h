@@ -3,6 +3,8 @@
 // enum's `match`.
 #pragma once
 
+#include <initializer_list>
+
 #include "attr/display.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -27,5 +29,13 @@ struct BindingSite {
 // saying what could be named; every such reference is reported, and the
 // record, its arguments made only in part, is to be dropped.
 Result<void> make_arguments(Display& record, const BindingSite& site);
+
+// The pieces of a message appended in turn: one call for a run of
+// literals and names.
+void append_pieces(String& out, std::initializer_list<StringView> pieces);
+
+// A new message of `mistakes` at `line`, to be written: the readers of the
+// texts and the binding of their references report their mistakes so.
+String& add_mistake(SpanId line, Error& mistakes);
 
 }  // namespace tellwise

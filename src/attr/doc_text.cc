@@ -4,17 +4,6 @@
 
 namespace tellwise {
 
-namespace {
-
-StringView clean_line(StringView line) {
-  line = trim_white_space(line);
-  const std::size_t stars = line.find_first_not_of('*');
-  line.remove_prefix(stars == StringView::npos ? line.size() : stars);
-  return trim_white_space(line);
-}
-
-}  // namespace
-
 void append_doc_text(StringView text, String& out) {
   const std::size_t paragraph_start = out.size();
   out.reserve(paragraph_start + text.size());
@@ -24,8 +13,11 @@ void append_doc_text(StringView text, String& out) {
   std::size_t breaks = 0;
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find('\n', start);
-    const StringView line =
-        clean_line(text.substr(start, end == StringView::npos ? StringView::npos : end - start));
+    // The line trimmed, without the run of `*` that starts it, trimmed again.
+    StringView line = trim_white_space(
+        text.substr(start, end == StringView::npos ? StringView::npos : end - start));
+    const std::size_t stars = line.find_first_not_of('*');
+    line = trim_white_space(line.substr(stars == StringView::npos ? line.size() : stars));
     if (!line.empty()) {
       if (out.size() == paragraph_start) breaks = 0;
       for (; breaks > 0; --breaks) out.push_back('\n');

@@ -8,34 +8,6 @@ namespace {
 
 inline bool is_reference_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The position's digits, or the name's ASCII letters, digits and `_`, at
-// the front of `remaining`, which is known to start with one of them.
-StringView take_reference(StringView& remaining, bool position) {
-  std::size_t n = 1;
-  while (n < remaining.size() &&
-         (position ? is_reference_digit(remaining[n]) : is_ascii_ident_continue(remaining[n]))) {
-    ++n;
-  }
-  const StringView run = remaining.substr(0, n);
-  remaining.remove_prefix(n);
-  return run;
-}
-
-// After a name and any spaces the macros take `}`, a format spec or, with
-// the rewrite, a field access that the reader reports; any other ASCII
-// character makes the placeholder invalid. (Other characters are left to
-// the rewrite, as before: `{café}` names `caf`.)
-bool cannot_follow_a_name(StringView rest) {
-  std::size_t n = 0;
-  while (n < rest.size() &&
-         (rest[n] == ' ' || rest[n] == '\t' || rest[n] == '\n' || rest[n] == '\r')) {
-    ++n;
-  }
-  if (n == rest.size()) return false;
-  const char c = rest[n];
-  return static_cast<unsigned char>(c) < 0x80 && c != '}' && c != ':' && c != '.';
-}
-
 }  // namespace
 
 bool prints_self(const Reference& reference) {
@@ -73,14 +45,33 @@ Shorthand expand_shorthand(StringView text) {
       scan.outcome = ShorthandOutcome::NotAReference;
       break;
     }
-    const StringView name = take_reference(remaining, position);
+    // The position's digits, or the name's ASCII letters, digits and `_`.
+    std::size_t length = 1;
+    while (length < remaining.size() && (position ? is_reference_digit(remaining[length])
+                                                  : is_ascii_ident_continue(remaining[length]))) {
+      ++length;
+    }
+    const StringView name = remaining.substr(0, length);
+    remaining.remove_prefix(length);
     if (remaining.empty()) {
       scan.outcome = ShorthandOutcome::CutOff;
       break;
     }
-    if (cannot_follow_a_name(remaining)) {
-      scan.outcome = ShorthandOutcome::Malformed;
-      break;
+    // After a name and any spaces the macros take `}`, a format spec or,
+    // with the rewrite, a field access that the reader reports; any other
+    // ASCII character makes the placeholder invalid. (Other characters are
+    // left to the rewrite, as before: `{café}` names `caf`.)
+    std::size_t n = 0;
+    while (n < remaining.size() && (remaining[n] == ' ' || remaining[n] == '\t' ||
+                                    remaining[n] == '\n' || remaining[n] == '\r')) {
+      ++n;
+    }
+    if (n < remaining.size()) {
+      const char c = remaining[n];
+      if (static_cast<unsigned char>(c) < 0x80 && c != '}' && c != ':' && c != '.') {
+        scan.outcome = ShorthandOutcome::Malformed;
+        break;
+      }
     }
     // Made in place: nothing past this point ends the scan early.
     Reference& reference = scan.references.emplace_back();
