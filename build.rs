@@ -68,6 +68,21 @@ struct Family {
 // well under a millisecond (Clang treats -Og as -O1).
 const GNU_FLAGS: &str =
     "-std=c++17 -Og -fvisibility=hidden -fvisibility-inlines-hidden -ffunction-sections -fdata-sections";
+// GCC only: -Og passes that cost the most to run on the core for the least
+// they buy a derive. Without them GCC builds the core in about 0.91 of the
+// instructions, and an expansion runs within 0.3 % of as many. (Turning off
+// branch guessing, FRE or DCE would slow every expansion more: they stay.)
+// Clang rejects these flags, so they go only to a compiler that compiles
+// GCC_PROBE; they hold under a user's -O2 too.
+const GCC_FLAGS: &str =
+    "-fno-forward-propagate -fno-cprop-registers -fno-tree-ccp -fno-reorder-blocks -fno-ipa-pure-const -fno-combine-stack-adjustments";
+// Compiles only on GCC: Clang and compilers built on it define __GNUC__ too,
+// and __clang__.
+const GCC_PROBE: &str = "\
+#if !defined(__GNUC__) || defined(__clang__)
+#error not GCC
+#endif
+";
 // Position-independent code, which Windows has no use for.
 const GNU_PIC_FLAGS: &str = "-fPIC";
 // After the user's flags: an LTO object holds no machine code, and the macro
@@ -183,10 +198,14 @@ impl Toolchain {
     }
 
     // The flags of every compiler run, before the input and the output.
-    fn flags(&self, target: &Target, include: &OsStr) -> Vec<OsString> {
+    // `gcc`: whether the compiler is GCC (see `is_gcc`).
+    fn flags(&self, target: &Target, include: &OsStr, gcc: bool) -> Vec<OsString> {
         let family = self.family;
         let mut flags: Vec<OsString> = Vec::new();
         push_words(&mut flags, family.flags);
+        if gcc {
+            push_words(&mut flags, GCC_FLAGS);
+        }
         if family.msvc {
             push_words(&mut flags, if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT });
         } else if !target.windows {
@@ -235,6 +254,18 @@ impl Toolchain {
         batch.end_line();
     }
 
+    // Whether the compiler is GCC, asked of it with GCC_PROBE in `obj_dir`;
+    // MSVC's family never is, and neither is a compiler that cannot run.
+    fn is_gcc(&self, obj_dir: &OsStr, jobserver: &Jobserver) -> bool {
+        let probe = join(obj_dir, "gcc_probe.cc");
+        if self.family.msvc || !write_file(&probe, GCC_PROBE.as_bytes(), false) {
+            return false;
+        }
+        let mut check = Batch::new();
+        self.push_syntax_check(&mut check, join(obj_dir, "gcc_probe.log"), &probe);
+        run(&check, jobserver).failed == NONE
+    }
+
     // The line checking `probe` for C++17 without compiling it.
     fn push_syntax_check(&self, batch: &mut Batch, log: OsString, probe: &OsStr) {
         batch.start_line(log, &self.cxx);
@@ -278,7 +309,6 @@ fn main() {
     // any work.
     let stdlib = cxx_stdlib(&target);
     let tools = Toolchain::find(&target);
-    let flags = tools.flags(&target, src);
 
     let obj_path = join(out_dir, "obj");
     let obj_dir: &OsStr = &obj_path;
@@ -291,6 +321,7 @@ fn main() {
     }
     let units = plan_units(&sources, jobs());
     let jobserver = Jobserver::from_env();
+    let flags = tools.flags(&target, src, tools.is_gcc(obj_dir, &jobserver));
 
     // Unit `u` is unity<u>.cc, compiled to unity<u>.o with its messages in
     // unity<u>.log.
