@@ -185,9 +185,9 @@ impl Toolchain {
     }
 
     // The flags of every compiler run, before the input and the output.
-    fn flags(&self, target: &Target, include: &OsStr) -> Vec<OsString> {
+    fn flags(&self, target: &Target, include: &OsStr) -> ManuallyDrop<Vec<OsString>> {
         let family = self.family;
-        let mut flags: Vec<OsString> = Vec::new();
+        let mut flags: ManuallyDrop<Vec<OsString>> = ManuallyDrop::new(Vec::new());
         push_words(&mut flags, family.flags);
         if family.msvc {
             push_words(&mut flags, if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT });
@@ -281,7 +281,7 @@ fn main() {
     // any work.
     let stdlib = cxx_stdlib(&target);
     let tools = Toolchain::find(&target);
-    let flags = ManuallyDrop::new(tools.flags(&target, src));
+    let flags = tools.flags(&target, src);
 
     let obj_path = join(out_dir, "obj");
     let obj_dir: &OsStr = &obj_path;
