@@ -731,15 +731,8 @@ fn plan_units(sources: &Sources, jobs: usize) -> Texts {
         unit_of.push(NONE);
         n += 1;
     }
-    let mut weight: ManuallyDrop<Vec<usize>> = ManuallyDrop::new(Vec::new());
-    let mut n = 0;
-    while n < count {
-        weight.push(0);
-        n += 1;
-    }
-    // Indexed as slices: indexing a `Vec` is a call each time.
+    // Indexed as a slice: indexing a `Vec` is a call each time.
     let unit_of: &mut [usize] = &mut unit_of;
-    let weight: &mut [usize] = &mut weight;
     let mut n = 0;
     while n < files {
         let mut largest = NONE;
@@ -750,16 +743,27 @@ fn plan_units(sources: &Sources, jobs: usize) -> Texts {
             }
             i += 1;
         }
+        // Each unit's bytes are summed from the files already in it: with a
+        // few dozen files that costs nothing, and no list of weights is kept.
         let mut lightest = 0;
-        let mut u = 1;
+        let mut least = NONE;
+        let mut u = 0;
         while u < count {
-            if weight[u] < weight[lightest] {
+            let mut weight = 0;
+            let mut i = 0;
+            while i < files {
+                if unit_of[i] == u {
+                    weight += sizes[i];
+                }
+                i += 1;
+            }
+            if weight < least {
+                least = weight;
                 lightest = u;
             }
             u += 1;
         }
         unit_of[largest] = lightest;
-        weight[lightest] += sizes[largest];
         n += 1;
     }
     let mut units = Texts::new();
