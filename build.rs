@@ -228,20 +228,19 @@ impl Toolchain {
     }
 
     // The line compiling `input` to `object` with `flags`.
-    fn push_compile(&self, batch: &mut Batch, log: ManuallyDrop<OsString>, flags: &[OsString], input: &OsStr, object: &OsStr) {
+    fn push_compile(
+        &self,
+        batch: &mut Batch,
+        log: ManuallyDrop<OsString>,
+        flags: &[OsString],
+        input: &OsStr,
+        object: &OsStr,
+    ) {
         batch.start_line(log, &self.cxx);
         push_copies(&mut batch.words, flags);
         push_words(&mut batch.words, self.family.compile);
         batch.words.push(input.to_os_string());
         push_option(&mut batch.words, self.family.output, object, self.family.msvc);
-        batch.end_line();
-    }
-
-    // The line checking `probe` for C++17 without compiling it.
-    fn push_syntax_check(&self, batch: &mut Batch, log: ManuallyDrop<OsString>, probe: &OsStr) {
-        batch.start_line(log, &self.cxx);
-        push_words(&mut batch.words, self.family.syntax_check);
-        batch.words.push(probe.to_os_string());
         batch.end_line();
     }
 
@@ -975,7 +974,11 @@ fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsSt
     let probe = join(obj_dir, "cxx17_probe.cc");
     if write_file(&probe, CXX17_PROBE.as_bytes(), false) {
         let mut check = Batch::new();
-        tools.push_syntax_check(&mut check, join(obj_dir, "cxx17_probe.log"), &probe);
+        // The line checking the probe for C++17 without compiling it.
+        check.start_line(join(obj_dir, "cxx17_probe.log"), &tools.cxx);
+        push_words(&mut check.words, tools.family.syntax_check);
+        check.words.push(probe.to_os_string());
+        check.end_line();
         if run(&check, jobserver).failed != NONE {
             fail(&["`", &cxx, "` cannot compile C++17; ", tools.family.install_hint]);
         }
