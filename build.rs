@@ -11,9 +11,10 @@
 // same internal name are caught there, not in a user's build.) The units run
 // side by side only as far as cargo's jobserver lends this script jobs.
 //
-// The script runs in three steps, each a batch of command lines run by one
-// scheduler (`run`): the units' compiles, then the archiver, and, only after
-// a failed compile, a probe of the compiler's C++ level.
+// The script runs in four steps, each a batch of command lines run by one
+// scheduler (`run`): a probe of whether the compiler is GCC, the units'
+// compiles, then the archiver, and, only after a failed compile, a probe of
+// the compiler's C++ level.
 //
 // This script is compiled before anything else of the macro, so it is
 // written to compile cheaply: rustc compiles every generic of std anew for
@@ -24,8 +25,10 @@
 // numbers or empty text rather than `Option`s, and loops index their slices
 // in `while` loops instead of using iterators (a `for` over a range too
 // costs a call and a match each round), formatting macros, sorts or
-// closures. No file, folder, process or io error is ever dropped (see
-// NEVER_CLOSED and NEVER_DROPPED): the system frees them as the script ends.
+// closures. No value is ever dropped: not a file, folder, process or io
+// error (see NEVER_CLOSED and NEVER_DROPPED), nor any text or list, which
+// is held in a `ManuallyDrop` from where it is made (see KEPT). The system
+// frees them all as the script ends.
 // (`?` is spelt as a match for the same reason: it instantiates the `Try`
 // machinery for each type it meets.)
 #![allow(clippy::question_mark)]
@@ -68,6 +71,21 @@ struct Family {
 // well under a millisecond (Clang treats -Og as -O1).
 const GNU_FLAGS: &str =
     "-std=c++17 -Og -fvisibility=hidden -fvisibility-inlines-hidden -ffunction-sections -fdata-sections";
+// GCC only: -Og passes that cost the most to run on the core for the least
+// they buy a derive. Without them GCC builds the core in about 0.91 of the
+// instructions, and an expansion runs within 0.3 % of as many. (Turning off
+// branch guessing, FRE or DCE would slow every expansion more: they stay.)
+// Clang rejects these flags, so they go only to a compiler that compiles
+// GCC_PROBE; they hold under a user's -O2 too.
+const GCC_FLAGS: &str =
+    "-fno-forward-propagate -fno-cprop-registers -fno-tree-ccp -fno-reorder-blocks -fno-ipa-pure-const -fno-combine-stack-adjustments";
+// Compiles only on GCC: Clang and compilers built on it define __GNUC__ too,
+// and __clang__.
+const GCC_PROBE: &str = "\
+#if !defined(__GNUC__) || defined(__clang__)
+#error not GCC
+#endif
+";
 // Position-independent code, which Windows has no use for.
 const GNU_PIC_FLAGS: &str = "-fPIC";
 // After the user's flags: an LTO object holds no machine code, and the macro
@@ -135,8 +153,8 @@ const MSVC: Family = Family {
 
 // What the build script knows of the target, from cargo's variables.
 struct Target {
-    triple: String,
-    os: String,
+    triple: ManuallyDrop<String>,
+    os: ManuallyDrop<String>,
     // Whether the target's environment is MSVC's, whether its system is
     // Windows.
     msvc: bool,
@@ -150,9 +168,9 @@ impl Target {
         let crt_static = list_holds(&features, b',', "crt-static");
         let triple = var("TARGET");
         let env = var("CARGO_CFG_TARGET_ENV");
-        let msvc = env == "msvc" || (env.is_empty() && ends_with(&triple, "-msvc"));
+        let msvc = *env == "msvc" || (env.is_empty() && ends_with(&triple, "-msvc"));
         let os = var("CARGO_CFG_TARGET_OS");
-        let windows = os == "windows";
+        let windows = *os == "windows";
         Target { triple, os, msvc, windows, crt_static }
     }
 }
@@ -160,8 +178,8 @@ impl Target {
 // The compiler, its family and the archiver, each command as its words.
 struct Toolchain {
     family: &'static Family,
-    cxx: Vec<OsString>,
-    ar: Vec<OsString>,
+    cxx: ManuallyDrop<Vec<OsString>>,
+    ar: ManuallyDrop<Vec<OsString>>,
 }
 
 impl Toolchain {
@@ -169,7 +187,7 @@ impl Toolchain {
         let default_cxx = if target.msvc { "cl.exe" } else { "c++" };
         let cxx = split_command(tool_var("CXX", &target.triple), default_cxx);
         let compiler = program_name(&cxx);
-        let family = if compiler == "cl" || compiler == "clang-cl" { &MSVC } else { &GNU };
+        let family = if *compiler == "cl" || *compiler == "clang-cl" { &MSVC } else { &GNU };
         // The archive format follows the target: the MSVC linker reads lib.exe's.
         let default_ar = if !target.msvc {
             "ar"
@@ -183,10 +201,14 @@ impl Toolchain {
     }
 
     // The flags of every compiler run, before the input and the output.
-    fn flags(&self, target: &Target, include: &OsStr) -> Vec<OsString> {
+    // `gcc`: whether the compiler is GCC (see `is_gcc`).
+    fn flags(&self, target: &Target, include: &OsStr, gcc: bool) -> ManuallyDrop<Vec<OsString>> {
         let family = self.family;
-        let mut flags: Vec<OsString> = Vec::new();
+        let mut flags: ManuallyDrop<Vec<OsString>> = ManuallyDrop::new(Vec::new());
         push_words(&mut flags, family.flags);
+        if gcc {
+            push_words(&mut flags, GCC_FLAGS);
+        }
         if family.msvc {
             push_words(&mut flags, if target.crt_static { MSVC_STATIC_CRT } else { MSVC_DYNAMIC_CRT });
         } else if !target.windows {
@@ -203,7 +225,7 @@ impl Toolchain {
     // instrumentation among them, once each. (The negations are collected as
     // words of one text: like the user's, they hold no white space.)
     fn push_user_flags(&self, flags: &mut Vec<OsString>, user: &str) {
-        let mut negations = String::new();
+        let mut negations = ManuallyDrop::new(String::new());
         let mut at = 0;
         loop {
             let word = next_word(user, &mut at);
@@ -226,7 +248,14 @@ impl Toolchain {
     }
 
     // The line compiling `input` to `object` with `flags`.
-    fn push_compile(&self, batch: &mut Batch, log: OsString, flags: &[OsString], input: &OsStr, object: &OsStr) {
+    fn push_compile(
+        &self,
+        batch: &mut Batch,
+        log: ManuallyDrop<OsString>,
+        flags: &[OsString],
+        input: &OsStr,
+        object: &OsStr,
+    ) {
         batch.start_line(log, &self.cxx);
         push_copies(&mut batch.words, flags);
         push_words(&mut batch.words, self.family.compile);
@@ -235,20 +264,32 @@ impl Toolchain {
         batch.end_line();
     }
 
-    // The line checking `probe` for C++17 without compiling it.
-    fn push_syntax_check(&self, batch: &mut Batch, log: OsString, probe: &OsStr) {
-        batch.start_line(log, &self.cxx);
-        push_words(&mut batch.words, self.family.syntax_check);
-        batch.words.push(probe.to_os_string());
-        batch.end_line();
+    // Whether the compiler is GCC: whether it accepts GCC_PROBE, written to
+    // `obj_dir`. MSVC's family never is, nor a compiler that cannot run.
+    fn is_gcc(&self, obj_dir: &OsStr, jobserver: &Jobserver) -> bool {
+        let probe = join(obj_dir, "gcc_probe.cc");
+        !self.family.msvc
+            && write_file(&probe, GCC_PROBE.as_bytes(), false)
+            && self.accepts(&probe, join(obj_dir, "gcc_probe.log"), jobserver)
+    }
+
+    // Whether the compiler accepts the file `probe`, checked as C++17
+    // without compiling it, its messages in `log`.
+    fn accepts(&self, probe: &OsStr, log: ManuallyDrop<OsString>, jobserver: &Jobserver) -> bool {
+        let mut check = Batch::new();
+        check.start_line(log, &self.cxx);
+        push_words(&mut check.words, self.family.syntax_check);
+        check.words.push(probe.to_os_string());
+        check.end_line();
+        run(&check, jobserver).failed == NONE
     }
 
     // The line writing the `objects` to `archive`: lib.exe's command line
     // for `lib` and `llvm-lib`, ar's for anything else.
-    fn push_archive(&self, batch: &mut Batch, log: OsString, archive: &OsStr, objects: &[OsString]) {
+    fn push_archive(&self, batch: &mut Batch, log: ManuallyDrop<OsString>, archive: &OsStr, objects: &[OsString]) {
         batch.start_line(log, &self.ar);
         let archiver = program_name(&self.ar);
-        if archiver == "lib" || archiver == "llvm-lib" {
+        if *archiver == "lib" || *archiver == "llvm-lib" {
             push_words(&mut batch.words, "/nologo");
             push_option(&mut batch.words, "/OUT:", archive, true);
         } else {
@@ -261,8 +302,8 @@ impl Toolchain {
 }
 
 fn main() {
-    let root = env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR");
-    let out = env::var_os("OUT_DIR").expect("OUT_DIR");
+    let root = ManuallyDrop::new(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
+    let out = ManuallyDrop::new(env::var_os("OUT_DIR").expect("OUT_DIR"));
     // The folders as borrowed paths, each turned from its owner once.
     let out_dir: &OsStr = &out;
     let target = Target::from_env();
@@ -271,14 +312,14 @@ fn main() {
 
     // Everything in src/ is the crate: a file added anywhere in it is seen.
     cargo_line("rerun-if-changed=", &lossy(src));
-    let mut sources = Sources { paths: Texts::new(), order: Vec::new(), sizes: Vec::new() };
+    let mut sources =
+        Sources { paths: Texts::new(), order: ManuallyDrop::new(Vec::new()), sizes: ManuallyDrop::new(Vec::new()) };
     scan(src, "", &mut sources);
 
     // Checked first: a build that cannot give a loadable macro stops before
     // any work.
     let stdlib = cxx_stdlib(&target);
     let tools = Toolchain::find(&target);
-    let flags = tools.flags(&target, src);
 
     let obj_path = join(out_dir, "obj");
     let obj_dir: &OsStr = &obj_path;
@@ -291,18 +332,19 @@ fn main() {
     }
     let units = plan_units(&sources, jobs());
     let jobserver = Jobserver::from_env();
+    let flags = tools.flags(&target, src, tools.is_gcc(obj_dir, &jobserver));
 
     // Unit `u` is unity<u>.cc, compiled to unity<u>.o with its messages in
     // unity<u>.log.
     let mut compiles = Batch::new();
-    let mut objects: Vec<OsString> = Vec::new();
+    let mut objects: ManuallyDrop<Vec<OsString>> = ManuallyDrop::new(Vec::new());
     let mut u = 0;
     while u < units.ends.len() {
         let input = unit_file(obj_dir, u, ".cc");
         write_file(&input, units.get(u).as_bytes(), true);
         let object = unit_file(obj_dir, u, tools.family.object_extension);
         tools.push_compile(&mut compiles, unit_file(obj_dir, u, ".log"), &flags, &input, &object);
-        objects.push(object);
+        objects.push(ManuallyDrop::into_inner(object));
         u += 1;
     }
     let ran = run(&compiles, &jobserver);
@@ -335,7 +377,7 @@ fn main() {
 
 // Prints the instruction `cargo:` + `key` + `value` for cargo.
 fn cargo_line(key: &str, value: &str) {
-    let mut line = String::from("cargo:");
+    let mut line = ManuallyDrop::new(String::from("cargo:"));
     push_parts(&mut line, &[key, value, "\n"]);
     if let Err(e) = std::io::stdout().write_all(line.as_bytes()) {
         dismiss(e);
@@ -353,13 +395,13 @@ fn push_parts(text: &mut String, parts: &[&str]) {
 }
 
 // `dir` + the separator + `name`.
-fn join(dir: &OsStr, name: &str) -> OsString {
-    Path::new(dir).join(name).into_os_string()
+fn join(dir: &OsStr, name: &str) -> ManuallyDrop<OsString> {
+    ManuallyDrop::new(Path::new(dir).join(name).into_os_string())
 }
 
 // `obj_dir`/unity<u><extension>.
-fn unit_file(obj_dir: &OsStr, u: usize, extension: &str) -> OsString {
-    let mut name = String::from("unity");
+fn unit_file(obj_dir: &OsStr, u: usize, extension: &str) -> ManuallyDrop<OsString> {
+    let mut name = ManuallyDrop::new(String::from("unity"));
     push_number(&mut name, u);
     name.push_str(extension);
     join(obj_dir, &name)
@@ -382,13 +424,13 @@ fn write_file(path: &OsStr, bytes: &[u8], needs: bool) -> bool {
 // `ends[i]`: a `Vec<String>` would bring its own generic code (growing,
 // inserting, dropping each text) into this script.
 struct Texts {
-    text: String,
-    ends: Vec<usize>,
+    text: ManuallyDrop<String>,
+    ends: ManuallyDrop<Vec<usize>>,
 }
 
 impl Texts {
     fn new() -> Texts {
-        Texts { text: String::new(), ends: Vec::new() }
+        Texts { text: ManuallyDrop::new(String::new()), ends: ManuallyDrop::new(Vec::new()) }
     }
 
     // Ends the text pushed since the last one.
@@ -406,8 +448,8 @@ impl Texts {
 // path order the index of each one's path and its size.
 struct Sources {
     paths: Texts,
-    order: Vec<usize>,
-    sizes: Vec<usize>,
+    order: ManuallyDrop<Vec<usize>>,
+    sizes: ManuallyDrop<Vec<usize>>,
 }
 
 impl Sources {
@@ -438,11 +480,10 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Sources) {
             }
             None => return,
         };
-        let name = entry.file_name();
-        let name = lossy(&name);
-        let mut path = String::from(prefix);
+        let name = lossy(&ManuallyDrop::new(entry.file_name()));
+        let mut path = ManuallyDrop::new(String::from(prefix));
         path.push_str(&name);
-        let full = join(dir, &name);
+        let full = ManuallyDrop::new(join(dir, &name));
         let (is_dir, size) = match fs::metadata(Path::new(full.as_os_str())) {
             Ok(m) => (m.is_dir(), m.len() as usize),
             Err(e) => {
@@ -469,10 +510,10 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Sources) {
 
 // The value of `name`, empty if unset (what is not Unicode in it becomes
 // U+FFFD, which no value this script reads holds).
-fn var(name: &str) -> String {
+fn var(name: &str) -> ManuallyDrop<String> {
     match env::var_os(name) {
-        Some(value) => lossy(&value),
-        None => String::new(),
+        Some(value) => lossy(&ManuallyDrop::new(value)),
+        None => ManuallyDrop::new(String::new()),
     }
 }
 
@@ -595,14 +636,14 @@ fn push_number(text: &mut String, value: usize) {
 // The first set variable of `VAR_<target>`, `VAR_<target_with_underscores>`,
 // `HOST_VAR` and `VAR`, where an empty value counts as unset, empty if none
 // is set; each one read is watched for changes.
-fn tool_var(var: &str, target: &str) -> OsString {
-    let mut name = String::new();
+fn tool_var(var: &str, target: &str) -> ManuallyDrop<OsString> {
+    let mut name = ManuallyDrop::new(String::new());
     lookup(var, target, false, &mut name)
 }
 
 // The same lookup, leaving the name found in `name`, empty if none was;
 // with `keep_empty`, an empty value is found like any other.
-fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> OsString {
+fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> ManuallyDrop<OsString> {
     let mut form = 0;
     while form < 4 {
         name.clear();
@@ -621,6 +662,7 @@ fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> OsStr
         }
         cargo_line("rerun-if-env-changed=", name);
         if let Some(value) = env::var_os(name.as_str()) {
+            let value = ManuallyDrop::new(value);
             if keep_empty || !value.is_empty() {
                 return value;
             }
@@ -628,13 +670,13 @@ fn lookup(var: &str, target: &str, keep_empty: bool, name: &mut String) -> OsStr
         form += 1;
     }
     name.clear();
-    OsString::new()
+    ManuallyDrop::new(OsString::new())
 }
 
 // The flag that turns off the instrumentation `word` asks for, empty if it
 // asks for none: `word` is one of GNU_INSTRUMENTATION's flags, alone or
 // with a value (`-fprofile-generate=DIR`, `-fsanitize=address`).
-fn gnu_negation(word: &str) -> String {
+fn gnu_negation(word: &str) -> ManuallyDrop<String> {
     let mut i = 0;
     while i < GNU_INSTRUMENTATION.len() {
         let (flag, negation) = GNU_INSTRUMENTATION[i];
@@ -647,23 +689,23 @@ fn gnu_negation(word: &str) -> String {
             continue;
         }
         if negation.is_empty() {
-            let mut negation = String::from("-fno-");
+            let mut negation = ManuallyDrop::new(String::from("-fno-"));
             negation.push_str(after(word, 2));
             return negation;
         }
-        return String::from(negation);
+        return ManuallyDrop::new(String::from(negation));
     }
-    String::new()
+    ManuallyDrop::new(String::new())
 }
 
 // A value that names an existing file is the program, whole (it may hold
 // spaces: `/opt/my tools/g++`); any other is a program and its leading
 // arguments, as in `CXX="ccache g++"`; one without words (unset, or only
 // white space) is the `default` program.
-fn split_command(value: OsString, default: &str) -> Vec<OsString> {
-    let mut found = Vec::new();
+fn split_command(value: ManuallyDrop<OsString>, default: &str) -> ManuallyDrop<Vec<OsString>> {
+    let mut found = ManuallyDrop::new(Vec::new());
     if Path::new(value.as_os_str()).is_file() {
-        found.push(value);
+        found.push(ManuallyDrop::into_inner(value));
         return found;
     }
     let words = lossy(&value);
@@ -673,7 +715,7 @@ fn split_command(value: OsString, default: &str) -> Vec<OsString> {
 
 // The tool a command runs, lower case and without `.exe`: its last word that
 // is not an option, so that `ccache g++` and `g++ -m64` both name `g++`.
-fn program_name(words: &[OsString]) -> String {
+fn program_name(words: &[OsString]) -> ManuallyDrop<String> {
     let mut w = words.len() - 1;
     while w > 0 && starts_with(&lossy(&words[w]), "-") {
         w -= 1;
@@ -681,11 +723,11 @@ fn program_name(words: &[OsString]) -> String {
     let word = &words[w];
     let mut file = match Path::new(word.as_os_str()).file_name() {
         Some(file) => lossy(file),
-        None => String::new(),
+        None => ManuallyDrop::new(String::new()),
     };
     file.make_ascii_lowercase();
     if ends_with(&file, ".exe") {
-        return String::from(&file[0..file.len() - 4]);
+        return ManuallyDrop::new(String::from(&file[0..file.len() - 4]));
     }
     file
 }
@@ -693,12 +735,12 @@ fn program_name(words: &[OsString]) -> String {
 // `option` and its `value`, `glued` in one word as MSVC-style options take
 // them (`/Fo` + path), else as two.
 fn push_option(words: &mut Vec<OsString>, option: &str, value: &OsStr, glued: bool) {
-    let mut word = OsStr::new(option).to_os_string();
+    let mut word = ManuallyDrop::new(OsStr::new(option).to_os_string());
     if glued {
         word.push(value);
-        words.push(word);
+        words.push(ManuallyDrop::into_inner(word));
     } else {
-        words.push(word);
+        words.push(ManuallyDrop::into_inner(word));
         words.push(value.to_os_string());
     }
 }
@@ -722,21 +764,14 @@ fn plan_units(sources: &Sources, jobs: usize) -> Texts {
     let sizes: &[usize] = &sources.sizes;
     let count = if jobs < files { jobs } else { files };
     let count = if count == 0 { 1 } else { count };
-    let mut unit_of: Vec<usize> = Vec::new();
+    let mut unit_of: ManuallyDrop<Vec<usize>> = ManuallyDrop::new(Vec::new());
     let mut n = 0;
     while n < files {
         unit_of.push(NONE);
         n += 1;
     }
-    let mut weight: Vec<usize> = Vec::new();
-    let mut n = 0;
-    while n < count {
-        weight.push(0);
-        n += 1;
-    }
-    // Indexed as slices: indexing a `Vec` is a call each time.
+    // Indexed as a slice: indexing a `Vec` is a call each time.
     let unit_of: &mut [usize] = &mut unit_of;
-    let weight: &mut [usize] = &mut weight;
     let mut n = 0;
     while n < files {
         let mut largest = NONE;
@@ -747,16 +782,27 @@ fn plan_units(sources: &Sources, jobs: usize) -> Texts {
             }
             i += 1;
         }
+        // Each unit's bytes are summed from the files already in it: with a
+        // few dozen files that costs nothing, and no list of weights is kept.
         let mut lightest = 0;
-        let mut u = 1;
+        let mut least = NONE;
+        let mut u = 0;
         while u < count {
-            if weight[u] < weight[lightest] {
+            let mut weight = 0;
+            let mut i = 0;
+            while i < files {
+                if unit_of[i] == u {
+                    weight += sizes[i];
+                }
+                i += 1;
+            }
+            if weight < least {
+                least = weight;
                 lightest = u;
             }
             u += 1;
         }
         unit_of[largest] = lightest;
-        weight[lightest] += sizes[largest];
         n += 1;
     }
     let mut units = Texts::new();
@@ -782,17 +828,17 @@ fn plan_units(sources: &Sources, jobs: usize) -> Texts {
 // before `ends[i]`. Each line's first word is the file that takes the
 // command's output, the rest are the program and its arguments.
 struct Batch {
-    words: Vec<OsString>,
-    ends: Vec<usize>,
+    words: ManuallyDrop<Vec<OsString>>,
+    ends: ManuallyDrop<Vec<usize>>,
 }
 
 impl Batch {
     fn new() -> Batch {
-        Batch { words: Vec::new(), ends: Vec::new() }
+        Batch { words: ManuallyDrop::new(Vec::new()), ends: ManuallyDrop::new(Vec::new()) }
     }
 
-    fn start_line(&mut self, log: OsString, program: &[OsString]) {
-        self.words.push(log);
+    fn start_line(&mut self, log: ManuallyDrop<OsString>, program: &[OsString]) {
+        self.words.push(ManuallyDrop::into_inner(log));
         push_copies(&mut self.words, program);
     }
 
@@ -838,7 +884,7 @@ const ENDED: usize = 259;
 fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
     let mut ran = Ran { failed: NONE, os_error: STARTED };
     // Every process started, those that ended too.
-    let mut running: Vec<Running> = Vec::new();
+    let mut running: ManuallyDrop<Vec<Running>> = ManuallyDrop::new(Vec::new());
     let mut live = 0;
     let mut own_job_free = true;
     let mut next = 0;
@@ -876,7 +922,10 @@ fn run(batch: &Batch, jobserver: &Jobserver) -> Ran {
             }
             match start(batch.line(next)) {
                 Ok(child) => {
-                    running.push(Running { child: ManuallyDrop::new(child), line: next, token });
+                    // Kept before `running` is reached, so that no call
+                    // could unwind past the child.
+                    let process = Running { child: ManuallyDrop::new(child), line: next, token };
+                    running.push(process);
                     live += 1;
                     own_job_free = own_job_free && token != OWN_JOB;
                 }
@@ -931,6 +980,7 @@ fn start(line: &[OsString]) -> std::io::Result<Child> {
 fn show_log(batch: &Batch, i: usize) {
     match fs::read(Path::new(batch.line(i)[0].as_os_str())) {
         Ok(log) => {
+            let log = ManuallyDrop::new(log);
             if let Err(e) = std::io::stderr().write_all(&log) {
                 dismiss(e);
             }
@@ -953,7 +1003,7 @@ fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsSt
     let cxx = name(&tools.cxx);
     // A program that could not start for want of its file: ENOENT, or on
     // Windows ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND, as
-    // `ErrorKind::NotFound` would say, without its decoder compiled here.
+    // `ErrorKind::NotFound` would say.
     if ran.os_error == 2 || (ran.os_error == 3 && cfg!(windows)) {
         fail(&["no C++ compiler `", &cxx, "` found; ", tools.family.install_hint]);
     }
@@ -962,25 +1012,30 @@ fn compile_failed(tools: &Toolchain, ran: &Ran, compiles: &Batch, obj_dir: &OsSt
     }
     show_log(compiles, ran.failed);
     let probe = join(obj_dir, "cxx17_probe.cc");
-    if write_file(&probe, CXX17_PROBE.as_bytes(), false) {
-        let mut check = Batch::new();
-        tools.push_syntax_check(&mut check, join(obj_dir, "cxx17_probe.log"), &probe);
-        if run(&check, jobserver).failed != NONE {
-            fail(&["`", &cxx, "` cannot compile C++17; ", tools.family.install_hint]);
-        }
+    if write_file(&probe, CXX17_PROBE.as_bytes(), false)
+        && !tools.accepts(&probe, join(obj_dir, "cxx17_probe.log"), jobserver)
+    {
+        fail(&["`", &cxx, "` cannot compile C++17; ", tools.family.install_hint]);
     }
     let input = unit_file(obj_dir, ran.failed, ".cc");
     fail(&["compiling ", &lossy(&input), " failed (compiler output above)"])
 }
 
-fn name(command: &[OsString]) -> String {
+fn name(command: &[OsString]) -> ManuallyDrop<String> {
     lossy(&command[0])
 }
 
 // `text` as a `String`, what is not Unicode in it as U+FFFD: always owned,
 // so that no `Cow` code is compiled.
-fn lossy(text: &OsStr) -> String {
-    text.to_string_lossy().into_owned()
+//
+// KEPT: every owned text and list (`String`, `OsString`, `Vec`) is made
+// into a `ManuallyDrop` where it is made, and the structs hold them so:
+// no drop code is compiled for them, nor a clean-up path at each call
+// that could unwind past one, which cost more to compile than the few
+// kilobytes they hold until the script exits. A value goes out of its
+// `ManuallyDrop` only to move into a list.
+fn lossy(text: &OsStr) -> ManuallyDrop<String> {
+    ManuallyDrop::new(text.to_string_lossy().into_owned())
 }
 
 // Job values besides a jobserver's bytes: the script's own job, a job
@@ -1022,7 +1077,7 @@ impl Jobserver {
         if auth.is_empty() {
             auth = last_value(&flags, "--jobserver-fds=");
         }
-        let mut path = String::new();
+        let mut path = ManuallyDrop::new(String::new());
         if starts_with(auth, "fifo:") {
             path.push_str(after(auth, 5));
         } else if cfg!(target_os = "linux") {
@@ -1150,18 +1205,18 @@ fn path_before(a: &[u8], b: &[u8]) -> bool {
 // the compiler on its own, so nothing else could supply the runtime: an
 // empty CXXSTDLIB, where the target needs one, stops here rather than
 // leaving a library that fails to load.
-fn cxx_stdlib(target: &Target) -> String {
+fn cxx_stdlib(target: &Target) -> ManuallyDrop<String> {
     let usual = match target.os.as_str() {
         "macos" | "ios" | "freebsd" | "openbsd" | "netbsd" | "dragonfly" => "c++",
         _ if target.msvc => "",
         _ => "stdc++",
     };
-    let mut name = String::new();
+    let mut name = ManuallyDrop::new(String::new());
     let found = lookup("CXXSTDLIB", &target.triple, true, &mut name);
     if name.is_empty() {
-        return String::from(usual);
+        return ManuallyDrop::new(String::from(usual));
     }
-    let value = String::from(trimmed(&lossy(&found)));
+    let value = ManuallyDrop::new(String::from(trimmed(&lossy(&found))));
     if !value.is_empty() || usual.is_empty() {
         return value;
     }
@@ -1184,8 +1239,8 @@ fn os_error(error: std::io::Error) -> usize {
     }
 }
 
-fn error_text(os_error: usize) -> String {
-    let mut text = String::from("os error ");
+fn error_text(os_error: usize) -> ManuallyDrop<String> {
+    let mut text = ManuallyDrop::new(String::from("os error "));
     if os_error == UNNUMBERED {
         text.push('?');
     } else {
@@ -1206,7 +1261,7 @@ fn fail_on(path: &OsStr, what: &str, error: std::io::Error) -> ! {
 
 // Stops the build with the message made of `parts`.
 fn fail(parts: &[&str]) -> ! {
-    let mut message = String::from("error: tellwise: ");
+    let mut message = ManuallyDrop::new(String::from("error: tellwise: "));
     push_parts(&mut message, parts);
     message.push('\n');
     if let Err(e) = std::io::stderr().write_all(message.as_bytes()) {

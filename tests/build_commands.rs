@@ -23,7 +23,9 @@ use std::process::Command;
 
 // Records its name and arguments on one line of compiler.log or
 // archiver.log, and makes the object (`-o FILE`, `/FoFILE`) or the archive
-// (`crs FILE`, `/OUT:FILE`). STANDIN_FAIL makes a compiler fail.
+// (`crs FILE`, `/OUT:FILE`). STANDIN_FAIL makes a compiler fail;
+// STANDIN_CLANG makes it refuse the probe that only GCC compiles, as Clang
+// does.
 // STANDIN_HOLD makes a compiler take that many seconds, and record in
 // at_once.log how many compilers run as it starts.
 const STANDIN: &str = r#"#!/bin/sh
@@ -42,6 +44,7 @@ if [ "$log" = compiler ] && [ -n "$STANDIN_HOLD" ]; then
   rmdir "$RECORD/running.$$"
 fi
 [ "$log" = compiler ] && [ -n "$STANDIN_FAIL" ] && exit 1
+case "$line" in *gcc_probe.cc) [ -n "$STANDIN_CLANG" ] && exit 1 ;; esac
 previous=
 for arg in "$@"; do
   case "$arg" in
@@ -124,7 +127,7 @@ const CASES: &[Case] = &[
         os: "macos",
         env: "",
         features: "aes,crc,neon",
-        vars: &[],
+        vars: &[("STANDIN_CLANG", "1")],
     },
     Case {
         title: "FreeBSD",
@@ -132,7 +135,7 @@ const CASES: &[Case] = &[
         os: "freebsd",
         env: "",
         features: TARGET_FEATURES,
-        vars: &[],
+        vars: &[("STANDIN_CLANG", "1")],
     },
     Case {
         title: "GNU/Linux",
