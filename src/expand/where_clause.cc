@@ -21,15 +21,23 @@ bool has_trait_bound(const BoundList& list) {
 }
 
 // The parameters and predicates that meet by name, as entries: a type
-// parameter by its position, a type predicate on a bare identifier by its
-// position past the parameters' count. An entry's name is its printed text
-// (so a raw `r#T` is not `T`).
-StringView entry_name(const ItemInput& item, std::uint32_t entry) {
+// parameter by its position, a type predicate by its position past the
+// parameters' count. An entry's token is the parameter's name or the bare
+// identifier that the predicate bounds; kNone for any other parameter or
+// predicate, which meets none by name.
+TokenIndex entry_token(const ItemInput& item, std::size_t entry) {
   const Vector<GenericParam>& params = item.generics.params;
-  const TokenIndex token = entry < params.size()
-                               ? params[entry].name.begin
-                               : item.where_clause.predicates[entry - params.size()].bare_ident;
-  return (*item.tokens)[token].text;
+  if (entry < params.size()) {
+    const GenericParam& param = params[entry];
+    return param.kind == GenericParamKind::Type && !param.name.empty() ? param.name.begin : kNone;
+  }
+  const WherePredicate& predicate = item.where_clause.predicates[entry - params.size()];
+  return predicate.kind == PredicateKind::Type ? predicate.bare_ident : kNone;
+}
+
+// An entry's name is its printed text (so a raw `r#T` is not `T`).
+StringView entry_name(const ItemInput& item, std::uint32_t entry) {
+  return (*item.tokens)[entry_token(item, entry)].text;
 }
 
 // Sorts `count` entries by name byte by byte, keeping the order of equal
@@ -64,13 +72,8 @@ void append_where_clause(const ItemInput& item, TokenStream& out) {
   std::uint32_t* const extended = buffer.data();
   std::uint32_t* const entries = extended + own.size();
   std::size_t count = 0;
-  for (std::size_t i = 0; i < params.size(); ++i) {
-    if (params[i].kind != GenericParamKind::Type || params[i].name.empty()) continue;
-    entries[count++] = static_cast<std::uint32_t>(i);
-  }
-  for (std::size_t i = 0; i < own.size(); ++i) {
-    if (own[i].kind != PredicateKind::Type || own[i].bare_ident == kNone) continue;
-    entries[count++] = static_cast<std::uint32_t>(params.size() + i);
+  for (std::size_t entry = 0; entry < params.size() + own.size(); ++entry) {
+    if (entry_token(item, entry) != kNone) entries[count++] = static_cast<std::uint32_t>(entry);
   }
   // Once the entries are sorted, the room after them holds the name tokens
   // of the parameters that gain a predicate of their own,
@@ -125,8 +128,9 @@ void append_where_clause(const ItemInput& item, TokenStream& out) {
     if (extended[i] != 0) {
       // The item's last token was joint with whatever followed it there
       // (`T:;` lexes a joint `:`); before the added `::core` it would glue
-      // into `::` and break the clause.
-      if (!predicate.tokens.empty() && out.back().kind == TokenKind::Punct) {
+      // into `::` and break the clause. (The predicate holds at least the
+      // identifier it bounds.)
+      if (out.back().kind == TokenKind::Punct) {
         out.set_spacing(out.size() - 1, Spacing::Alone);
       }
       if (!predicate.bounds.bounds.empty() && !predicate.bounds.trailing_plus) out.punct('+');
