@@ -1,7 +1,6 @@
 #include "expand/where_clause.h"
 
 #include <cstdint>
-#include <cstring>
 #include "syntax/strings.h"
 #include "syntax/vector.h"
 
@@ -57,7 +56,7 @@ void sort_by_name(std::uint32_t* entries, std::uint32_t* scratch, std::size_t co
         (right < count && entry_name(item, entries[right]) < entry_name(item, entries[left]));
     scratch[out] = right_first ? entries[right++] : entries[left++];
   }
-  std::memcpy(entries, scratch, count * sizeof *entries);
+  for (std::size_t i = 0; i < count; ++i) entries[i] = scratch[i];
 }
 
 }  // namespace
