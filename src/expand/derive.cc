@@ -7,22 +7,6 @@
 
 namespace tellwise {
 
-namespace {
-
-Result<void> implementation(const ItemInput& input, TokenStream& out) {
-  switch (input.kind) {
-    case ItemKind::Struct:
-      return impl_struct(input, input.fields, out);
-    case ItemKind::Enum:
-      return impl_enum(input, input.variants, out);
-    case ItemKind::Union:
-      break;
-  }
-  return Error::spanned(*input.tokens, input.range, "Unions are not supported");
-}
-
-}  // namespace
-
 Result<void> derive(const ItemInput& input, TokenStream& out, const DeriveOptions& options) {
   // The anonymous const keeps the helper traits private to this expansion;
   // naming a deprecated type or field in it is the user's own choice, not a
@@ -33,7 +17,12 @@ Result<void> derive(const ItemInput& input, TokenStream& out, const DeriveOption
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications, deprecated)] const _: () = {");
   append_specialization(out, (*input.tokens)[input.name].span, options);
-  Result<void> status = implementation(input, out);
+  // A union is refused over the whole item.
+  Result<void> status =
+      input.kind == ItemKind::Struct ? impl_struct(input, input.fields, out)
+      : input.kind == ItemKind::Enum
+          ? impl_enum(input, input.variants, out)
+          : Result<void>(Error::spanned(*input.tokens, input.range, "Unions are not supported"));
   if (status.ok()) out.quote("};");
   return status;
 }

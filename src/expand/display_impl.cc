@@ -11,7 +11,7 @@ void open_display_impl(const ItemInput& input, TokenStream& out) {
   out.quote("::core::fmt::Display for");
   out.append_tree(*input.tokens, input.name);
   append_type_generics(input, out);
-  append_where_clause(generate_where_clause(input), out);
+  append_where_clause(input, out);
   out.quote("{ fn fmt(&self,");
   // Mixed site, so that a field named `formatter` bound in the body does not
   // shadow the parameter that the write calls name.

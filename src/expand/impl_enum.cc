@@ -18,13 +18,6 @@ void add_mistakes(Error& failed, Error& mistakes) {
   }
 }
 
-// Binds the references of one text to the variant's fields; a failure's
-// messages join `mistakes`.
-void bind_text(Display& display, const BindingSite& site, Error& mistakes) {
-  Result<void> bound = make_arguments(display, site);
-  if (!bound.ok()) add_mistakes(bound.error(), mistakes);
-}
-
 // The mistakes gathered from the texts, as the expansion's error: the item
 // itself is sound.
 Result<void> texts_error(Error& mistakes) {
@@ -37,15 +30,17 @@ Result<void> texts_error(Error& mistakes) {
 void write_arm(const ItemInput& input, const Variant& variant, VariantDisplay& record,
                Error& bind_mistakes, TokenStream& out) {
   // Each arm binds its own fields, so the enum's text is bound anew in
-  // every arm, its arguments for the arm before dropped (moved out,
-  // which leaves the record's empty); every reference to no field, in
-  // any arm, is reported.
+  // every arm, its arguments for the arm before dropped (the variant's
+  // text has none yet); every reference to no field, in any arm, is
+  // reported.
   const BindingSite site{input, &variant};
-  if (record.enum_record != nullptr) {
-    const TokenStream dropped = tellwise::move(record.enum_record->arguments);
-    bind_text(*record.enum_record, site, bind_mistakes);
+  Display* const texts[] = {record.enum_record, &record.variant};
+  for (Display* text : texts) {
+    if (text == nullptr) continue;
+    text->arguments = TokenStream();
+    Result<void> bound = make_arguments(*text, site);
+    if (!bound.ok()) add_mistakes(bound.error(), bind_mistakes);
   }
-  bind_text(record.variant, site, bind_mistakes);
   if (!bind_mistakes.messages.empty()) return;
   out.quote("Self::");
   out.append_tree(*input.tokens, variant.name);
@@ -90,7 +85,8 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
   Error bind_mistakes;
   try {
     for (std::size_t i = 0; i < variants.size(); ++i) {
-      VariantDisplay record;
+      // Made member by member in place, without a constructor of its own.
+      VariantDisplay record{};
       Result<bool> read = helper.variant_display(variants[i], shared_text, record);
       if (!read.ok()) add_mistakes(read.error(), read_mistakes);
       // A failed read counts as a missing text too: its mistakes win anyway.

@@ -14,17 +14,17 @@ Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStre
   Display display;
   Result<bool> found = helper.display(input.attrs, display);
   if (!found.ok()) return tellwise::move(found.error());
-  if (!found.value()) return {};
-  TELLWISE_TRY(make_arguments(display, BindingSite{input}));
-
-  open_display_impl(input, out);
-  out.quote("#[allow(unused_variables, unused_assignments)] let");
-  // A unit struct binds nothing (and has no fields pattern): `let _ = self;`.
-  out.ident(fields.kind == FieldsKind::Unit ? "_" : "Self");
-  append_fields_pattern(input, fields, out);
-  out.quote("= self;");
-  render_display(display, out);
-  close_display_impl(out);
+  if (found.value()) {
+    TELLWISE_TRY(make_arguments(display, BindingSite{input}));
+    open_display_impl(input, out);
+    out.quote("#[allow(unused_variables, unused_assignments)] let");
+    // A unit struct binds nothing (and has no fields pattern): `let _ = self;`.
+    out.ident(fields.kind == FieldsKind::Unit ? "_" : "Self");
+    append_fields_pattern(input, fields, out);
+    out.quote("= self;");
+    render_display(display, out);
+    close_display_impl(out);
+  }
   return {};
 }
 

@@ -1,6 +1,8 @@
 #include "expand/where_clause.h"
 
+#include <cstdint>
 #include "syntax/strings.h"
+#include "syntax/vector.h"
 
 #include "expand/prelude.h"
 
@@ -19,15 +21,23 @@ bool has_trait_bound(const BoundList& list) {
 }
 
 // The parameters and predicates that meet by name, as entries: a type
-// parameter by its position, a type predicate on a bare identifier by its
-// position past the parameters' count. An entry's name is its printed text
-// (so a raw `r#T` is not `T`).
-StringView entry_name(const ItemInput& item, std::uint32_t entry) {
+// parameter by its position, a type predicate by its position past the
+// parameters' count. An entry's token is the parameter's name or the bare
+// identifier that the predicate bounds; kNone for any other parameter or
+// predicate, which meets none by name.
+TokenIndex entry_token(const ItemInput& item, std::size_t entry) {
   const Vector<GenericParam>& params = item.generics.params;
-  const TokenIndex token = entry < params.size()
-                               ? params[entry].name.begin
-                               : item.where_clause.predicates[entry - params.size()].bare_ident;
-  return (*item.tokens)[token].text;
+  if (entry < params.size()) {
+    const GenericParam& param = params[entry];
+    return param.kind == GenericParamKind::Type && !param.name.empty() ? param.name.begin : kNone;
+  }
+  const WherePredicate& predicate = item.where_clause.predicates[entry - params.size()];
+  return predicate.kind == PredicateKind::Type ? predicate.bare_ident : kNone;
+}
+
+// An entry's name is its printed text (so a raw `r#T` is not `T`).
+StringView entry_name(const ItemInput& item, std::uint32_t entry) {
+  return (*item.tokens)[entry_token(item, entry)].text;
 }
 
 // Sorts `count` entries by name byte by byte, keeping the order of equal
@@ -51,26 +61,26 @@ void sort_by_name(std::uint32_t* entries, std::uint32_t* scratch, std::size_t co
 
 }  // namespace
 
-GeneratedWhereClause generate_where_clause(const ItemInput& item) {
+void append_where_clause(const ItemInput& item, TokenStream& out) {
   const Vector<WherePredicate>& own = item.where_clause.predicates;
   const Vector<GenericParam>& params = item.generics.params;
-  GeneratedWhereClause clause;
-  clause.item = &item;
-  clause.extended.resize(own.size());
 
-  // The entries, then as much room again for sorting them.
-  Vector<std::uint32_t> buffer(2 * (params.size() + own.size()));
-  std::uint32_t* const entries = buffer.data();
+  // One buffer for the whole clause: a flag per predicate of the item's own
+  // clause (1 for those that gain `+ Display`), the entries, then as much
+  // room again for sorting them.
+  Vector<std::uint32_t> buffer(own.size() + 2 * (params.size() + own.size()));
+  std::uint32_t* const extended = buffer.data();
+  std::uint32_t* const entries = extended + own.size();
   std::size_t count = 0;
-  for (std::size_t i = 0; i < params.size(); ++i) {
-    if (params[i].kind != GenericParamKind::Type || params[i].name.empty()) continue;
-    entries[count++] = static_cast<std::uint32_t>(i);
+  for (std::size_t entry = 0; entry < params.size() + own.size(); ++entry) {
+    if (entry_token(item, entry) != kNone) entries[count++] = static_cast<std::uint32_t>(entry);
   }
-  for (std::size_t i = 0; i < own.size(); ++i) {
-    if (own[i].kind != PredicateKind::Type || own[i].bare_ident == kNone) continue;
-    entries[count++] = static_cast<std::uint32_t>(params.size() + i);
-  }
-  sort_by_name(entries, entries + count, count, item);
+  // Once the entries are sorted, the room after them holds the name tokens
+  // of the parameters that gain a predicate of their own,
+  // `T: ::core::fmt::Display`, in the order they are appended.
+  std::uint32_t* const added = entries + count;
+  sort_by_name(entries, added, count, item);
+  std::size_t added_count = 0;
 
   // In name order each name is one run of entries: its parameters in
   // declaration order, then its predicates in the clause's order. The run
@@ -94,9 +104,9 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
     // A run without a parameter holds predicates on another type's name.
     if (param != nullptr && !bounded) {
       if (first_predicate < own.size()) {
-        clause.extended[first_predicate] = 1;
+        extended[first_predicate] = 1;
       } else {
-        clause.added.push_back(param->name.begin);
+        added[added_count++] = param->name.begin;
       }
     }
     // The next run starts afresh.
@@ -104,14 +114,9 @@ GeneratedWhereClause generate_where_clause(const ItemInput& item) {
     first_predicate = own.size();
     bounded = false;
   }
-  return clause;
-}
 
-void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
-  const ItemInput& item = *clause.item;
+  if (own.empty() && added_count == 0) return;
   const TokenStream& src = *item.tokens;
-  const Vector<WherePredicate>& own = item.where_clause.predicates;
-  if (own.empty() && clause.added.empty()) return;
   if (item.where_clause.where_keyword != kNone) {
     out.append_tree(src, item.where_clause.where_keyword);
   } else {
@@ -120,11 +125,12 @@ void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
   for (std::size_t i = 0; i < own.size(); ++i) {
     const WherePredicate& predicate = own[i];
     out.append_range(src, predicate.tokens.begin, predicate.tokens.end);
-    if (clause.extended[i] != 0) {
+    if (extended[i] != 0) {
       // The item's last token was joint with whatever followed it there
       // (`T:;` lexes a joint `:`); before the added `::core` it would glue
-      // into `::` and break the clause.
-      if (!predicate.tokens.empty() && out.back().kind == TokenKind::Punct) {
+      // into `::` and break the clause. (The predicate holds at least the
+      // identifier it bounds.)
+      if (out.back().kind == TokenKind::Punct) {
         out.set_spacing(out.size() - 1, Spacing::Alone);
       }
       if (!predicate.bounds.bounds.empty() && !predicate.bounds.trailing_plus) out.punct('+');
@@ -132,13 +138,13 @@ void append_where_clause(const GeneratedWhereClause& clause, TokenStream& out) {
     }
     if (predicate.comma != kNone) {
       out.append_tree(src, predicate.comma);
-    } else if (!clause.added.empty()) {
+    } else if (added_count != 0) {
       out.punct(',');
     }
   }
-  for (std::size_t i = 0; i < clause.added.size(); ++i) {
+  for (std::size_t i = 0; i < added_count; ++i) {
     if (i > 0) out.punct(',');
-    const Token& name = src[clause.added[i]];
+    const Token& name = src[added[i]];
     out.ident(name.text, name.span);
     out.punct(':');
     append_path(out, kDisplayPath, 3);

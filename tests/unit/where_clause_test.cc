@@ -17,7 +17,7 @@ using expand_test::repeated;
 TokenStream generated_where_clause(const ParsedItem& parsed) {
   TokenStream out;
   if (!parsed.item) return out;
-  append_where_clause(generate_where_clause(*parsed.item), out);
+  append_where_clause(*parsed.item, out);
   return out;
 }
 
