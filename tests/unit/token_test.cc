@@ -117,11 +117,9 @@ std::string panic_of(void (*build)()) {
   return "no panic";
 }
 
-// Templates lex as the language lexes them: operators as runs of joint
-// punctuation ending alone, numbers and character literals as literals.
 // A range keeps the groups it holds whole, drops the delimiters of those it
-// cuts at either end, and comes out balanced whether appended inside an open group or to the
-// stream it is read from.
+// cuts at either end, and comes out balanced whether appended inside an open
+// group or to the stream it is read from.
 TEST(TokenStream, AppendRangeKeepsWholeGroupsAndDropsCutOnes) {
   // a « b ( c ) » [ d « e » ], « and » an invisible group.
   TokenStream src;
@@ -166,6 +164,8 @@ TEST(TokenStream, AppendRangeKeepsWholeGroupsAndDropsCutOnes) {
   EXPECT_TRUE(lexed::balanced(self));
 }
 
+// Templates lex as the language lexes them: operators as runs of joint
+// punctuation ending alone, numbers and character literals as literals.
 TEST(Quote, LexesTemplatesAsTheLanguageDoes) {
   struct Case {
     const char* text;
