@@ -11,10 +11,11 @@
 // same internal name are caught there, not in a user's build.) The units run
 // side by side only as far as cargo's jobserver lends this script jobs.
 //
-// The script runs in four steps, each a batch of command lines run by one
-// scheduler (`run`): a probe of whether the compiler is GCC, the units'
-// compiles, then the archiver, and, only after a failed compile, a probe of
-// the compiler's C++ level.
+// The script runs in steps, each a batch of command lines run by one
+// scheduler (`run`): the units' compiles, with GCC's own flags first and,
+// only if that fails, once more without them; then the archiver; and, only
+// after a compile failed without them too, a probe of the compiler's C++
+// level.
 //
 // This script is compiled before anything else of the macro, so it is
 // written to compile cheaply: rustc compiles every generic of std anew for
@@ -75,17 +76,12 @@ const GNU_FLAGS: &str =
 // they buy a derive. Without them GCC builds the core in about 0.91 of the
 // instructions, and an expansion runs within 0.3 % of as many. (Turning off
 // branch guessing, FRE or DCE would slow every expansion more: they stay.)
-// Clang rejects these flags, so they go only to a compiler that compiles
-// GCC_PROBE; they hold under a user's -O2 too.
+// Clang refuses these flags ("unknown argument") before it reads a line, so
+// they are tried on every GNU-like compiler and the units compiled again
+// without them if that fails: a Clang build pays one refusal per unit, a
+// GCC build no probe. They hold under a user's -O2 too.
 const GCC_FLAGS: &str =
     "-fno-forward-propagate -fno-cprop-registers -fno-tree-ccp -fno-reorder-blocks -fno-ipa-pure-const -fno-combine-stack-adjustments";
-// Compiles only on GCC: Clang and compilers built on it define __GNUC__ too,
-// and __clang__.
-const GCC_PROBE: &str = "\
-#if !defined(__GNUC__) || defined(__clang__)
-#error not GCC
-#endif
-";
 // Position-independent code, which Windows has no use for.
 const GNU_PIC_FLAGS: &str = "-fPIC";
 // After the user's flags: an LTO object holds no machine code, and the macro
@@ -201,8 +197,8 @@ impl Toolchain {
     }
 
     // The flags of every compiler run, before the input and the output.
-    // `gcc`: whether the compiler is GCC (see `is_gcc`).
-    fn flags(&self, target: &Target, include: &OsStr, gcc: bool) -> ManuallyDrop<Vec<OsString>> {
+    // `user`: the user's CXXFLAGS; `gcc`: whether GCC_FLAGS are among them.
+    fn flags(&self, target: &Target, include: &OsStr, user: &str, gcc: bool) -> ManuallyDrop<Vec<OsString>> {
         let family = self.family;
         let mut flags: ManuallyDrop<Vec<OsString>> = ManuallyDrop::new(Vec::new());
         push_words(&mut flags, family.flags);
@@ -215,8 +211,7 @@ impl Toolchain {
             push_words(&mut flags, GNU_PIC_FLAGS);
         }
         push_option(&mut flags, family.include, include, family.msvc);
-        let user = tool_var("CXXFLAGS", &target.triple);
-        self.push_user_flags(&mut flags, &lossy(&user));
+        self.push_user_flags(&mut flags, user);
         push_words(&mut flags, family.last_flags);
         flags
     }
@@ -247,30 +242,21 @@ impl Toolchain {
         push_words(flags, &negations);
     }
 
-    // The line compiling `input` to `object` with `flags`.
-    fn push_compile(
-        &self,
-        batch: &mut Batch,
-        log: ManuallyDrop<OsString>,
-        flags: &[OsString],
-        input: &OsStr,
-        object: &OsStr,
-    ) {
-        batch.start_line(log, &self.cxx);
-        push_copies(&mut batch.words, flags);
-        push_words(&mut batch.words, self.family.compile);
-        batch.words.push(input.to_os_string());
-        push_option(&mut batch.words, self.family.output, object, self.family.msvc);
-        batch.end_line();
-    }
-
-    // Whether the compiler is GCC: whether it accepts GCC_PROBE, written to
-    // `obj_dir`. MSVC's family never is, nor a compiler that cannot run.
-    fn is_gcc(&self, obj_dir: &OsStr, jobserver: &Jobserver) -> bool {
-        let probe = join(obj_dir, "gcc_probe.cc");
-        !self.family.msvc
-            && write_file(&probe, GCC_PROBE.as_bytes(), false)
-            && self.accepts(&probe, join(obj_dir, "gcc_probe.log"), jobserver)
+    // The lines compiling each unit `u`, unity<u>.cc in `obj_dir`, to
+    // `objects[u]` with `flags`, its messages in unity<u>.log.
+    fn compiles(&self, flags: &[OsString], obj_dir: &OsStr, objects: &[OsString]) -> Batch {
+        let mut batch = Batch::new();
+        let mut u = 0;
+        while u < objects.len() {
+            batch.start_line(unit_file(obj_dir, u, ".log"), &self.cxx);
+            push_copies(&mut batch.words, flags);
+            push_words(&mut batch.words, self.family.compile);
+            batch.words.push(ManuallyDrop::into_inner(unit_file(obj_dir, u, ".cc")));
+            push_option(&mut batch.words, self.family.output, &objects[u], self.family.msvc);
+            batch.end_line();
+            u += 1;
+        }
+        batch
     }
 
     // Whether the compiler accepts the file `probe`, checked as C++17
@@ -332,24 +318,30 @@ fn main() {
     }
     let units = plan_units(&sources, jobs());
     let jobserver = Jobserver::from_env();
-    let flags = tools.flags(&target, src, tools.is_gcc(obj_dir, &jobserver));
 
-    // Unit `u` is unity<u>.cc, compiled to unity<u>.o with its messages in
-    // unity<u>.log.
-    let mut compiles = Batch::new();
+    // Unit `u` is unity<u>.cc, compiled to unity<u>.o.
     let mut objects: ManuallyDrop<Vec<OsString>> = ManuallyDrop::new(Vec::new());
     let mut u = 0;
     while u < units.ends.len() {
-        let input = unit_file(obj_dir, u, ".cc");
-        write_file(&input, units.get(u).as_bytes(), true);
-        let object = unit_file(obj_dir, u, tools.family.object_extension);
-        tools.push_compile(&mut compiles, unit_file(obj_dir, u, ".log"), &flags, &input, &object);
-        objects.push(ManuallyDrop::into_inner(object));
+        write_file(&unit_file(obj_dir, u, ".cc"), units.get(u).as_bytes(), true);
+        objects.push(ManuallyDrop::into_inner(unit_file(obj_dir, u, tools.family.object_extension)));
         u += 1;
     }
-    let ran = run(&compiles, &jobserver);
-    if ran.failed != NONE {
-        compile_failed(&tools, &ran, &compiles, obj_dir, &jobserver);
+    // With GCC_FLAGS first on a GNU-like compiler; a compiler that ran and
+    // failed is given the units again without them, and only a failure then
+    // is the build's.
+    let user_flags = lossy(&tool_var("CXXFLAGS", &target.triple));
+    let mut gcc = !tools.family.msvc;
+    loop {
+        let compiles = tools.compiles(&tools.flags(&target, src, &user_flags, gcc), obj_dir, &objects);
+        let ran = run(&compiles, &jobserver);
+        if ran.failed == NONE {
+            break;
+        }
+        if !gcc || ran.os_error != STARTED {
+            compile_failed(&tools, &ran, &compiles, obj_dir, &jobserver);
+        }
+        gcc = false;
     }
 
     // The archive's file name where the target's linker looks for it.

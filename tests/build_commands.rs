@@ -24,7 +24,7 @@ use std::process::Command;
 // Records its name and arguments on one line of compiler.log or
 // archiver.log, and makes the object (`-o FILE`, `/FoFILE`) or the archive
 // (`crs FILE`, `/OUT:FILE`). STANDIN_FAIL makes a compiler fail;
-// STANDIN_CLANG makes it refuse the probe that only GCC compiles, as Clang
+// STANDIN_CLANG makes it refuse GCC's own optimisation flags, as Clang
 // does.
 // STANDIN_HOLD makes a compiler take that many seconds, and record in
 // at_once.log how many compilers run as it starts.
@@ -44,7 +44,7 @@ if [ "$log" = compiler ] && [ -n "$STANDIN_HOLD" ]; then
   rmdir "$RECORD/running.$$"
 fi
 [ "$log" = compiler ] && [ -n "$STANDIN_FAIL" ] && exit 1
-case "$line" in *gcc_probe.cc) [ -n "$STANDIN_CLANG" ] && exit 1 ;; esac
+case "$line" in *" -fno-tree-ccp "*) [ -n "$STANDIN_CLANG" ] && exit 1 ;; esac
 previous=
 for arg in "$@"; do
   case "$arg" in
@@ -449,9 +449,11 @@ fn compilers_run_only_on_the_jobs_the_jobserver_lends() {
             left.push(byte[0]);
         }
         let compiled = read_lines(&record.join("compiler.log")).iter().filter(|l| l.contains(" -c ")).count();
+        // A compiler that fails is given both units again, without GCC's flags.
+        let compiles = if case.fail { 4 } else { 2 };
         let problems = [
             (output.status.success() == case.fail, format!("exit status {}", output.status)),
-            (compiled != 2, format!("{} units compiled, not 2", compiled)),
+            (compiled != compiles, format!("{} units compiled, not {}", compiled, compiles)),
             (most != case.at_once, format!("{} compilers at once, not {}", most, case.at_once)),
             (left != b"+".repeat(case.spare), format!("the jobserver holds {:?} after the run", left)),
         ];
