@@ -503,14 +503,14 @@ fn code_size(path: &OsStr) -> usize {
             return 0;
         }
     };
-    let text: &[u8] = &text;
+    // Read by slice patterns, which compile to no bounds checks.
+    let mut rest: &[u8] = &text;
     let mut size = 0;
     let mut in_comment = false;
     let mut after_slash = false;
-    let mut i = 0;
-    while i < text.len() {
-        let byte = text[i];
-        i += 1;
+    while let [byte, after @ ..] = rest {
+        let byte = *byte;
+        rest = after;
         if byte == b'\n' {
             in_comment = false;
         } else if !in_comment && byte > b' ' {
