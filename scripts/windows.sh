@@ -49,8 +49,12 @@ cmake --build "$root/tellwise" -j"$jobs"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j"$jobs" --target tellwise-expand tellwise-wire-answers
 
+# Wine's loader now and then fails a test's process as it exits, after the
+# test itself passed ("Inconsistency detected by ld.so: dl-fini.c"): a test
+# that fails runs once more, and those that needed it are named below. A test
+# that fails twice fails the suite.
 log=$root/ctest.log
-if ! (cd "$root/tellwise" && ctest --output-on-failure -j"$jobs") >"$log" 2>&1; then
+if ! (cd "$root/tellwise" && ctest --output-on-failure -j"$jobs" --repeat until-pass:2) >"$log" 2>&1; then
   cat "$log"
   echo "Wine: the CTest suite failed" >&2
   exit 1
@@ -59,6 +63,12 @@ total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log")
 skipped=$(grep -c '(Skipped)$' "$log" || true)
 echo "Wine: $((total - skipped)) of $total CTest tests passed, $skipped skipped:"
 grep '(Skipped)$' "$log" | sed 's/^[[:space:]]*/  /'
+retried=$(sed -n -E 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*(Failed|Exception|Timeout).*/\1/p' "$log")
+if [ -n "$retried" ]; then
+  echo "Wine: passed only on a second run:"
+  printf '  %s\n' $retried
+  grep -h 'Inconsistency detected by ld.so' "$log" | sort -u | sed 's/^/  (/; s/$/)/' || true
+fi
 
 dll=$root/tellwise/tests/windows/tellwise.dll
 exports=$(x86_64-w64-mingw32-objdump -p "$dll" |
