@@ -440,10 +440,11 @@ impl Sources {
     }
 }
 
-// Collects the .cc files below `dir` with their code sizes, as paths relative to
-// `src` spelt with `/` (as an #include spells them) after `prefix`, each
-// inserted in path order (path_before) among those found so far: a few
-// dozen, where std's sorts would be generic code compiled here first.
+// Collects the .cc files below `dir` with their code sizes, as paths
+// relative to `src` spelt with `/` (as an #include spells them) after
+// `prefix`, each inserted in path order (path_before) among those found so
+// far: a few dozen, where std's sorts would be generic code compiled here
+// first.
 // Neither the folder nor its entries are dropped (see NEVER_CLOSED): their
 // drop code (the entry's name, the folder's shared handle) costs more to
 // compile than the few bytes and the one descriptor per folder it would free.
@@ -464,7 +465,7 @@ fn scan(dir: &OsStr, prefix: &str, sources: &mut Sources) {
         let name = lossy(&ManuallyDrop::new(entry.file_name()));
         let mut path = ManuallyDrop::new(String::from(prefix));
         path.push_str(&name);
-        let full = ManuallyDrop::new(join(dir, &name));
+        let full = join(dir, &name);
         let is_dir = match fs::metadata(Path::new(full.as_os_str())) {
             Ok(m) => m.is_dir(),
             Err(e) => {
@@ -776,9 +777,9 @@ fn jobs() -> usize {
 // One unit per job, balanced by code size: each file, largest first (in
 // path order among equals), joins the unit with the least code so far (this
 // balanced the units' compile times better than bytes, lines or
-// statements). Each
-// unit includes its files in path order, so the build does not depend on
-// the order the folders were read. The result is each unit's text.
+// statements). Each unit includes its files in path order, so the build
+// does not depend on the order the folders were read. The result is each
+// unit's text.
 fn plan_units(sources: &Sources, jobs: usize) -> Texts {
     let files = sources.order.len();
     let sizes: &[usize] = &sources.sizes;
@@ -802,7 +803,7 @@ fn plan_units(sources: &Sources, jobs: usize) -> Texts {
             }
             i += 1;
         }
-        // Each unit's bytes are summed from the files already in it: with a
+        // Each unit's code is summed from the files already in it: with a
         // few dozen files that costs nothing, and no list of weights is kept.
         let mut lightest = 0;
         let mut least = NONE;
