@@ -13,7 +13,8 @@
 # Each is reported as the median wall time and, from one more build under
 # cachegrind (every process of the build summed; instruction counts do not
 # move with the machine's load), the instructions; for tellwise also where
-# they go: the C++ core, compiling build.rs, and the bridge.
+# they go: the C++ core, compiling build.rs, the bridge, and the library
+# that users name (none in a checkout from before the two crates).
 #   scripts/bench-build.sh [JOBS] [RUNS] [OTHER_TELLWISE_TREE...]
 # Each further tree (another checkout of tellwise) is built in the same
 # alternation, to compare two versions in one run. COUNT=0 skips the
@@ -101,12 +102,13 @@ instructions() {
       kind = "other"
       if (program ~ /^(cc1plus|as|c\+\+|g\+\+|clang\+\+|clang|ar)$/) kind = "core"
       else if (cmd ~ /--crate-name build_script_build/ && cmd ~ /build\/tellwise-/) kind = "buildrs"
-      else if (cmd ~ /--crate-name tellwise /) kind = "bridge"
+      else if (cmd ~ /--crate-name tellwise(_derive)? / && cmd ~ /--crate-type proc-macro/) kind = "bridge"
+      else if (cmd ~ /--crate-name tellwise /) kind = "facade"
       split_[kind] += $2; total += $2
     }
     END {
       printf "%.3f\n", total / 1e9
-      printf "core %.3f buildrs %.3f bridge %.3f\n", split_["core"] / 1e9, split_["buildrs"] / 1e9, split_["bridge"] / 1e9 >"'"$out.split"'"
+      printf "core %.3f buildrs %.3f bridge %.3f facade %.3f\n", split_["core"] / 1e9, split_["buildrs"] / 1e9, split_["bridge"] / 1e9, split_["facade"] / 1e9 >"'"$out.split"'"
     }' "$out"/cg.*
 }
 
@@ -145,7 +147,7 @@ for name in "${serde[@]:1}"; do
   printf '  %-34s +%5.3f s  +%s\n' "$(label "${name#serde_}" "$@")" "$(echo "$m - $base" | bc)" "$(gi "$added")"
 done
 if [ "$count" != 0 ]; then
-  echo "where tellwise's instructions go (G: the C++ core, compiling build.rs, the bridge)"
+  echo "where tellwise's instructions go (G: the C++ core, compiling build.rs, the bridge, the library users name)"
   for name in "${alone[@]}"; do
     case "$name" in tellwise | other*) printf '  %-34s %s\n' "$(label "$name" "$@")" "$(cat "$work/cg/$name.split")" ;; esac
   done

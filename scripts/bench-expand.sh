@@ -105,7 +105,7 @@ for name in "${names[@]:1}"; do
   (cd "$work/$name" && CALLGRIND_OUT="$work/$name.callgrind" \
     RUSTC_WORKSPACE_WRAPPER="$work/callgrind-rustc" cargo check --offline --quiet 2>/dev/null)
   echo "instr $name $(awk '/^summary:/ { print $2 }' "$work/$name.callgrind")" >>"$work/times"
-  echo "own $name $(self_in "$work/$name.callgrind" 'libtellwise-[0-9a-f]*[.]so')" >>"$work/times"
+  echo "own $name $(self_in "$work/$name.callgrind" 'libtellwise(_derive)?-[0-9a-f]*[.]so')" >>"$work/times"
   echo "cxxrt $name $(self_in "$work/$name.callgrind" 'libstdc[+][+]')" >>"$work/times"
 done
 

@@ -31,7 +31,7 @@ step "the Windows build under Wine: the C++ suite, the core as a DLL, the expand
 bash scripts/windows.sh
 
 step "Rust end-to-end, compile-fail and documentation tests"
-cargo test
+cargo test --workspace
 
 # Each of the next two builds in a target dir of its own, so that neither
 # rebuilds the other's.
@@ -48,7 +48,7 @@ step "rust-analyzer's proc-macro server"
 TELLWISE_EXPAND=build/release/tellwise-expand python3 tests/ra_server.py
 
 step "clippy"
-cargo clippy --all-targets --quiet -- -D warnings
+cargo clippy --workspace --all-targets --quiet -- -D warnings
 
 step "the package: what it ships, and that the packaged crate builds"
 bash scripts/check-package.sh

@@ -6,7 +6,7 @@
 // stand-ins that record how they were called and make the file the call
 // asks for. What each target gives, the compiler and archiver command lines
 // and the `cargo:` lines printed, is compared with tests/build_commands.txt.
-// Paths read `$DIR` (this package), `$OUT_DIR` and `$TOOLS` (the stand-ins);
+// Paths read `$DIR` (the macro crate), `$OUT_DIR` and `$TOOLS` (the stand-ins);
 // the `rerun-if-changed` lines, one per source file, are left out. The
 // compiler runs in parallel, so its lines are sorted.
 //
@@ -280,7 +280,8 @@ struct Bench {
 
 impl Bench {
     fn new(name: &str) -> Bench {
-        let manifest = Path::new(env!("CARGO_MANIFEST_DIR"));
+        // The macro crate, whose build script this is.
+        let manifest = Path::new(concat!(env!("CARGO_MANIFEST_DIR"), "/derive"));
         let work = Path::new(env!("CARGO_TARGET_TMPDIR")).join(name);
         let _ = fs::remove_dir_all(&work);
         let tools = work.join("tools");
@@ -358,7 +359,7 @@ fn build_commands_match_the_table_for_every_platform() {
         table += &normalise(&entry, &[(&out_dir, "$OUT_DIR"), (tools, "$TOOLS"), (manifest, "$DIR")]);
     }
 
-    let expected_file = manifest.join("tests").join("build_commands.txt");
+    let expected_file = Path::new(env!("CARGO_MANIFEST_DIR")).join("tests").join("build_commands.txt");
     if std::env::var_os("TELLWISE_BLESS").map_or(false, |v| v == "1") {
         fs::write(&expected_file, &table).expect("write the table");
         return;

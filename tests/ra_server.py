@@ -337,16 +337,16 @@ def server_answer(server, library, source):
 
 def build_library():
     run = subprocess.run(
-        ["cargo", "build", "--lib", "--quiet", "--message-format=json"],
+        ["cargo", "build", "--package", "tellwise-derive", "--lib", "--quiet", "--message-format=json"],
         cwd=ROOT, capture_output=True, text=True,
     )
     if run.returncode != 0:
         raise RuntimeError("cargo build failed:\n" + run.stderr)
     for line in run.stdout.splitlines():
         message = json.loads(line)
-        if message.get("reason") == "compiler-artifact" and message["target"]["name"] == "tellwise":
+        if message.get("reason") == "compiler-artifact" and message["target"]["name"] == "tellwise_derive":
             return message["filenames"][0]
-    raise RuntimeError("cargo built no tellwise library")
+    raise RuntimeError("cargo built no tellwise_derive library")
 
 
 def skip(reason):
