@@ -41,9 +41,8 @@ void check_reprint(const TokenStream& tokens) {
   }
 }
 
-// One derive input, run directly and through the C entry, with `std` or
-// without.
-void check_derive(const TokenStream& input, std::uint32_t span_count, bool with_std) {
+// One derive input, run directly and through the C entry.
+void check_derive(const TokenStream& input, std::uint32_t span_count) {
   String wire;
   encode_wire(input, wire);
   TokenStream decoded;
@@ -54,12 +53,10 @@ void check_derive(const TokenStream& input, std::uint32_t span_count, bool with_
   }
   check_same(input, decoded, "the wire codec changed the tokens");
 
-  DeriveOptions options;
-  options.with_std = with_std;
-  const support::Derived direct = support::derive_tokens(input, options);
+  const support::Derived direct = support::derive_tokens(input);
   const bool direct_panic = direct.kind == support::Kind::Panic;
 
-  const Answer answer = call_entry(wire, span_count, with_std ? kEntryWithStd : 0);
+  const Answer answer = call_entry(wire, span_count);
   bool is_panic = false;
   const TokenStream through_entry = check_answer(answer, span_count, is_panic);
   if (is_panic != direct_panic) fail("the entry and the direct call disagree on a panic");
@@ -84,12 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<FoundItem> items;
   if (!find_items(lexed.tokens, /*all=*/true, items)) {
     for (const FoundItem& item : items) {
-      check_derive(item.input, span_count, true);
-      check_derive(item.input, span_count, false);
+      check_derive(item.input, span_count);
     }
   }
-  check_derive(lexed.tokens, span_count, true);
-  check_derive(lexed.tokens, span_count, false);
+  check_derive(lexed.tokens, span_count);
   // The tool as a user runs it: no internal fault, whatever the text.
   if (run_expander(source, ExpanderOptions{}).status == 3) fail("the expander hit an internal fault");
   return 0;

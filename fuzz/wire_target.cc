@@ -18,15 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24;
   const std::string_view buffer(reinterpret_cast<const char*>(data) + 4, size - 4);
 
-  bool panics[2] = {false, false};
-  for (int with_std = 0; with_std < 2; ++with_std) {
-    const std::uint32_t options = with_std ? tellwise::kEntryWithStd : 0;
-    const Answer first = call_entry(buffer, span_count, options);
-    check_answer(first, span_count, panics[with_std]);
-    // No state survives a call: the same input gives the same answer.
-    const Answer second = call_entry(buffer, span_count, options);
-    if (second.bytes != first.bytes) fail("a second call answered differently");
-  }
-  if (panics[0] != panics[1]) fail("the answers with and without std disagree on a panic");
+  bool panics = false;
+  const Answer first = call_entry(buffer, span_count);
+  check_answer(first, span_count, panics);
+  // No state survives a call: the same input gives the same answer.
+  const Answer second = call_entry(buffer, span_count);
+  if (second.bytes != first.bytes) fail("a second call answered differently");
   return 0;
 }

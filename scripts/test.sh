@@ -42,7 +42,7 @@ CXX=clang++ CARGO_TARGET_DIR=target/clang cargo test \
 step "run-pass suite with Rust 1.63 (Debian's rustc and cargo)"
 /usr/bin/rustc --version
 RUSTC=/usr/bin/rustc CARGO_TARGET_DIR=target/rust-1.63 /usr/bin/cargo test --offline \
-  --test display --test smoke --test edition_2015
+  --test display --test smoke --test edition_2015 --test facade
 
 step "rust-analyzer's proc-macro server"
 TELLWISE_EXPAND=build/release/tellwise-expand python3 tests/ra_server.py

@@ -27,7 +27,8 @@
 //! assert_eq!(RequestFailed(7, 3).to_string(), "request 7 failed after 3 attempts");
 //! ```
 //!
-//! The crate has no dependencies. Its core is C++17, compiled by `cargo
+//! The derive itself lives in `tellwise-derive`, which this crate re-exports
+//! and which has no dependencies. Its core is C++17, compiled by `cargo
 //! build` with the system's C++ compiler: `CXX` if set, else `cl.exe` for
 //! MSVC targets and `c++` elsewhere (the README's "Platforms" has the rest).
 //!
@@ -383,7 +384,9 @@
 //! | `1 positional argument in format string, but no arguments were given` | A `{}` or `{:?}`: a placeholder must name a field, so the whole text went to `write!` unchanged. | Name the field: `{name}`, `{0:?}`. |
 //! | `` cannot find value `width` in this scope `` | A count named in a spec (`{x:>width$}`) that is no field. | Name a field that holds the count. |
 //! | `invalid reference to positional argument 1 (there is 1 argument)` | A count by position (`{x:>1$}`): positions of counts number the references of the text, not the fields. | Name the count's field instead: `{x:>width$}`. |
-//! | A field that cannot be printed, such as `` the method `__tellwise_display` exists for reference `&Vec<u8>`, but its trait bounds were not satisfied `` | A field named without a format spec must implement `Display` (or be a `Path` or `PathBuf`); the note names the unmet bound, such as `Vec<u8>: std::fmt::Display`. | Name it with a spec that its type has (`{field:?}`), or give it a type that prints. |
+//! | A field that cannot be printed, such as `` the method `__tellwise_display` exists for reference `&Vec<u8>`, but its trait bounds were not satisfied `` | A field named without a format spec must implement `Display` (or be a `Path` or `PathBuf`); the note names the unmet bound, such as `Vec<u8>: std::fmt::Display`. The error is the same however many types of the crate derive. | Name it with a spec that its type has (`{field:?}`), or give it a type that prints. |
+//! | `` `T` doesn't implement `std::fmt::Display` `` | A field whose type is a type parameter with bounds of its own, none of them `Display` (`W<T: Debug>(T)` with `{0}`). | Add `Display` to the parameter's bounds, as the compiler suggests, or name the field with a spec that the bounds give (`{0:?}`). |
+//! | `` cannot find `tellwise` in the crate root `` (or `` failed to resolve ``) at the derive | The crate reaches tellwise through another crate's re-export, so `::tellwise` names nothing. | Add `#[tellwise(crate = path::to::tellwise)]` to the type (see "Where the derive finds tellwise"). |
 //! | `` `T` doesn't implement `Debug` `` (or another trait) | A spec asks for a trait the field's type lacks; a type parameter with bounds of its own gets no `Display` bound from tellwise (see "Generic types"). | Add the trait to the type, or the bound to the parameter. |
 //!
 //! ```rust,compile_fail,E0599
@@ -404,10 +407,12 @@
 //!
 //! # The generated code
 //!
-//! The implementation, with two small helper traits that tell paths from
-//! other fields, is placed in an anonymous `const _: () = { ... };` block, so
-//! nothing it declares is visible to your code and the derive can be used
-//! on any number of types in one module. It names standard items and macros
+//! The implementation is placed in an anonymous `const _: () = { ... };`
+//! block, so nothing it declares is visible to your code and the derive can
+//! be used on any number of types in one module. The block imports, without
+//! a name, two small helper traits that tell paths from other fields; they
+//! are declared once, in this crate, so a crate with many derives pays for
+//! them once. It names standard items and macros
 //! by absolute paths (`::core::fmt::Display`, `::core::write!`), so your own
 //! items called `Display`, `fmt`, `core` or `std`, your own `write!` macro
 //! and `#![no_implicit_prelude]` do not disturb it, and a field called
@@ -415,15 +420,43 @@
 //! `#[automatically_derived]`, and naming a `#[deprecated]` type, variant or
 //! field in it does not warn. Types made by your own `macro_rules!` macros
 //! derive too, wherever their text and their fields are written: in the
-//! macro or by its caller. With the `std` feature it declares `extern crate
-//! std;` inside that block, for the path helper.
+//! macro or by its caller.
+//!
+//! ## Where the derive finds tellwise
+//!
+//! The generated code names this crate's helpers through `::tellwise`. A
+//! crate whose manifest renames the dependency (`errs = { package =
+//! "tellwise", version = "0.1" }`, then `#[derive(errs::Display)]`) needs
+//! nothing more: the derive reads the crate's `Cargo.toml` once and names
+//! the helpers through `::errs`. A crate that reaches tellwise another way,
+//! through another crate's re-export for instance, names the path on each
+//! type, as a path or as a string (here `errors` stands for the crate that
+//! re-exports tellwise):
+//!
+//! ```rust
+//! mod errors {
+//!     pub extern crate tellwise;
+//! }
+//!
+//! /// disk full
+//! #[derive(errors::tellwise::Display)]
+//! #[tellwise(crate = errors::tellwise)]
+//! struct DiskFull;
+//!
+//! assert_eq!(DiskFull.to_string(), "disk full");
+//! ```
+//!
+//! Without it the compiler reports that it cannot find `tellwise`, at the
+//! derive. `#[tellwise(crate = ...)]` is an option, not a text: the type's
+//! text still comes from its doc comments or from another `#[tellwise("...")]`.
 //!
 //! # `no_std` crates
 //!
 //! The `std` feature, on by default, lets `Path` and `PathBuf` fields print
-//! through `display()`, and so the generated code needs the `std` crate: a
+//! through `display()`, and so tellwise needs the `std` crate: a
 //! `#![no_std]` crate can then use the derive only on targets that have
-//! `std`. Without the feature the code needs only `core`:
+//! `std`. Without the feature tellwise, and the code it generates, need only
+//! `core`:
 //!
 //! ```toml
 //! [dependencies]
@@ -436,9 +469,9 @@
 //!
 //! Cargo turns a feature on for every user of a crate once any one user asks
 //! for it: if any crate in the build depends on tellwise with its default
-//! features, or enables `std`, the code of every crate in the build declares
-//! `extern crate std;`. A build for a target without `std` needs each crate
-//! that depends on tellwise to say `default-features = false`.
+//! features, or enables `std`, tellwise is built with `std` for all of them.
+//! A build for a target without `std` needs each crate that depends on
+//! tellwise to say `default-features = false`.
 
 #![no_std]
 

@@ -194,40 +194,40 @@ fn is_cargo_line(line: &str) -> bool {
 }
 
 // The error on a field that does not print, in a crate with one derive and
-// in the same crate with 300 more after it: the compiler lists, after the
-// note, every trait of the crate that has a method `__tellwise_display`, and
-// each derive declares its own two (a trait defined once for the crate
-// would need a crate of its own). That list is all that may grow: every
-// other line stays the same, so no note or label is repeated per derive.
+// in the same crate with 40 and 300 more after it: the helper traits are
+// declared once, in tellwise, so the error is the same, line for line,
+// however many types of the crate derive.
 #[test]
-fn only_the_candidate_list_grows_with_the_derives_in_the_crate() {
-    const OTHERS: usize = 300;
+fn the_error_of_a_field_that_does_not_print_is_the_same_at_any_number_of_derives() {
+    const COUNTS: [usize; 3] = [0, 40, 300];
     let mistake = "/// value {x}\n#[derive(tellwise::Display)]\npub struct Holder {\n    x: NoDisplay,\n}\n\n\
                    #[derive(Debug)]\npub struct NoDisplay;\n\nfn main() {}\n";
-    let mut crowded = mistake.to_string();
-    for i in 0..OTHERS {
-        let fine = format!("\n/// fine {{x}}\n#[derive(tellwise::Display)]\npub struct Fine{} {{ x: u32 }}\n", i);
-        crowded.push_str(&fine);
+    let mut targets = String::new();
+    let scratch = Scratch::new("derive-count", "2021", "");
+    for others in COUNTS {
+        let mut source = mistake.to_string();
+        for i in 0..others {
+            source += &format!("\n/// fine {{x}}\n#[derive(tellwise::Display)]\npub struct Fine{} {{ x: u32 }}\n", i);
+        }
+        fs::write(scratch.dir.join(format!("with{}.rs", others)), source).expect("write a target");
+        targets += &format!("[[bin]]\nname = \"with{0}\"\npath = \"with{0}.rs\"\n\n", others);
     }
-    let targets = "[[bin]]\nname = \"one\"\npath = \"one.rs\"\n\n[[bin]]\nname = \"crowded\"\npath = \"crowded.rs\"\n";
-    let scratch = Scratch::new("derive-count", "2021", targets);
-    fs::write(scratch.dir.join("one.rs"), mistake).expect("write one.rs");
-    fs::write(scratch.dir.join("crowded.rs"), &crowded).expect("write crowded.rs");
+    let scratch = Scratch::new("derive-count", "2021", &targets);
     scratch.build_tellwise();
 
-    // The error of one target, under one file name for both.
-    let error_of = |name: &str| {
-        let output = scratch.cargo("build", &["--message-format", "human", "--bin", name]);
+    // The error of one target, under one file name for all.
+    let error_of = |others: usize| {
+        let name = format!("with{}", others);
+        let output = scratch.cargo("build", &["--message-format", "human", "--bin", &name]);
         assert!(!output.status.success(), "{} compiled, but must fail", name);
         let stderr = String::from_utf8_lossy(&output.stderr).replace(&format!("{}.rs", name), "main.rs");
         normalise(&stderr, &scratch)
     };
-    let one = error_of("one");
-    let crowded = error_of("crowded");
-    let is_candidate = |line: &&str| line.trim_start().starts_with("candidate #");
-    let others = |text: &str| text.lines().filter(|line| !is_candidate(line)).collect::<Vec<_>>().join("\n");
-    let candidates = |text: &str| text.lines().filter(is_candidate).count();
-    assert_eq!(others(&crowded), others(&one), "\n--- one derive\n{}--- {} more\n{}", one, OTHERS, crowded);
-    assert_eq!(candidates(&one), 2, "{}", one);
-    assert!(candidates(&crowded) <= 2 * (OTHERS + 1), "{}", crowded);
+    let alone = error_of(0);
+    eprintln!("the error, {} lines at 1, 41 and 301 derives:\n{}", alone.lines().count(), alone);
+    assert!(alone.contains("`NoDisplay: std::fmt::Display`"), "{}", alone);
+    for others in &COUNTS[1..] {
+        let crowded = error_of(*others);
+        assert_eq!(crowded, alone, "\n--- one derive\n{}--- {} more\n{}", alone, others, crowded);
+    }
 }

@@ -29,10 +29,9 @@ std::string item_prefix(const ExpandedItem& item) {
   return location_text(item.start) + " " + item.keyword + " " + item.name + ": ";
 }
 
-void run_derive(ExpandedItem& item, const SpanTable& spans, SpanId call_site,
-                const DeriveOptions& options) {
+void run_derive(ExpandedItem& item, const SpanTable& spans, SpanId call_site) {
   try {
-    item.output = derive_error(item.input, options);
+    item.output = derive_error(item.input);
     if (std::optional<std::vector<CompileErrorCall>> calls =
             compile_error_calls(item.output)) {
       item.outcome = Outcome::CompileError;
@@ -103,7 +102,7 @@ Expansion expand_source(std::string_view source, const ExpanderOptions& options)
     item.keyword = f.keyword;
     item.start = expansion.spans[f.start].start;
     item.input = std::move(f.input);
-    run_derive(item, expansion.spans, f.call_site, options.derive);
+    run_derive(item, expansion.spans, f.call_site);
     expansion.items.push_back(std::move(item));
   }
   return expansion;

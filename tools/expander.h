@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "expand/options.h"
 #include "text/lexer.h"
 #include "text/span_table.h"
 #include "syntax/token.h"
@@ -17,7 +16,6 @@ namespace tellwise {
 
 struct ExpanderOptions {
   bool all = false;  // every struct, enum and union, whatever it derives
-  DeriveOptions derive;  // as the crate's `std` feature chooses
 };
 
 enum class Outcome {

@@ -1,10 +1,9 @@
 // tellwise-expand: prints what `#[derive(tellwise::Display)]` generates for
 // the items of a Rust source file.
 //
-//   tellwise-expand [--all] [--no-std] [FILE | -]
+//   tellwise-expand [--all] [FILE | -]
 //
-// Reads FILE, or standard input when FILE is `-` or missing. `--no-std`
-// derives as the crate does without its `std` feature. Exit status: 0
+// Reads FILE, or standard input when FILE is `-` or missing. Exit status: 0
 // success, 1 a compile error or panic of the derive, 2 input that does not
 // lex or an item that cannot be delimited (or a usage error), 3 an internal
 // fault.
@@ -27,7 +26,7 @@ bool read_all(std::FILE* f, std::string& out) {
   return std::ferror(f) == 0;
 }
 
-constexpr char kUsage[] = "usage: tellwise-expand [--all] [--no-std] [FILE | -]\n";
+constexpr char kUsage[] = "usage: tellwise-expand [--all] [FILE | -]\n";
 
 int run(const std::vector<std::string>& args) {
   tellwise::ExpanderOptions options;
@@ -35,8 +34,6 @@ int run(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--all") {
       options.all = true;
-    } else if (arg == "--no-std") {
-      options.derive.with_std = false;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;

@@ -11,14 +11,14 @@
 
 namespace tellwise {
 
-TokenStream derive_error(const TokenStream& input, const DeriveOptions& options) {
+TokenStream derive_error(const TokenStream& input) {
   // One status for both steps, so that one path renders whichever failed.
   ItemInput item;
   Result<void> status = parse_item(input, item);
   const bool parsed = status.ok();
   if (parsed) {
     TokenStream output;
-    status = derive(item, output, options);
+    status = derive(item, output);
     if (status.ok()) return output;
   }
   // What a failed derive wrote is dropped: the errors take its place.
@@ -92,16 +92,12 @@ bool spans_below(const tellwise::TokenStream& tokens, std::uint32_t span_count) 
 }  // namespace
 
 extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
-                                std::uint32_t span_count, std::uint32_t options,
-                                tellwise_sink sink, void* context) {
+                                std::uint32_t span_count, tellwise_sink sink,
+                                void* context) {
   using namespace tellwise;
   // An unwind into the Rust caller would abort the compiler, so every
   // failure becomes a panic answer here.
   try {
-    if ((options & ~kEntryWithStd) != 0) {
-      answer_panic({"tellwise: internal error: unknown options from the bridge"}, sink, context);
-      return;
-    }
     TokenStream tokens;
     if (Result<void> decoded = decode_wire(input, length, span_count, tokens); !decoded.ok()) {
       answer_panic({"tellwise: internal error: malformed token stream from the bridge (",
@@ -109,9 +105,7 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
                    sink, context);
       return;
     }
-    DeriveOptions derive_options;
-    derive_options.with_std = (options & kEntryWithStd) != 0;
-    const TokenStream output = derive_error(tokens, derive_options);
+    const TokenStream output = derive_error(tokens);
     if (!spans_below(output, span_count)) {
       answer_panic({"tellwise: internal error: generated tokens refer to an unknown span"},
                    sink, context);

@@ -5,17 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "expand/options.h"
 #include "portable.h"
 #include "syntax/error.h"
 #include "syntax/token.h"
 
 namespace tellwise {
 
-TokenStream derive_error(const TokenStream& input, const DeriveOptions& options = {});
-
-// The bits of the C entry's `options`.
-constexpr std::uint32_t kEntryWithStd = 1;  // DeriveOptions::with_std
+TokenStream derive_error(const TokenStream& input);
 
 // `compile_error! { "message" }` for each message of the error.
 TokenStream render_compile_error(const Error& error);
@@ -29,9 +25,8 @@ typedef void (*tellwise_sink)(void* context, const std::uint8_t* data,
                               std::size_t length);
 
 // The one C entry the Rust bridge calls: `input` is the wire encoding of a
-// derive input whose span ids are below `span_count`, and `options` holds
-// the kEntry bits. Never throws.
+// derive input whose span ids are below `span_count`. Never throws.
 TELLWISE_EXPORT void tellwise_derive(
     const std::uint8_t* input, std::size_t length, std::uint32_t span_count,
-    std::uint32_t options, tellwise_sink sink, void* context);
+    tellwise_sink sink, void* context);
 }

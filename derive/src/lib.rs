@@ -35,9 +35,6 @@ const JOINT: u8 = 1;
 const STATUS_TOKENS: u8 = 0;
 const STATUS_PANIC: u8 = 1;
 
-// The bits of the core's `options` (kEntry in src/lib.h).
-const OPTION_STD: u32 = 1;
-
 type Sink = extern "C" fn(context: *mut c_void, data: *const u8, length: usize);
 
 extern "C" {
@@ -45,7 +42,6 @@ extern "C" {
         input: *const u8,
         length: usize,
         span_count: u32,
-        options: u32,
         sink: Sink,
         context: *mut c_void,
     );
@@ -56,6 +52,13 @@ extern "C" {
     attributes(ignore_extra_doc_attributes, prefix_enum_doc_attributes, tellwise)
 )]
 pub fn derive_error(input: TokenStream) -> TokenStream {
+    // A crate that depends on tellwise under another name reads as if each
+    // type said so (`#[tellwise(crate = ::name)]`); an option of its own,
+    // later in the item, still counts over this one.
+    let input = match manifest::renamed_dependency("tellwise") {
+        Some(name) => with_crate_option(&name, input),
+        None => input,
+    };
     let mut spans = Vec::with_capacity(256);
     spans.push(Span::call_site());
     spans.push(Span::mixed_site());
@@ -66,8 +69,7 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
         Err(_) => panic!("tellwise: the input has too many tokens"),
     };
 
-    let options = if cfg!(feature = "std") { OPTION_STD } else { 0 };
-    match call_core(&wire, span_count, options).split_first() {
+    match call_core(&wire, span_count).split_first() {
         Some((&STATUS_TOKENS, tokens)) => rebuild(tokens, &spans),
         Some((&STATUS_PANIC, message)) => fail(&String::from_utf8_lossy(message)),
         _ => internal_error("no answer from the core"),
@@ -75,7 +77,7 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
 }
 
 // The core's answer to the wire encoding of a derive input.
-fn call_core(wire: &[u8], span_count: u32, options: u32) -> Vec<u8> {
+fn call_core(wire: &[u8], span_count: u32) -> Vec<u8> {
     let mut answer: Vec<u8> = Vec::new();
     // SAFETY: the core reads `wire` only during the call and hands its answer
     // to `collect` with `answer` as the context, before it returns.
@@ -84,7 +86,6 @@ fn call_core(wire: &[u8], span_count: u32, options: u32) -> Vec<u8> {
             wire.as_ptr(),
             wire.len(),
             span_count,
-            options,
             collect,
             &mut answer as *mut Vec<u8> as *mut c_void,
         );
@@ -103,6 +104,14 @@ fn fail(message: &str) -> TokenStream {
     match format!("::core::compile_error! {{ {} }}", Literal::string(message)).parse() {
         Ok(tokens) => tokens,
         Err(_) => internal_error("cannot report a panic as a compile error"),
+    }
+}
+
+// `#[tellwise(crate = ::name)]` and then the item.
+fn with_crate_option(name: &str, item: TokenStream) -> TokenStream {
+    match format!("#[tellwise(crate = ::{})]", name).parse::<TokenStream>() {
+        Ok(option) => option.into_iter().chain(item).collect(),
+        Err(_) => item,
     }
 }
 
@@ -376,6 +385,8 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
 fn internal_error(what: &str) -> ! {
     panic!("tellwise: internal error: {}", what)
 }
+
+mod manifest;
 
 #[cfg(test)]
 mod wire_tests;

@@ -139,7 +139,7 @@ fn the_core_decodes_what_the_bridge_encodes() {
     put_punct(';', Spacing::Alone, span(), &mut wire);
 
     let span_count = next;
-    let answer = call_core(&wire, span_count, 0);
+    let answer = call_core(&wire, span_count);
     assert_eq!(answer.first(), Some(&STATUS_TOKENS), "{}", String::from_utf8_lossy(&answer));
     let answer = records(&answer[1..]);
     let bound = records(&wire[bound_start..bound_end]);
@@ -149,7 +149,7 @@ fn the_core_decodes_what_the_bridge_encodes() {
     // The error path: a malformed input is refused with the core's reason.
     let mut bad = wire.clone();
     bad[8] = NONE + 1; // the delimiter of the attribute's group, whose record starts at 7
-    let answer = call_core(&bad, span_count, 0);
+    let answer = call_core(&bad, span_count);
     assert_eq!(answer.first(), Some(&STATUS_PANIC));
     assert!(String::from_utf8_lossy(&answer).contains("unknown delimiter at byte 7"));
 }

@@ -26,7 +26,15 @@ impl Scratch {
     /// `toml_path`).
     pub fn new(name: &str, edition: &str, targets: &str) -> Scratch {
         let root = Path::new(env!("CARGO_TARGET_TMPDIR")).join("tellwise-e2e");
-        Scratch::write(root.join(name), root.join("target"), edition, "", targets)
+        let dependencies = dependency_on_tellwise("");
+        Scratch::write(root.join(name), root.join("target"), edition, &dependencies, targets)
+    }
+
+    /// Like `new`, with `dependencies` (the lines of its `[dependencies]`
+    /// table) in place of the dependency on tellwise.
+    pub fn with_dependencies(name: &str, edition: &str, dependencies: &str, targets: &str) -> Scratch {
+        let root = Path::new(env!("CARGO_TARGET_TMPDIR")).join("tellwise-e2e");
+        Scratch::write(root.join(name), root.join("target"), edition, dependencies, targets)
     }
 
     /// Like `new`, with a target dir of its own below `group`: for builds
@@ -40,10 +48,10 @@ impl Scratch {
     pub fn isolated_with(group: &str, name: &str, edition: &str, keys: &str, targets: &str) -> Scratch {
         let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(group).join(name);
         let target = dir.join("target");
-        Scratch::write(dir, target, edition, keys, targets)
+        Scratch::write(dir, target, edition, &dependency_on_tellwise(keys), targets)
     }
 
-    fn write(dir: PathBuf, target: PathBuf, edition: &str, keys: &str, targets: &str) -> Scratch {
+    fn write(dir: PathBuf, target: PathBuf, edition: &str, dependencies: &str, targets: &str) -> Scratch {
         let name = dir.file_name().expect("a package name").to_string_lossy().into_owned();
         fs::create_dir_all(&dir).expect("create the scratch package folder");
         let manifest = format!(
@@ -57,14 +65,13 @@ impl Scratch {
              autotests = false\n\
              autobenches = false\n\n\
              [dependencies]\n\
-             tellwise = {{ path = {tellwise}{keys} }}\n\n\
+             {dependencies}\n\n\
              {targets}\n\
              # Not a member of any workspace above the scratch folder.\n\
              [workspace]\n",
             name = name,
             edition = edition,
-            tellwise = toml_path(manifest_dir()),
-            keys = if keys.is_empty() { String::new() } else { format!(", {}", keys) },
+            dependencies = dependencies,
             targets = targets,
         );
         write_if_changed(&dir.join("Cargo.toml"), &manifest);
@@ -140,6 +147,13 @@ pub fn rustc_version() -> String {
     assert!(output.status.success(), "{} --version failed", rustc.display());
     let text = String::from_utf8_lossy(&output.stdout);
     text.lines().next().unwrap_or_default().to_string()
+}
+
+/// The dependency on this checkout of tellwise, with `keys` added to it
+/// (as in `default-features = false`).
+pub fn dependency_on_tellwise(keys: &str) -> String {
+    let keys = if keys.is_empty() { String::new() } else { format!(", {}", keys) };
+    format!("tellwise = {{ path = {}{} }}", toml_path(manifest_dir()), keys)
 }
 
 /// A path as a TOML basic string.

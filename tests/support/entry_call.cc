@@ -28,22 +28,21 @@ std::string_view Answer::payload() const {
   return bytes.empty() ? std::string_view() : std::string_view(bytes).substr(1);
 }
 
-void call_entry(std::string_view wire, std::uint32_t span_count, Answer& answer,
-                std::uint32_t options) {
+void call_entry(std::string_view wire, std::uint32_t span_count, Answer& answer) {
   answer.bytes.clear();
   answer.calls = 0;
   tellwise_derive(reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size(), span_count,
-                  options, collect, &answer);
+                  collect, &answer);
 }
 
-Answer call_entry(std::string_view wire, std::uint32_t span_count, std::uint32_t options) {
+Answer call_entry(std::string_view wire, std::uint32_t span_count) {
   Answer answer;
-  call_entry(wire, span_count, answer, options);
+  call_entry(wire, span_count, answer);
   return answer;
 }
 
-Answer call_entry(const lexed::WireInput& input, std::uint32_t options) {
-  return call_entry(input.wire, input.span_count, options);
+Answer call_entry(const lexed::WireInput& input) {
+  return call_entry(input.wire, input.span_count);
 }
 
 Result<TokenStream> answer_tokens(const Answer& answer, std::uint32_t span_count) {

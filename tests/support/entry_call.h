@@ -25,16 +25,13 @@ struct Answer {
   std::string_view payload() const;
 };
 
-// Calls the entry on `wire`, whose span ids are below `span_count`, with
-// the entry's `options` bits (std on by default, as the crate's default
-// features), and collects the answer into `answer`. The answer is cleared
+// Calls the entry on `wire`, whose span ids are below `span_count`, and
+// collects the answer into `answer`. The answer is cleared
 // first but keeps its capacity, so a caller can reserve room in advance and
 // a repeated call allocates nothing on the test's side.
-void call_entry(std::string_view wire, std::uint32_t span_count, Answer& answer,
-                std::uint32_t options = kEntryWithStd);
-Answer call_entry(std::string_view wire, std::uint32_t span_count,
-                  std::uint32_t options = kEntryWithStd);
-Answer call_entry(const lexed::WireInput& input, std::uint32_t options = kEntryWithStd);
+void call_entry(std::string_view wire, std::uint32_t span_count, Answer& answer);
+Answer call_entry(std::string_view wire, std::uint32_t span_count);
+Answer call_entry(const lexed::WireInput& input);
 
 // The tokens of a tokens answer, decoded against a table of `span_count`
 // spans; an error for any other answer or one that does not decode.

@@ -9,10 +9,10 @@
 namespace tellwise {
 namespace support {
 
-Derived derive_tokens(const TokenStream& input, const DeriveOptions& options) {
+Derived derive_tokens(const TokenStream& input) {
   Derived outcome;
   try {
-    outcome.tokens = derive_error(input, options);
+    outcome.tokens = derive_error(input);
   } catch (const Panic& panic) {
     outcome.kind = Kind::Panic;
     outcome.messages.push_back(panic.message);

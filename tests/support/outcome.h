@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "expand/options.h"
 #include "syntax/token.h"
 
 namespace tellwise {
@@ -22,7 +21,7 @@ struct Derived {
 
 // `derive_error` on `input`; a panic is caught and classified, any other
 // exception passes through.
-Derived derive_tokens(const TokenStream& input, const DeriveOptions& options = {});
+Derived derive_tokens(const TokenStream& input);
 
 // The one item of `source`, given `#[derive(Display)]`, as the expander
 // finds and derives it.

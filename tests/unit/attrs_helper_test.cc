@@ -507,7 +507,7 @@ TEST(AttrsHelper, EveryArmBindsTheEnumRecordToItsOwnFields) {
     ASSERT_TRUE(make_arguments(record, BindingSite{*p.item, &variant}).ok());
     TokenStream rendered;
     render_display(record, rendered);
-    const std::string field = std::to_string(p.tokens[variant.fields.type_starts[0]].span.id());
+    const std::string field = std::to_string(p.tokens[variant.fields.types[0].begin].span.id());
     const std::string at = "@" + span + "^" + field;
     EXPECT_EQ(dump(rendered), ":~ : core :~ : write ! ( formatter@1 , \"failed {}\"@" + span +
                                   " ," + at + " _0" + at + " ." + at + " __tellwise_display" +

@@ -56,18 +56,13 @@ TEST(Derive, WrapsThePreludeAndTheImplementation) {
     ASSERT_TRUE((input.kind == ItemKind::Enum ? impl_enum(input, input.variants, impl)
                                               : impl_struct(input, input.fields, impl))
                     .ok());
-    const SpanId name_span = (*input.tokens)[input.name].span;
-    const TokenStream prelude = specialization(name_span);
+    const TokenStream prelude = specialization(*input.tokens);
     TokenStream expected = prelude;
     expected.append(impl);
     TokenStream contents;
     contents.append_range(out, brace + 1, out[brace].partner);
     EXPECT_EQ(lexed::render(contents), lexed::render(expected));
-    // The prelude's impl is located at this item's name, not another's.
-    for (std::size_t i = 0; i < prelude.size(); ++i) {
-      EXPECT_EQ(contents[i].span, prelude[i].span) << "record " << i;
-    }
-    EXPECT_TRUE(contents[0].is_ident("trait"));
+    EXPECT_TRUE(contents[0].is_punct('#'));
   }
 }
 

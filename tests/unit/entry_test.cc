@@ -160,37 +160,6 @@ TEST(CEntry, AnswersTokensThatMatchTheDerive) {
   EXPECT_EQ(encode(*tokens), encode(derive_error(lexed.tokens)));
 }
 
-// The options bit chooses the prelude: each answer is the derive with the
-// same choice, and only the one with std names the `std` crate.
-TEST(CEntry, OptionsChooseWhetherTheOutputUsesStd) {
-  SpanTable spans;
-  const LexResult lexed = lex("/// at {path}\nstruct S { path: u8 }", spans);
-  ASSERT_FALSE(lexed.error);
-  const std::uint32_t span_count = static_cast<std::uint32_t>(spans.size());
-  for (const bool with_std : {true, false}) {
-    SCOPED_TRACE(with_std);
-    const support::Answer answer = support::call_entry(
-        encode(lexed.tokens), span_count, with_std ? kEntryWithStd : 0);
-    EXPECT_EQ(answer.calls, 1);
-    const std::optional<TokenStream> tokens = answered_tokens(answer.bytes, span_count);
-    ASSERT_TRUE(tokens);
-    DeriveOptions options;
-    options.with_std = with_std;
-    EXPECT_EQ(encode(*tokens), encode(derive_error(lexed.tokens, options)));
-    bool names_std = false;
-    for (const Token& t : *tokens) names_std = names_std || t.is_ident("std");
-    EXPECT_EQ(names_std, with_std);
-  }
-}
-
-TEST(CEntry, AnswersUnknownOptionsWithAPanic) {
-  for (const std::uint32_t options : {2u, 3u, 0x80000000u}) {
-    const support::Answer answer = support::call_entry(std::string(), 2, options);
-    EXPECT_EQ(answer.calls, 1);
-    EXPECT_EQ(answer.bytes, "\x01tellwise: internal error: unknown options from the bridge");
-  }
-}
-
 TEST(CEntry, AnswersTheCompileErrorOfAFailedExpansion) {
   SpanTable spans;
   const LexResult lexed = lex("union U { a: u8 }", spans);

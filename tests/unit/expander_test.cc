@@ -146,7 +146,7 @@ TEST(Expander, NamesTheItemOfEveryMessage) {
       "#[derive(Debug)]\npub(crate) enum Kind {\n    /// a\n    ///\n    /// b\n    A,\n}\n"
       "mod m {\n    #[tellwise(1)]\n    struct Bad;\n}\n"
       "enum Silent { A }\n",
-      ExpanderOptions{true, {}});
+      ExpanderOptions{true});
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(report.err,
             "4:1 enum Kind: panic: Paragraph breaks in multi-line doc comments are disabled by "
@@ -164,37 +164,9 @@ std::string random_bytes(std::size_t n, unsigned seed) {
   return bytes;
 }
 
-// `--no-std` derives as the crate without its `std` feature: the command
-// prints what run_expander gives with the option, which names no `std`.
-TEST(Expander, NoStdLeavesOutTheStdCrate) {
-  const std::string source = "#[derive(Display)]\n/// at {0}\nstruct At(u8);\n";
-  ExpanderOptions no_std;
-  no_std.derive.with_std = false;
-  const ExpanderReport without = run_expander(source, no_std);
-  const ExpanderReport with = run_expander(source, ExpanderOptions{});
-  EXPECT_EQ(without.status, 0);
-  EXPECT_EQ(without.out.find("std"), std::string::npos) << without.out;
-  EXPECT_NE(with.out.find("extern crate std;"), std::string::npos) << with.out;
-
-  const std::string path = ::testing::TempDir() + "tellwise_no_std.rs";
-  std::ofstream(path, std::ios::binary) << source;
-  const std::string command = std::string(TELLWISE_EXPAND_BIN) + " --no-std " + path;
-  std::string printed;
-  if (FILE* out = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) printed.append(buffer, n);
-    EXPECT_EQ(pclose(out), 0) << command;
-  } else {
-    ADD_FAILURE() << "cannot run " << command;
-  }
-  EXPECT_EQ(printed, without.out);
-  std::remove(path.c_str());
-}
-
 TEST(Expander, RandomBytesAreBadInput) {
   const std::string bytes = random_bytes(100 * 1000, 7);
-  const ExpanderReport report = run_expander(bytes, ExpanderOptions{true, {}});
+  const ExpanderReport report = run_expander(bytes, ExpanderOptions{true});
   EXPECT_EQ(report.status, 2);
   EXPECT_EQ(report.err.find("error: "), 0u);
 

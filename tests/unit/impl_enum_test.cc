@@ -130,8 +130,7 @@ TEST(ImplEnum, GenericEnumCarriesItsGenericsAndBounds) {
             printed(match_impl(
                 "#[automatically_derived] impl<L, R: Clone> ::core::fmt::Display for "
                 "Either<L, R> where L: ::core::fmt::Display",
-                "Self::Left(_0) => { ::core::write!(formatter, \"left {}\", "
-                "_0.__tellwise_display()) }, "
+                "Self::Left(_0) => { ::core::write!(formatter, \"left {}\", _0) }, "
                 "Self::Right(_0) => { ::core::write!(formatter, \"right\") },")));
 }
 

@@ -33,6 +33,8 @@ std::string struct_impl(const std::string& header, const std::string& pattern,
                   " = self; " + write);
 }
 
+// A field whose type is a type parameter prints through its bounds alone,
+// so it is passed as it is.
 TEST(ImplStruct, WholeImplBlockOfAGenericTupleStruct) {
   const ParsedItem parsed("/// wrapped: {0}\nstruct Wrapper<T>(T);");
   EXPECT_EQ(
@@ -43,7 +45,7 @@ TEST(ImplStruct, WholeImplBlockOfAGenericTupleStruct) {
               "::core::fmt::Result { "
               "#[allow(unused_variables, unused_assignments)] "
               "let Self(_0) = self; "
-              "::core::write!(formatter, \"wrapped: {}\", _0.__tellwise_display()) "
+              "::core::write!(formatter, \"wrapped: {}\", _0) "
               "} }"));
 }
 
@@ -107,7 +109,7 @@ TEST(ImplStruct, OwnWhereClauseIsKeptWithItsTrailingComma) {
       printed(struct_impl(
           "#[automatically_derived] impl<T> ::core::fmt::Display for S<T> "
           "where T: Clone + ::core::fmt::Display,",
-          "Self(_0)", "::core::write!(formatter, \"{}\", _0.__tellwise_display())")));
+          "Self(_0)", "::core::write!(formatter, \"{}\", _0)")));
 }
 
 // Names from the input keep their spans; the `fmt` parameter has the

@@ -161,7 +161,7 @@ TEST_P(DeepNesting, ExpandsOrGivesOneCompileErrorOnASmallStack) {
   } else {
     ASSERT_EQ(outcome.kind, Kind::Expanded) << outcome.messages.front();
     EXPECT_EQ(lexed::tree_count(outcome.tokens), 9u);
-    EXPECT_GE(count_ident(outcome.tokens, "impl"), 3u);
+    EXPECT_EQ(count_ident(outcome.tokens, "impl"), 1u);
     EXPECT_EQ(report.status, 0) << report.err;
   }
 }
@@ -343,8 +343,9 @@ TEST(Limits, ManyWherePredicates) {
       "/// {0}\nstruct S<" + params + ">(T0) where " + predicates + ";";
   const Derived outcome = derive_text(source);
   ASSERT_EQ(outcome.kind, Kind::Expanded);
-  // Each unconstrained parameter's predicate gains `+ ::core::fmt::Display`.
-  EXPECT_EQ(count_ident(outcome.tokens, "Display"), kMany / 2 + 5);
+  // Each unconstrained parameter's predicate gains `+ ::core::fmt::Display`;
+  // the impl header names it once more.
+  EXPECT_EQ(count_ident(outcome.tokens, "Display"), kMany / 2 + 1);
   EXPECT_EQ(count_ident(outcome.tokens, "Clone"), kMany / 2);
 }
 
@@ -354,8 +355,8 @@ TEST(Limits, ManyUnconstrainedTypeParameters) {
   const std::string source = "/// {0}\nstruct S<" + params + ">(T0);";
   const Derived outcome = derive_text(source);
   ASSERT_EQ(outcome.kind, Kind::Expanded);
-  // One new predicate each; the prelude and the impl header name Display five times.
-  EXPECT_EQ(count_ident(outcome.tokens, "Display"), kMany + 5);
+  // One new predicate each, and the impl header.
+  EXPECT_EQ(count_ident(outcome.tokens, "Display"), kMany + 1);
 }
 
 TEST(Limits, ManyShorthandReferencesInOneText) {
@@ -379,7 +380,7 @@ TEST(Limits, ManyShorthandReferencesInOneText) {
     // The pattern binds `a` or `_0` once; each argument is `, a` or `, _0`.
     EXPECT_EQ(count_ident(outcome.tokens, "a") + count_ident(outcome.tokens, "_0"),
               c.arguments + 1);
-    EXPECT_EQ(count_ident(outcome.tokens, "__tellwise_display"), c.display_calls + 5);
+    EXPECT_EQ(count_ident(outcome.tokens, "__tellwise_display"), c.display_calls);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "core_text.h"
 #include "expand/prelude.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "expand_fixture.h"
@@ -9,64 +11,60 @@
 namespace tellwise {
 namespace {
 
-TEST(Prelude, SixItemsTokenByToken) {
-  const SpanId deriving_type{7};
-  const TokenStream prelude = specialization(deriving_type);
-  EXPECT_EQ(
-      lexed::render(prelude),
-      "trait DisplayToTellwise { fn __tellwise_display ( & self ) -~ > Self ; "
-      "} "
-      "impl < T : std :~ : fmt :~ : Display + ? std :~ : marker :~ : Sized > DisplayToTellwise for & T "
-      "{ fn __tellwise_display ( & self ) -~ > Self { self } } "
-      "extern crate std ; "
-      "trait PathToTellwise "
-      "{ fn __tellwise_display ( & self ) -~ > std :~ : path :~ : Display < '~ "
-      "_ > ; } "
-      "impl PathToTellwise for std :~ : path :~ : Path "
-      "{ fn __tellwise_display ( & self ) -~ > std :~ : path :~ : Display < '~ "
-      "_ > "
-      "{ self . display ( ) } } "
-      "impl PathToTellwise for std :~ : path :~ : PathBuf "
-      "{ fn __tellwise_display ( & self ) -~ > std :~ : path :~ : Display < '~ "
-      "_ > "
-      "{ self . display ( ) } }");
-}
-
-// The impl of `DisplayToTellwise`, its body included, is located at the
-// deriving type (so the compiler's note on a field that does not print
-// points there); everything else is at the call site.
-TEST(Prelude, OnlyTheDisplayImplCarriesTheDerivingTypesSpan) {
-  const SpanId deriving_type{7};
-  const TokenStream prelude = specialization(deriving_type);
-  std::size_t impl_begin = 0;
-  while (impl_begin < prelude.size() && !prelude[impl_begin].is_ident("impl")) ++impl_begin;
-  std::size_t body = impl_begin;
-  while (body < prelude.size() && !prelude[body].is_open(Delimiter::Brace)) ++body;
-  ASSERT_LT(body, prelude.size());
-  const std::size_t impl_end = prelude.next(body);
-  for (std::size_t i = 0; i < prelude.size(); ++i) {
-    const bool in_impl = i >= impl_begin && i < impl_end;
-    EXPECT_EQ(prelude[i].span, in_impl ? deriving_type : kCallSite)
-        << "record " << i << " `" << prelude[i].text << "`";
+// The shared traits are imported without a name, from `::tellwise` unless
+// the item names the crate: its path keeps the tokens as written, or comes
+// from a string with the string's span. Everything else is at the call site.
+TEST(Prelude, ImportsTheSharedTraitsFromTheCratePath) {
+  struct Case {
+    const char* item;
+    const char* path;       // as the prelude renders it
+    bool path_from_source;  // whether the path's tokens are the item's
+  };
+  const Case cases[] = {
+      {"struct S;", ":~ : tellwise", false},
+      {"#[tellwise(crate = ::errs)] struct S;", ":~ : errs", true},
+      {"#[tellwise(crate = my::errs)] struct S;", "my :~ : errs", true},
+      {"#[tellwise(crate = \"::my::errs\")] struct S;", ":~ : my :~ : errs", true},
+      // The last option counts: the bridge puts one for a renamed
+      // dependency before the item's own.
+      {"#[tellwise(crate = ::a)] #[tellwise(crate = ::b)] struct S;", ":~ : b", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const expand_test::ParsedItem parsed(c.item);
+    ASSERT_TRUE(parsed.item);
+    Result<FacadePath> facade = read_facade_path(*parsed.item);
+    ASSERT_TRUE(facade.ok());
+    const TokenStream prelude = specialization(*parsed.item->tokens, facade.value());
+    EXPECT_EQ(lexed::render(prelude), std::string("# [ allow ( unused_imports ) ] use ") + c.path +
+                                          " :~ : __private :~ : { DisplayToTellwise as _ , "
+                                          "PathToTellwise as _ } ;");
+    std::size_t source_spans = 0;
+    for (const Token& t : prelude) source_spans += t.span != kCallSite ? 1 : 0;
+    EXPECT_EQ(source_spans != 0, c.path_from_source);
   }
 }
 
-// Without std the prelude keeps only the Display helper: no `std` crate,
-// no path trait, and its impl spells the bound from `::core` at the call
-// site.
-TEST(Prelude, WithoutStdKeepsOnlyTheDisplayHelper) {
-  DeriveOptions no_std;
-  no_std.with_std = false;
-  const TokenStream prelude = specialization(SpanId{7}, no_std);
-  EXPECT_EQ(lexed::render(prelude),
-            "trait DisplayToTellwise { fn __tellwise_display ( & self ) -~ > Self ; } "
-            "impl < T : :~ : core :~ : fmt :~ : Display + ? :~ : core :~ : marker :~ : Sized > "
-            "DisplayToTellwise for & T "
-            "{ fn __tellwise_display ( & self ) -~ > Self { self } }");
-  for (const Token& t : prelude) {
-    EXPECT_FALSE(t.is_ident("std") || t.is_ident("PathToTellwise")) << t.text;
+// An option that names no path is an error over its attribute, and is not
+// read as the type's text.
+TEST(Prelude, ACrateOptionWithoutAPathIsAnErrorAtItsAttribute) {
+  for (const char* item :
+       {"#[tellwise(crate)] struct S;", "#[tellwise(crate = )] struct S;",
+        "#[tellwise(crate = 5)] struct S;", "#[tellwise(crate = a::)] struct S;",
+        "#[tellwise(crate = \"a b\")] struct S;", "#[tellwise(crate = \"a::{b}\")] struct S;",
+        "#[tellwise(crate = a, b)] struct S;"}) {
+    SCOPED_TRACE(item);
+    const expand_test::ParsedItem parsed(item);
+    ASSERT_TRUE(parsed.item);
+    Result<FacadePath> facade = read_facade_path(*parsed.item);
+    ASSERT_FALSE(facade.ok());
+    const ErrorMessage& message = facade.error().messages.front();
+    EXPECT_EQ(message.text,
+              "`#[tellwise(crate = ...)]` names the path of the tellwise crate, as in "
+              "`#[tellwise(crate = ::tellwise)]` or `#[tellwise(crate = my_errors::tellwise)]`");
+    const Attribute& attr = parsed.item->attrs.front();
+    EXPECT_EQ(message.start, (*parsed.item->tokens)[attr.tokens.begin].span);
   }
-  EXPECT_TRUE(expand_test::all_spans_are(prelude, kCallSite));
 }
 
 TEST(JoinPaths, EachSeparatorIsJointCallSiteThenAloneMixedSite) {

@@ -56,9 +56,8 @@ bool answer_file(Entry entry, const char* path, std::FILE* out) {
                                               static_cast<unsigned char>(input[i])); };
   const std::uint32_t span_count = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
   Answer answer;
-  // The options of a crate built with its default features.
   entry(reinterpret_cast<const std::uint8_t*>(input.data()) + 4, input.size() - 4, span_count,
-        tellwise::kEntryWithStd, collect, &answer);
+        collect, &answer);
   std::fprintf(out, "%s %d %zu\n", base_name(path).c_str(), answer.calls, answer.bytes.size());
   std::fwrite(answer.bytes.data(), 1, answer.bytes.size(), out);
   std::fputc('\n', out);

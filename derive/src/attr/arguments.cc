@@ -17,14 +17,30 @@ StringView unraw(StringView ident) {
 
 inline std::size_t field_count(const Fields& fields) {
   if (fields.kind == FieldsKind::Named) return fields.names.size();
-  if (fields.kind == FieldsKind::Tuple) return fields.type_starts.size();
+  if (fields.kind == FieldsKind::Tuple) return fields.types.size();
   return 0;
 }
 
 // The token that stands for a field: its name, or where it has none the
 // first token of its type.
 inline const Token& field_token(const TokenStream& tokens, const Fields& fields, std::size_t i) {
-  return tokens[fields.kind == FieldsKind::Named ? fields.names[i] : fields.type_starts[i]];
+  return tokens[fields.kind == FieldsKind::Named ? fields.names[i] : fields.types[i].begin];
+}
+
+// Whether the field's type is one of the item's type parameters alone (`T`).
+// Such a field prints only through its parameter's bounds, so it is passed
+// as it is: without `Display` among them, the compiler's error is then its
+// own "`T` doesn't implement `Display`", with the advice to add that bound,
+// where the helper method would have it suggest a bound by a helper trait.
+bool is_type_parameter(const TokenStream& tokens, const Generics& generics, Range type) {
+  if (type.end != type.begin + 1 || tokens[type.begin].kind != TokenKind::Ident) return false;
+  for (const GenericParam& param : generics.params) {
+    if (param.kind == GenericParamKind::Type &&
+        tokens[param.name.begin].text == tokens[type.begin].text) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // The field that `name` binds in the pattern of the site, or npos: a named
@@ -43,7 +59,7 @@ std::size_t bound_field(const TokenStream& tokens, const Fields& fields, StringV
       if (digit < '0' || digit > '9') return found;
       position = position * 10 + static_cast<std::size_t>(digit - '0');
     }
-    if (position < fields.type_starts.size()) found = position;
+    if (position < fields.types.size()) found = position;
   }
   return found;
 }
@@ -250,6 +266,7 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
     // `self` is the value itself, bound by `fmt` at the call site; the
     // reader has refused it where it would print through Display.
     SpanId resolution = kCallSite;
+    bool through_helper = !reference.has_format_spec;
     if (reference.kind != Reference::Kind::Name || name != "self") {
       const std::size_t bound = bound_field(tokens, fields, name);
       if (bound == StringView::npos) {
@@ -268,6 +285,7 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
         continue;
       }
       resolution = field.span;
+      if (is_type_parameter(tokens, site.item.generics, fields.types[bound])) through_helper = false;
     }
     // The argument's tokens, each located at the reference's line and
     // resolved where the field's binding is.
@@ -275,7 +293,7 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
     const std::size_t begin = out.size();
     out.punct(',', Spacing::Alone, line);
     out.ident(name, line);
-    if (!reference.has_format_spec) {
+    if (through_helper) {
       out.punct('.', Spacing::Alone, line);
       out.ident("__tellwise_display", line);
       out.open(Delimiter::Parenthesis, line);

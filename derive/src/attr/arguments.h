@@ -19,8 +19,9 @@ struct BindingSite {
 };
 
 // Fills `record.arguments` from `record.references`: `, x` with a format
-// spec, else `, x.__tellwise_display()` (without a spec the field prints
-// through the helper traits, so paths print as well as Display types).
+// spec or for a field whose type is a type parameter, else
+// `, x.__tellwise_display()` (without a spec the field prints through the
+// helper traits, so paths print as well as Display types).
 // Every argument is located at the line of its reference and resolves
 // where its field's binding does, so that the two meet wherever the text
 // and the fields were written (a macro's body, its caller) and a field

@@ -4,6 +4,7 @@
 
 #include "attr/arguments.h"
 #include "attr/doc_text.h"
+#include "attr/facade_path.h"
 #include "fmt/shorthand.h"
 #include "syntax/attr_args.h"
 #include "syntax/concat.h"
@@ -126,7 +127,7 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
   Vector<TextLine> lines;
   const Attribute* tellwise_attr = nullptr;
   for (const Attribute& attr : attrs) {
-    if (path_is_ident(tokens, attr, "tellwise")) {
+    if (path_is_ident(tokens, attr, "tellwise") && !is_crate_option(tokens, attr)) {
       tellwise_attr = &attr;
       break;
     }

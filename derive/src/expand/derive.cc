@@ -4,10 +4,13 @@
 #include "expand/impl_enum.h"
 #include "expand/impl_struct.h"
 #include "expand/prelude.h"
+#include "syntax/move.h"
 
 namespace tellwise {
 
-Result<void> derive(const ItemInput& input, TokenStream& out, const DeriveOptions& options) {
+Result<void> derive(const ItemInput& input, TokenStream& out) {
+  Result<FacadePath> facade = read_facade_path(input);
+  if (!facade.ok()) return tellwise::move(facade.error());
   // The anonymous const keeps the helper traits private to this expansion;
   // naming a deprecated type or field in it is the user's own choice, not a
   // use to warn about. Everything is built in place, in one stream sized
@@ -16,7 +19,7 @@ Result<void> derive(const ItemInput& input, TokenStream& out, const DeriveOption
   out.quote(
       "#[allow(non_upper_case_globals, unused_attributes, "
       "unused_qualifications, deprecated)] const _: () = {");
-  append_specialization(out, (*input.tokens)[input.name].span, options);
+  append_specialization(out, *input.tokens, facade.value());
   // A union is refused over the whole item.
   Result<void> status =
       input.kind == ItemKind::Struct ? impl_struct(input, input.fields, out)

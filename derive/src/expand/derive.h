@@ -1,7 +1,6 @@
 // The top of the expansion: dispatch on the kind of item and the wrapper.
 #pragma once
 
-#include "expand/options.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
 #include "syntax/token.h"
@@ -10,8 +9,7 @@ namespace tellwise {
 
 // Appends the expansion to `out`, or returns its first error (`out` then
 // holds nothing useful).
-Result<void> derive(const ItemInput& input, TokenStream& out,
-                    const DeriveOptions& options = {});
+Result<void> derive(const ItemInput& input, TokenStream& out);
 
 // What stands in for the output of a derive whose texts hold mistakes: a
 // Display impl that writes nothing, in its own anonymous const, so that

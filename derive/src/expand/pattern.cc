@@ -17,7 +17,7 @@ void append_fields_pattern(const ItemInput& item, const Fields& fields,
     } else {
       // `_0`, `_1`, ... each at its field's type, where the references to
       // it resolve.
-      out.numbered_ident(i, tokens[fields.type_starts[i]].span);
+      out.numbered_ident(i, tokens[fields.types[i].begin].span);
     }
   }
   out.close();

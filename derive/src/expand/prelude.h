@@ -1,21 +1,23 @@
-// The helper traits that every expansion carries, and the path builder.
+// The import of the helper traits that every expansion carries, and the
+// path builder.
 #pragma once
 
 #include "syntax/strings.h"
 #include "syntax/vector.h"
 
-#include "expand/options.h"
+#include "attr/facade_path.h"
 #include "syntax/token.h"
 
 namespace tellwise {
 
-// The impl of `DisplayToTellwise` carries `deriving_type` (the span of the
-// deriving type's name) when the output has `std`, the rest the call site.
-// The path helper trait and its impls come only `with_std`.
-TokenStream specialization(SpanId deriving_type, const DeriveOptions& options = {});
+// `use ⟨facade⟩::__private::{DisplayToTellwise as _, PathToTellwise as _};`:
+// the traits are declared once, in the tellwise crate, and each expansion
+// brings them into its block without a name. `tokens` holds the path's
+// tokens when the item wrote one.
+TokenStream specialization(const TokenStream& tokens, const FacadePath& facade = {});
 // The same, appended to `out` in place.
-void append_specialization(TokenStream& out, SpanId deriving_type,
-                           const DeriveOptions& options = {});
+void append_specialization(TokenStream& out, const TokenStream& tokens,
+                           const FacadePath& facade = {});
 
 // `::a::b::c`: each `::` a joint `:` (call site) and an alone `:` (mixed
 // site), each segment an identifier with the call-site span.

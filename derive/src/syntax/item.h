@@ -101,9 +101,9 @@ struct Fields {
   FieldsKind kind = FieldsKind::Unit;
   TokenIndex group = kNone;       // Open record of `{...}` or `(...)`
   Vector<TokenIndex> names;  // Named: each field's identifier token
-  // Tuple: the first token of each field's type, which stands for the
-  // field where it has no name.
-  Vector<TokenIndex> type_starts;
+  // Each field's type; for a tuple field its first token stands for the
+  // field, which has no name.
+  Vector<Range> types;
   std::size_t count = 0;             // number of fields
 };
 

@@ -52,11 +52,10 @@ bool parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
       if (name == kNone) return inner.expected("identifier");
       out.names.push_back(name);
       if (inner.eat_punct(':') == kNone) return inner.expected("`:`");
-    } else {
-      const TokenIndex type_start = inner.index();
-      out.type_starts.push_back(type_start);
     }
+    const TokenIndex type_start = inner.index();
     if (!scan_type(inner)) return false;
+    out.types.push_back(inner.since(type_start));
     ++out.count;
     if (!expect_comma_or_end(inner)) return false;
   }
