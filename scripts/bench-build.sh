@@ -30,50 +30,30 @@ shift $(( $# < 2 ? $# : 2 ))
 count="${COUNT:-1}"
 pin=(taskset -c 0,1)
 
-# Every reader of the pipe reads to the end: with pipefail, one that stops
-# early (grep -m1) would fail the whole script on dpkg's broken pipe.
-registry=$(dpkg -L librust-thiserror-dev librust-serde-dev librust-serde-derive-dev 2>/dev/null |
-  grep -E '/registry/thiserror-[0-9.]+$' | sed -n 1p | xargs -r dirname)
-if [ -z "$registry" ] || ! ls -d "$registry"/serde_derive-* >/dev/null 2>&1; then
-  echo "bench-build: install librust-thiserror-dev librust-serde-dev librust-serde-derive-dev" >&2
-  exit 2
-fi
+registry=$(debian_registry librust-thiserror-dev librust-serde-dev librust-serde-derive-dev)
 
-# crate NAME DEPENDENCIES [LIB_RS] [MANIFEST_TAIL]: a library crate whose
-# crates.io is Debian's registry folder.
-crate() {
-  mkdir -p "$work/$1/src" "$work/$1/.cargo"
-  printf '%s' "${3:-}" >"$work/$1/src/lib.rs"
-  printf '[package]\nname = "%s"\nversion = "0.0.0"\nedition = "2021"\n\n[dependencies]\n%s\n%s\n' \
-    "$1" "$2" "${4:-}" >"$work/$1/Cargo.toml"
-  printf '[source.crates-io]\nreplace-with = "debian"\n[source.debian]\ndirectory = "%s"\n' "$registry" \
-    >"$work/$1/.cargo/config.toml"
-  (cd "$work/$1" && cargo generate-lockfile --offline --quiet)
-}
-
-tellwise_dep() { echo "tellwise = { path = \"$(cd "$1" && pwd)\" }"; }
 serde_dep='serde = { version = "1", features = ["derive"] }'
 serde_lib='#[derive(serde::Serialize, serde::Deserialize)]
 pub struct Point { pub x: i32, pub y: i32 }
 '
 
 alone=(empty thiserror tellwise)
-crate empty "" "" $'[lib]\nproc-macro = true'
-crate thiserror 'thiserror = "1"'
-crate tellwise "$(tellwise_dep "$root")"
+registry_crate empty "" "" $'[lib]\nproc-macro = true'
+registry_crate thiserror 'thiserror = "1"'
+registry_crate tellwise "$(tellwise_dep "$root")"
 serde=(serde serde_thiserror serde_tellwise)
-crate serde "$serde_dep" "$serde_lib"
-crate serde_thiserror "$serde_dep
+registry_crate serde "$serde_dep" "$serde_lib"
+registry_crate serde_thiserror "$serde_dep
 thiserror = \"1\"" "$serde_lib"
-crate serde_tellwise "$serde_dep
+registry_crate serde_tellwise "$serde_dep
 $(tellwise_dep "$root")" "$serde_lib"
 i=0
 for tree in "$@"; do
   i=$((i + 1))
   alone+=("other$i")
-  crate "other$i" "$(tellwise_dep "$tree")"
+  registry_crate "other$i" "$(tellwise_dep "$tree")"
   serde+=("serde_other$i")
-  crate "serde_other$i" "$serde_dep
+  registry_crate "serde_other$i" "$serde_dep
 $(tellwise_dep "$tree")" "$serde_lib"
 done
 

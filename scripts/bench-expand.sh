@@ -19,28 +19,6 @@ n="${1:-2000}"
 runs="${2:-5}"
 shift $(( $# < 2 ? $# : 2 ))
 
-# The types, with `D` before each derive site and `I` for each hand-written
-# impl, both left for the two flavours to fill in or drop.
-types() {
-  local i
-  for ((i = 0; i < n; i++)); do
-    case $((i % 6)) in
-      0) printf '/// connection {id} to {host} failed\nD\npub struct S%d { pub id: u32, pub host: String }\n' "$i"
-         printf 'I impl fmt::Display for S%d { fn fmt(&self, f: &mut fmt::Formatter<'"'"'_>) -> fmt::Result { write!(f, "connection {} to {} failed", self.id, self.host) } }\n' "$i" ;;
-      1) printf '/// error code {0}\nD\npub struct S%d(pub u16);\n' "$i"
-         printf 'I impl fmt::Display for S%d { fn fmt(&self, f: &mut fmt::Formatter<'"'"'_>) -> fmt::Result { write!(f, "error code {}", self.0) } }\n' "$i" ;;
-      2) printf '/// wrapped {0}: {1:?}\nD\npub struct S%d<T>(pub T, pub u8);\n' "$i"
-         printf 'I impl<T: fmt::Display> fmt::Display for S%d<T> { fn fmt(&self, f: &mut fmt::Formatter<'"'"'_>) -> fmt::Result { write!(f, "wrapped {}: {:?}", self.0, self.1) } }\n' "$i" ;;
-      3) printf 'D\npub enum S%d {\n    /// could not read {path:?}\n    Read { path: String },\n    /// exit status {0}\n    Status(i32),\n    /// the input is empty\n    Empty,\n}\n' "$i"
-         printf 'I impl fmt::Display for S%d { fn fmt(&self, f: &mut fmt::Formatter<'"'"'_>) -> fmt::Result { match self { S%d::Read { path } => write!(f, "could not read {:?}", path), S%d::Status(a) => write!(f, "exit status {}", a), S%d::Empty => f.write_str("the input is empty") } } }\n' "$i" "$i" "$i" "$i" ;;
-      4) printf 'D\npub enum S%d<'"'"'a, T: fmt::Debug> {\n    /// value {0:?} at {1}\n    Value(&'"'"'a T, usize),\n    /// nothing\n    Nothing,\n}\n' "$i"
-         printf 'I impl<'"'"'a, T: fmt::Debug> fmt::Display for S%d<'"'"'a, T> { fn fmt(&self, f: &mut fmt::Formatter<'"'"'_>) -> fmt::Result { match self { S%d::Value(a, b) => write!(f, "value {:?} at {}", a, b), S%d::Nothing => f.write_str("nothing") } } }\n' "$i" "$i" "$i" ;;
-      5) printf '/// the queue is full\nD\npub struct S%d;\n' "$i"
-         printf 'I impl fmt::Display for S%d { fn fmt(&self, f: &mut fmt::Formatter<'"'"'_>) -> fmt::Result { f.write_str("the queue is full") } }\n' "$i" ;;
-    esac
-  done
-}
-
 # crate NAME DEPENDENCY: the types, deriving when a dependency is given.
 crate() {
   mkdir -p "$work/$1/src"
@@ -48,9 +26,9 @@ crate() {
     echo '#![allow(dead_code)]'
     echo 'use std::fmt;'
     if [ -n "$2" ]; then
-      sed -e 's/^D$/#[derive(tellwise::Display)]/' -e '/^I /d' "$work/types"
+      bench_source "$work/types" tellwise::Display
     else
-      sed -e '/^D$/d' -e 's/^I //' "$work/types"
+      bench_source "$work/types" "" I
     fi
   } >"$work/$1/src/lib.rs"
   printf '[package]\nname = "%s"\nversion = "0.0.0"\nedition = "2021"\n\n[dependencies]\n%s\n' \
@@ -58,7 +36,7 @@ crate() {
   (cd "$work/$1" && cargo generate-lockfile --offline --quiet && cargo check --offline --quiet)
 }
 
-types >"$work/types"
+bench_types "$n" >"$work/types"
 names=(by_hand tellwise)
 labels=("hand-written impls" "tellwise ($root)")
 crate by_hand ""
@@ -91,7 +69,7 @@ done
 cat >"$work/callgrind-rustc" <<EOF
 #!/bin/sh
 exec valgrind --tool=callgrind --callgrind-out-file="\$CALLGRIND_OUT" \
-  --collect-atstart=no --toggle-collect='tellwise::derive_error' "\$@"
+  --collect-atstart=no --toggle-collect='tellwise*::derive_error' "\$@"
 EOF
 chmod +x "$work/callgrind-rustc"
 # self_in FILE PATTERN: the instructions of the functions in objects whose
