@@ -62,7 +62,7 @@ TEST(Derive, WrapsThePreludeAndTheImplementation) {
     TokenStream contents;
     contents.append_range(out, brace + 1, out[brace].partner);
     EXPECT_EQ(lexed::render(contents), lexed::render(expected));
-    EXPECT_TRUE(contents[0].is_punct('#'));
+    EXPECT_TRUE(contents[0].is_ident("use"));
   }
 }
 

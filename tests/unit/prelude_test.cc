@@ -36,7 +36,7 @@ TEST(Prelude, ImportsTheSharedTraitsFromTheCratePath) {
     Result<FacadePath> facade = read_facade_path(*parsed.item);
     ASSERT_TRUE(facade.ok());
     const TokenStream prelude = specialization(*parsed.item->tokens, facade.value());
-    EXPECT_EQ(lexed::render(prelude), std::string("# [ allow ( unused_imports ) ] use ") + c.path +
+    EXPECT_EQ(lexed::render(prelude), std::string("use ") + c.path +
                                           " :~ : __private :~ : { DisplayToTellwise as _ , "
                                           "PathToTellwise as _ } ;");
     std::size_t source_spans = 0;
