@@ -257,7 +257,7 @@
 //! Mistakes in a text or a type are compile errors at the place named: the
 //! doc comment line that holds the mistake (a `/** */` block as a whole),
 //! the `#[tellwise("...")]` text, the variant or the item. The derive's own
-//! messages come first below, then the failures of the derive, then the
+//! messages come first below, then the texts that cannot be read, then the
 //! compiler's errors that a text most often leads to.
 //!
 //! ## The derive's errors
@@ -340,22 +340,24 @@
 //! }
 //! ```
 //!
-//! ## Failures of the derive
+//! ## Texts that cannot be read
 //!
-//! The attribute reader rejects some texts outright: the compiler reports
-//! `error: proc-macro derive panicked` at the `derive` attribute with the
-//! message below as its `help`. When the derive is built with `panic =
-//! "abort"` (`RUSTFLAGS="-C panic=abort"` applies to it as well), such a
-//! failure is a compile error with the same message at the `derive`
-//! attribute instead, since a panic would abort the compiler.
+//! Some texts are rejected before their placeholders are read. Each is a
+//! compile error at the token that shows it, with the message below and,
+//! where the message does not say how to fix it, a `note:` line under it.
+//! The other texts of the type are still read and checked, and their
+//! mistakes are reported too.
 //!
 //! | Message | Cause | Fix |
 //! |---|---|---|
-//! | `#[tellwise("foo")] must contain string arguments: Error("...")` | The first `#[tellwise]` is not one string literal; the inner message says what was found: `expected attribute arguments in parentheses: #[tellwise(...)]` for `#[tellwise]`, `expected parentheses: #[tellwise(...)]` for `#[tellwise = "..."]`, `unexpected end of input, expected string literal` for `#[tellwise()]`, `expected string literal` for anything else, `unexpected token` for more than one token. | Write `#[tellwise("text")]`. |
-//! | `not implemented` | A doc attribute that is read has no string value: `#[doc]`, or `#[doc = ...]` with something else than a string literal. List forms such as `#[doc(hidden)]`, `#[doc(alias = "...")]` and `#[doc(cfg(...))]` carry no text and are passed over: they are no text of their own, and they end no paragraph. | Write `#[doc = "..."]`, or give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
-//! | `Paragraph breaks in multi-line doc comments are disabled by default by tellwise. Please consider using block doc comments (/** */) or adding the #[ignore_extra_doc_attributes] attribute to your type next to the derive` | An empty doc line. | Remove it, use one `/** */` block, or add `#[ignore_extra_doc_attributes]` to the type. |
-//! | `Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the attribute or add a doc comment to the enum itself.` | The enum asks for its text as a prefix but has none. | Document the enum, or remove the attribute. |
-//! | `tellwise: internal error: ...` | A fault of tellwise itself. | Please report it, with the type that caused it. |
+//! | `#[tellwise("foo")] must contain string arguments: Error("...")` (at the token that is wrong) | The first `#[tellwise]` is not one string literal; the inner message says what was found: `expected attribute arguments in parentheses: #[tellwise(...)]` for `#[tellwise]`, `expected parentheses: #[tellwise(...)]` for `#[tellwise = "..."]`, `unexpected end of input, expected string literal` for `#[tellwise()]`, `expected string literal` for anything else, `unexpected token` for more than one token. The note names the fix, such as `` write `#[tellwise("a text")]` `` for `#[tellwise = "a text"]`. | Write `#[tellwise("text")]`. |
+//! | `not implemented` (at the attribute) | A doc attribute that is read has no string value: `#[doc]`, or `#[doc = ...]` with something else than a string literal, such as `concat!(...)` or `include_str!(...)`, which the derive cannot expand. List forms such as `#[doc(hidden)]`, `#[doc(alias = "...")]` and `#[doc(cfg(...))]` carry no text and are passed over: they are no text of their own, and they end no paragraph. | Write `#[doc = "..."]`, or give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
+//! | `Paragraph breaks in multi-line doc comments are disabled by default by tellwise. Please consider using block doc comments (/** */) or adding the #[ignore_extra_doc_attributes] attribute to your type next to the derive` (at the empty line) | An empty doc line. The text before it is still checked. On a variant that carries `#[ignore_extra_doc_attributes]` itself, the note says that the flag counts on the enum only. | Remove it, use one `/** */` block, or add `#[ignore_extra_doc_attributes]` to the type. |
+//! | `Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the attribute or add a doc comment to the enum itself.` (at the attribute) | The enum asks for its text as a prefix but has none. | Document the enum, or remove the attribute. |
+//! | `tellwise: internal error: ...` (at the derive) | A fault of tellwise itself. | Please report it, with the type that caused it. |
+//!
+//! These are compile errors like the others, whether the derive is built
+//! with `panic = "abort"` or not.
 //!
 //! ```rust,compile_fail
 //! /// first paragraph

@@ -1,4 +1,4 @@
-// Only the first variant without text is reported.
+// Every variant without text is reported.
 #[derive(tellwise::Display)]
 pub enum Request {
     /// timed out

@@ -19,47 +19,54 @@ namespace {
 using lexed::dump;
 
 const std::string kBreak =
-    "panic: Paragraph breaks in multi-line doc comments are disabled by default "
+    "error: Paragraph breaks in multi-line doc comments are disabled by default "
     "by tellwise. Please consider using block doc comments (/** */) or adding "
     "the #[ignore_extra_doc_attributes] attribute to your type next to the "
     "derive";
-const std::string kNotImplemented = "panic: not implemented";
+const std::string kNotImplemented = "error: not implemented";
 const std::string kMissingEnumDoc =
-    "panic: Missing doc comment on enum with #[prefix_enum_doc_attributes]. "
+    "error: Missing doc comment on enum with #[prefix_enum_doc_attributes]. "
     "Please remove the attribute or add a doc comment to the enum itself.";
 
 using Parsed = expand_test::ParsedItem;
 
-// What the reader made of an attribute list: its status, and the record it
-// filled when it found a text.
+// What the reader made of an attribute list: its status, the record it
+// filled when it found a text, and the first line of its first failure.
 struct Read {
   Result<bool> found = false;
   Display display;
+  std::string failure;
 };
 
-Read read_display(const AttrsHelper& helper, const Vector<Attribute>& attrs) {
+// The first line of a message: the Part's text, without its note.
+std::string first_line(const std::string& message) {
+  return message.substr(0, message.find('\n'));
+}
+
+Read read_display(AttrsHelper& helper, const Vector<Attribute>& attrs) {
   Read read;
   read.found = helper.display(attrs, read.display);
+  if (!helper.failures.messages.empty()) {
+    read.failure = first_line(helper.failures.messages.front().text);
+  }
   return read;
 }
 
-// The format text of the record, "none" without one, or "panic: <message>".
+// The format text of the record, "none" without one, or "error: <message>"
+// for a failure or a mistake.
 template <class F>
 std::string outcome(F read) {
-  try {
-    Read record = read();
-    if (!record.found.ok()) return "error: " + record.found.error().messages.front().text;
-    if (!record.found.value()) return "none";
-    return record.display.format_literal.value;
-  } catch (const Panic& panic) {
-    return "panic: " + panic.message;
-  }
+  Read record = read();
+  if (!record.failure.empty()) return "error: " + record.failure;
+  if (!record.found.ok()) return "error: " + record.found.error().messages.front().text;
+  if (!record.found.value()) return "none";
+  return record.display.format_literal.value;
 }
 
 std::string struct_text(const std::string& source) {
   const Parsed p(source);
   if (!p.item) return "does not parse";
-  const AttrsHelper helper(*p.item);
+  AttrsHelper helper(*p.item);
   return outcome([&] { return read_display(helper, p.item->attrs); });
 }
 
@@ -84,7 +91,7 @@ TEST(AttrsHelper, FlagsComeFromThePathAlone) {
     SCOPED_TRACE(c.attrs);
     const Parsed p(std::string(c.attrs) + "\nstruct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(*p.item);
+    AttrsHelper helper(*p.item);
     EXPECT_EQ(helper.ignore_extra_doc_attributes, c.ignore);
     EXPECT_EQ(helper.prefix_enum_doc_attributes, c.prefix);
   }
@@ -161,7 +168,7 @@ TEST(AttrsHelper, ParagraphBreaksAndReachability) {
 }
 
 TEST(AttrsHelper, TellwiseArgumentsMustBeOneStringLiteral) {
-  const std::string head = "panic: #[tellwise(\"foo\")] must contain string arguments: Error(\"";
+  const std::string head = "error: #[tellwise(\"foo\")] must contain string arguments: Error(\"";
   struct Case {
     const char* attr;
     const char* message;
@@ -234,7 +241,7 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
     SCOPED_TRACE(c.source);
     const Parsed p(c.source);
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(*p.item);
+    AttrsHelper helper(*p.item);
     Read record = read_display(helper, p.item->attrs);
     ASSERT_TRUE(record.found.ok());
     ASSERT_TRUE(record.found.value());
@@ -281,7 +288,7 @@ TEST(AttrsHelper, ShorthandReferencesAreKeptForTheArguments) {
     const std::string written = std::string("r#\"") + c.before + "\"#";
     const Parsed p("#[tellwise(" + written + ")]\nstruct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(*p.item);
+    AttrsHelper helper(*p.item);
     Read record = read_display(helper, p.item->attrs);
     ASSERT_TRUE(record.found.ok() && record.found.value());
     const Display& display = record.display;
@@ -330,7 +337,7 @@ TEST(AttrsHelper, TextMistakesAreErrorsAtTheirLines) {
     SCOPED_TRACE(c.attrs);
     const Parsed p(std::string(c.attrs) + "\nstruct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(*p.item);
+    AttrsHelper helper(*p.item);
     Read record = read_display(helper, p.item->attrs);
     ASSERT_FALSE(record.found.ok());
     const Error& error = record.found.error();
@@ -392,7 +399,7 @@ HandAttr hand_attr(bool list, std::string_view inner) {
 }
 
 TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
-  const std::string head = "panic: #[tellwise(\"foo\")] must contain string arguments: Error(\"";
+  const std::string head = "error: #[tellwise(\"foo\")] must contain string arguments: Error(\"";
   struct Case {
     const char* inner;
     std::string tellwise;
@@ -412,7 +419,7 @@ TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
       ItemInput item;
       item.tokens = &hand.tokens;
       item.attrs = hand.attrs;
-      const AttrsHelper helper(item);
+      AttrsHelper helper(item);
       const std::string text =
           outcome([&] { return read_display(helper, hand.attrs); });
       EXPECT_EQ(text, list ? c.tellwise : c.doc);
@@ -430,11 +437,12 @@ struct VariantRead {
   Result<bool> found = false;
   Display prefix;  // the enum's record, which `display` points to
   VariantDisplay display;
+  std::string failure;  // the first line of the first failure
 };
 
 // Fills `read` in place: its record points into it.
 void variant_record(const Parsed& p, std::size_t variant, VariantRead& read) {
-  const AttrsHelper helper(*p.item);
+  AttrsHelper helper(*p.item);
   Result<bool> with_prefix = helper.enum_record(read.prefix);
   if (!with_prefix.ok()) {
     read.found = std::move(with_prefix.error());
@@ -442,20 +450,20 @@ void variant_record(const Parsed& p, std::size_t variant, VariantRead& read) {
   }
   read.found = helper.variant_display(p.item->variants[variant],
                                       with_prefix.value() ? &read.prefix : nullptr, read.display);
+  if (!helper.failures.messages.empty()) {
+    read.failure = first_line(helper.failures.messages.front().text);
+  }
 }
 
 std::string variant_outcome(const Parsed& p, std::size_t variant) {
-  try {
-    VariantRead read;
-    variant_record(p, variant, read);
-    if (!read.found.ok()) return "error: " + read.found.error().messages.front().text;
-    if (!read.found.value()) return "none";
-    const VariantDisplay& v = read.display;
-    return (v.enum_record != nullptr ? v.enum_record->format_literal.value + " | " : "") +
-           v.variant.format_literal.value;
-  } catch (const Panic& panic) {
-    return "panic: " + panic.message;
-  }
+  VariantRead read;
+  variant_record(p, variant, read);
+  if (!read.failure.empty()) return "error: " + read.failure;
+  if (!read.found.ok()) return "error: " + read.found.error().messages.front().text;
+  if (!read.found.value()) return "none";
+  const VariantDisplay& v = read.display;
+  return (v.enum_record != nullptr ? v.enum_record->format_literal.value + " | " : "") +
+         v.variant.format_literal.value;
 }
 
 TEST(AttrsHelper, VariantTextFollowsTheFlagsOfTheEnum) {
@@ -529,7 +537,7 @@ TEST(AttrsHelper, LargeDocTextIsReadInLinearTime) {
   for (const Case& c : cases) {
     const Parsed p(c.docs + "struct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(*p.item);
+    AttrsHelper helper(*p.item);
     Read record = read_display(helper, p.item->attrs);
     ASSERT_TRUE(record.found.ok() && record.found.value());
     EXPECT_EQ(record.display.format_literal.value.size(), c.text_size);

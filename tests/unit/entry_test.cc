@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -172,15 +173,42 @@ TEST(CEntry, AnswersTheCompileErrorOfAFailedExpansion) {
                        "Unions are not supported");
 }
 
-TEST(CEntry, AnswersAPanicWithItsMessage) {
+// What the reader cannot read is a compile error at the token that shows
+// it, answered as tokens like every other mistake.
+TEST(CEntry, AnswersAReaderFailureWithACompileErrorAtItsToken) {
   SpanTable spans;
   const LexResult lexed = lex("#[prefix_enum_doc_attributes]\nenum E {\n/// v\nV }", spans);
   ASSERT_FALSE(lexed.error);
-  const std::string answer =
-      call_entry(encode(lexed.tokens), static_cast<std::uint32_t>(spans.size()));
-  EXPECT_EQ(answer,
-            "\x01Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please "
-            "remove the attribute or add a doc comment to the enum itself.");
+  const std::uint32_t span_count = static_cast<std::uint32_t>(spans.size());
+  const std::optional<TokenStream> tokens =
+      answered_tokens(call_entry(encode(lexed.tokens), span_count), span_count);
+  ASSERT_TRUE(tokens);
+  // From the `#` to the attribute's bracket group.
+  expect_compile_error(*tokens, 0, lexed.tokens[0].span, lexed.tokens[1].span,
+                       "Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please "
+                       "remove the attribute or add a doc comment to the enum itself.");
+}
+
+// The messages of one item come in the order of the source, whichever step
+// found them: here the missing text of `A` is found after the failure of
+// `B`'s attribute and the mistake in `C`'s text.
+TEST(DeriveError, ReportsTheMessagesInTheOrderOfTheSource) {
+  SpanTable spans;
+  const LexResult lexed =
+      lex("enum E {\nA,\n#[tellwise(1)]\nB,\n/// {self}\nC,\n/// b\nD }", spans);
+  ASSERT_FALSE(lexed.error);
+  const TokenStream out = derive_error(lexed.tokens);
+  std::vector<std::string> firsts;
+  std::size_t previous = 0;
+  for (std::size_t i = 0; i + 3 < out.size(); ++i) {
+    if (!out[i].is_ident("compile_error")) continue;
+    const std::string message = *lexed::string_value(out[i + 3].text);
+    firsts.push_back(message.substr(0, message.find_first_of(":\n")));
+    EXPECT_GE(out[i].span.id(), previous);
+    previous = out[i].span.id();
+  }
+  EXPECT_EQ(firsts, (std::vector<std::string>{"missing doc comment", "#[tellwise(\"foo\")] must contain string arguments",
+                                               "`{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}`"}));
 }
 
 TEST(CEntry, AnswersAMalformedBufferWithAPanic) {
