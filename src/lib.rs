@@ -205,7 +205,7 @@
 //! # Enums
 //!
 //! Every variant of an enum needs a text of its own: the derive fails when
-//! no variant has one, and otherwise at the first variant without. An enum
+//! no variant has one, and otherwise at each variant without. An enum
 //! without variants derives an implementation that can never run.
 //! Discriminants are allowed. The enum's own doc comment documents the type
 //! and is not read, unless the next attribute asks for it.
@@ -277,11 +277,13 @@
 //! | `` `{self.name}` is no placeholder: a text names the fields directly, as in `{name}` `` | A field access in a placeholder (`{self.name}`, `{x.y}`). | Name the field itself. |
 //! | `Unions are not supported` (at the whole union) | The derive is on a union. | Implement `Display` by hand. |
 //! | `Missing doc comments` (at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. | Document every variant. |
-//! | `missing doc comment` (at the variant) | Some variants have a text, this one has none. | Document the variant. |
+//! | `missing doc comment` (at the variant) | Some variants have a text, this one has none; each such variant is reported. | Document the variant. |
 //!
 //! Every mistake of these kinds is reported, each at its own line, in every
-//! text of the type, and the type still gets a `Display` implementation
-//! (one that writes nothing), so that its uses add no errors of their own.
+//! text of the type. Whatever fails (these mistakes, a text that cannot be
+//! read, a variant without text, a union), the type still gets a `Display`
+//! implementation, one that writes nothing, so that its uses add no errors
+//! of their own.
 //! Only texts that tellwise rewrites are checked: a text with a `{}` or
 //! `{:?}` placeholder goes to `write!` as it is (below).
 //!

@@ -63,7 +63,9 @@ TokenStream derive_error(const TokenStream& input) {
   // input's tokens), so that the compiler lists them line by line.
   sort_by_start(status.error());
   TokenStream errors = render_compile_error(status.error());
-  if (parsed && status.error().in_texts) errors.append(derive_stand_in(item));
+  // Every failure of an item comes with a Display that writes nothing, so
+  // that no use of the type adds an error of its own.
+  if (parsed) errors.append(derive_stand_in(item));
   return errors;
 }
 

@@ -90,11 +90,12 @@ TEST(DeriveError, ParseFailureGivesOnlyTheCompileError) {
   }
 }
 
-// A text that names no field is an error in the text alone: its compile
-// errors come with a Display impl that writes nothing, so that the uses of
-// the type add no errors of their own. A fault of the item (a union, a
-// variant without text) gets its compile error alone.
-TEST(DeriveError, TextMistakesComeWithAStandInImpl) {
+// Every failure of an item that parses comes with a Display impl that
+// writes nothing, so that the uses of the type add no errors of their own:
+// a mistake in a text, a text that cannot be read, a variant without text,
+// an enum without any, a union. A struct without text is no failure: it
+// gets no impl, and its author may write one.
+TEST(DeriveError, EveryFailureComesWithAStandInImpl) {
   const char* const stand_in =
       "#[allow(deprecated)] const _: () = { #[automatically_derived] impl<T> "
       "::core::fmt::Display for S<T> where T: ::core::fmt::Display { fn fmt(&self, formatter: "
@@ -103,12 +104,14 @@ TEST(DeriveError, TextMistakesComeWithAStandInImpl) {
   struct Case {
     const char* source;
     std::size_t errors;
-    bool with_stand_in;
   };
   const Case cases[] = {
-      {"/// {nmae} {id}\nstruct S<T> { name: T }", 2, true},
-      {"/// {self}\nstruct S<T>(T);", 1, true},
-      {"union S<T> { a: T }", 1, false},
+      {"/// {nmae} {id}\nstruct S<T> { name: T }", 2},
+      {"/// {self}\nstruct S<T>(T);", 1},
+      {"#[tellwise(1)]\nstruct S<T>(T);", 1},
+      {"enum S<T> { /// a\nA(T), B }", 1},
+      {"enum S<T> { A(T), B }", 1},
+      {"union S<T> { a: T }", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -119,8 +122,11 @@ TEST(DeriveError, TextMistakesComeWithAStandInImpl) {
     TokenStream rest;
     rest.append_range(out, 5 * c.errors, out.size());
     for (std::size_t i = 0; i < c.errors; ++i) EXPECT_TRUE(out[5 * i].is_ident("compile_error"));
-    EXPECT_EQ(lexed::render(rest),
-              c.with_stand_in ? lexed::render(lexed::lex_text(stand_in).result.tokens) : "");
+    EXPECT_EQ(lexed::render(rest), lexed::render(lexed::lex_text(stand_in).result.tokens));
+  }
+  const TokenStream silent = derive_error(lexed::lex_text("struct S<T>(T);").result.tokens);
+  for (const Token& t : silent) {
+    EXPECT_FALSE(t.is_ident("compile_error") || t.is_ident("impl")) << t.text;
   }
 }
 

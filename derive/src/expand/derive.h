@@ -11,9 +11,10 @@ namespace tellwise {
 // holds nothing useful).
 Result<void> derive(const ItemInput& input, TokenStream& out);
 
-// What stands in for the output of a derive whose texts hold mistakes: a
-// Display impl that writes nothing, in its own anonymous const, so that
-// the uses of the type compile and only the mistakes are reported.
+// What stands in for the output of a failed derive (a mistake in a text, a
+// variant without one, a union): a Display impl that writes nothing, in its
+// own anonymous const, so that the uses of the type compile and only the
+// mistakes are reported.
 TokenStream derive_stand_in(const ItemInput& input);
 
 }  // namespace tellwise

@@ -88,8 +88,6 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
   // variant's: every such variant is reported.
   const TokenStream& tokens = *input.tokens;
   move_messages(helper.failures, mistakes);
-  // The texts' own mistakes: the item is sound, and gets a stand-in.
-  const bool in_texts = !mistakes.messages.empty();
   if (!any_record) {
     mistakes.messages.push_back(
         tellwise::move(Error::spanned(tokens, input.range, "Missing doc comments").messages.front()));
@@ -100,10 +98,7 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
           Error::spanned(tokens, variants[i].tokens, "missing doc comment").messages.front()));
     }
   }
-  if (!mistakes.messages.empty()) {
-    mistakes.in_texts = in_texts;
-    return tellwise::move(mistakes);
-  }
+  if (!mistakes.messages.empty()) return tellwise::move(mistakes);
   out.close();
   close_display_impl(out);
   return {};

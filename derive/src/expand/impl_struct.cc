@@ -22,10 +22,7 @@ Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStre
     Result<void> bound = make_arguments(display, BindingSite{input});
     if (!bound.ok()) move_messages(bound.error(), mistakes);
   }
-  if (!mistakes.messages.empty()) {
-    mistakes.in_texts = true;
-    return tellwise::move(mistakes);
-  }
+  if (!mistakes.messages.empty()) return tellwise::move(mistakes);
   if (found.value()) {
     open_display_impl(input, out);
     out.quote("#[allow(unused_variables, unused_assignments)] let");
