@@ -42,7 +42,8 @@
 //!    escapes and `*` included). The doc comments are then not read at all,
 //!    so they stay free to document the type for its users. Any delimiter
 //!    works (`#[tellwise["..."]]`, `#[tellwise{"..."}]`), raw strings too;
-//!    only the first `tellwise` attribute counts.
+//!    only the first `tellwise` attribute counts (a second one is a
+//!    warning: see "Texts where they are not read").
 //! 2. The doc comments. Each line is trimmed of white space and of a leading
 //!    run of `*`; the lines of a `///` comment are joined with one space, and
 //!    the lines inside one `/** */` block keep their line breaks.
@@ -276,8 +277,8 @@
 //! | `` `{x:Q}` asks for the format trait `Q`, which does not exist; ... `` | A format spec ends in a trait name that the formatting macros do not know. | Use `{x}`, `{x:?}` or one of `x`, `X`, `o`, `b`, `e`, `E`, `p`. |
 //! | `` `{self.name}` is no placeholder: a text names the fields directly, as in `{name}` `` | A field access in a placeholder (`{self.name}`, `{x.y}`). | Name the field itself. |
 //! | `Unions are not supported` (at the whole union) | The derive is on a union. | Implement `Display` by hand. |
-//! | `Missing doc comments` (at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. | Document every variant. |
-//! | `missing doc comment` (at the variant) | Some variants have a text, this one has none; each such variant is reported. | Document the variant. |
+//! | `Missing doc comments` (at the enum's own text, else at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. The enum's own text, which is read only with `#[prefix_enum_doc_attributes]`, does not count; the note says so. | Document every variant. |
+//! | `missing doc comment` (at the variant, or at a text on one of its fields) | Some variants have a text, this one has none; each such variant is reported. A doc comment or `#[tellwise]` on a field documents the field: the note names it, as in ``this text is on the field `path` of `Read`, where tellwise does not read it: move it above `Read` ``. | Document the variant. |
 //!
 //! Every mistake of these kinds is reported, each at its own line, in every
 //! text of the type. Whatever fails (these mistakes, a text that cannot be
@@ -374,6 +375,21 @@
 //! #[tellwise(text)]
 //! struct Unquoted;
 //! ```
+//!
+//! ## Texts where they are not read
+//!
+//! A text that tellwise does not read where it is written, in a type that
+//! otherwise derives, is a warning at the attribute (the compiler shows it
+//! as the use of a deprecated constant, `` use of deprecated constant
+//! `_::unread_text` ``, with the message below, and `#[allow(deprecated)]`
+//! over the module silences it):
+//!
+//! | Message | Cause | Fix |
+//! |---|---|---|
+//! | ``this `#[tellwise("...")]` is on the field `name`, where tellwise does not read it: the text of the struct `S` goes above `struct S` `` | A `#[tellwise]` on a field. (A doc comment on a field documents the field, and is no mistake.) | Move the text above the struct or variant. |
+//! | ``only the first `#[tellwise("...")]` of the struct `S` is read, not this second one: remove it, or join the two texts`` | Two `#[tellwise]` texts on one struct or variant. | Keep one. |
+//! | ``the `#[tellwise("...")]` of the enum `E` is read only with `#[prefix_enum_doc_attributes]`, which prints it before the text of every variant: add the flag, or remove the text`` | A `#[tellwise]` on an enum without the prefix flag. | Add the flag, or remove the text. |
+//! | `` `#[tellwise(crate = ...)]` is read on the type only: move it above `enum E` `` (the constant is `_::unread_option`) | The crate option on a variant or a field. | Move it above the type. |
 //!
 //! ## The compiler's errors about a text
 //!

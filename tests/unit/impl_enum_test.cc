@@ -151,8 +151,15 @@ TEST(ImplEnum, MissingTextErrors) {
   const Case cases[] = {
       {"enum E { A, B }", "Missing doc comments", "enum", 0, "{", 0},
       {"pub enum E { A, B(u8) }", "Missing doc comments", "pub", 0, "{", 0},
-      {"#[derive(Debug)] /// doc\nenum E { A }", "Missing doc comments", "#", 0,
-       "{", 0},
+      // At the enum's own text, which is not read without the prefix flag.
+      {"#[derive(Debug)] /// doc\nenum E { A }", "Missing doc comments", "#", 1,
+       "[", 1},
+      {"#[prefix_enum_doc_attributes] #[tellwise(\"e\")] enum E { A }", "Missing doc comments",
+       "#", 0, "{", 0},
+      // At the text on a field, which documents the field.
+      {"enum E { /// a\n A, B { /// b\n x: u8 } }", "missing doc comment", "#", 1, "[", 1},
+      {"enum E { /// a\n A, B(#[doc(hidden)] u8, #[tellwise(\"b\")] u8) }",
+       "missing doc comment", "#", 2, "[", 2},
       // Every variant without a text is reported, the first one first.
       {"enum E { /// a\n A, B, /// c\n C, D }", "missing doc comment", "B", 0,
        "B", 0, 2},
@@ -169,7 +176,9 @@ TEST(ImplEnum, MissingTextErrors) {
     Result<TokenStream> result = expand_enum(parsed);
     ASSERT_FALSE(result.ok());
     ASSERT_EQ(result.error().messages.size(), c.count);
-    for (const ErrorMessage& other : result.error().messages) EXPECT_EQ(other.text, c.message);
+    for (const ErrorMessage& other : result.error().messages) {
+      EXPECT_EQ(other.text.substr(0, other.text.find('\n')), c.message);
+    }
     const ErrorMessage& message = result.error().messages[0];
     EXPECT_EQ(message.start, parsed.span_of(c.first, c.first_nth));
     EXPECT_EQ(message.end, parsed.span_of(c.last, c.last_nth));

@@ -35,7 +35,7 @@ struct TextLine {
 
 // What the compiler shows under a message, aligned with its first line: a
 // compile error has no notes of its own.
-constexpr StringView kNote = "\nnote: ";
+constexpr StringView kFixNote = "\nnote: ";
 
 constexpr const char* kOneLiteral =
     "a text is one string literal, as in `#[tellwise(\"...\")]`; a `\\` at the end of a "
@@ -50,7 +50,7 @@ constexpr const char* kDocWithoutString =
 // it holds one token (`#[tellwise = "a"]`, `#[tellwise(a)]`), else how a
 // text is written.
 void append_tellwise_fix(const TokenStream& tokens, const Attribute& attr, String& out) {
-  out.append(kNote);
+  out.append(kFixNote);
   Range inner = attr.value;
   if (attr.form == AttrForm::List) {
     inner = Range{TokenIndex(attr.args + 1), tokens[attr.args].partner};
@@ -214,7 +214,7 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
       if (doc_index == kNone) {
         // No text to take from it; the others are read on.
         Error failure = Error::spanned(tokens, attr.tokens, "not implemented");
-        append_pieces(failure.messages.front().text, {kNote, kDocWithoutString});
+        append_pieces(failure.messages.front().text, {kFixNote, kDocWithoutString});
         move_messages(failure, failures);
         if (span == kNoSpan) span = tokens[attr.tokens.begin].span;
         continue;
@@ -252,7 +252,7 @@ void AttrsHelper::add_paragraph_break(const Vector<Attribute>& attrs, SpanId lin
   if (&attrs == &item_.attrs || item_.kind != ItemKind::Enum) return;
   for (const Attribute& attr : attrs) {
     if (path_is_ident(*item_.tokens, attr, "ignore_extra_doc_attributes")) {
-      append_pieces(message, {kNote,
+      append_pieces(message, {kFixNote,
                               "#[ignore_extra_doc_attributes] counts on the enum only: move it "
                               "above `enum ",
                               (*item_.tokens)[item_.name].text, "`"});

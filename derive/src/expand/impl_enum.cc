@@ -3,6 +3,7 @@
 #include "attr/arguments.h"
 #include "attr/attrs_helper.h"
 #include "attr/display.h"
+#include "attr/placement.h"
 #include "expand/display_impl.h"
 #include "expand/pattern.h"
 #include "syntax/move.h"
@@ -34,6 +35,44 @@ void write_arm(const ItemInput& input, const Variant& variant, VariantDisplay& r
   out.quote("=> {");
   render_variant_display(record, out);
   out.quote("},");
+}
+
+// Adds the "missing doc comment" of a variant without text: at the first
+// text on its fields when there is one (written there, it documents the
+// field, and tellwise does not read it), else at the variant.
+void add_missing_text(const ItemInput& input, const Variant& variant, Error& mistakes) {
+  const TokenStream& tokens = *input.tokens;
+  std::size_t field = 0;
+  const Attribute* misplaced = field_text(tokens, variant.fields, field);
+  Error missing = Error::spanned(tokens, misplaced != nullptr ? misplaced->tokens : variant.tokens,
+                                 "missing doc comment");
+  if (misplaced != nullptr) {
+    String& message = missing.messages.front().text;
+    message.append("\nnote: this text is on the field `");
+    append_field_name(tokens, variant.fields, field, message);
+    append_pieces(message, {"` of `", tokens[variant.name].text,
+                            "`, where tellwise does not read it: move it above `",
+                            tokens[variant.name].text, "`"});
+  }
+  move_messages(missing, mistakes);
+}
+
+// Adds the "Missing doc comments" of an enum whose variants have no text:
+// at the enum's own text when it has one that is not read (without the
+// prefix flag), else over the whole enum.
+void add_missing_texts(const ItemInput& input, bool prefix, Error& mistakes) {
+  const TokenStream& tokens = *input.tokens;
+  const Attribute* own = prefix ? nullptr : first_text(tokens, input.attrs);
+  Error missing = Error::spanned(tokens, own != nullptr ? own->tokens : input.range,
+                                 "Missing doc comments");
+  if (own != nullptr) {
+    append_pieces(missing.messages.front().text,
+                  {"\nnote: no variant of `", tokens[input.name].text,
+                   "` has a text of its own; this text of the enum is read only with "
+                   "#[prefix_enum_doc_attributes], before the text of every variant: document "
+                   "every variant"});
+  }
+  move_messages(missing, mistakes);
 }
 
 }  // namespace
@@ -86,17 +125,11 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
 
   // No text at all is the enum's mistake; a variant without one, that
   // variant's: every such variant is reported.
-  const TokenStream& tokens = *input.tokens;
   move_messages(helper.failures, mistakes);
   if (!any_record) {
-    mistakes.messages.push_back(
-        tellwise::move(Error::spanned(tokens, input.range, "Missing doc comments").messages.front()));
+    add_missing_texts(input, helper.prefix_enum_doc_attributes, mistakes);
   } else {
-    for (std::size_t i : missing) {
-      mistakes.messages.push_back(
-          tellwise::move(
-          Error::spanned(tokens, variants[i].tokens, "missing doc comment").messages.front()));
-    }
+    for (std::size_t i : missing) add_missing_text(input, variants[i], mistakes);
   }
   if (!mistakes.messages.empty()) return tellwise::move(mistakes);
   out.close();
