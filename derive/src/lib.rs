@@ -4,9 +4,10 @@
 
 // The bridge between the compiler and the C++ core: the input is flattened
 // into the byte records of src/syntax/wire.h, with spans replaced by indices
-// into a table kept here, and the core's answer is rebuilt into tokens (or
-// re-raised as a panic). Both walks use explicit stacks: inputs nest
-// thousands of groups deep and this runs on the compiler's own thread.
+// into a table kept here, and the core's answer is rebuilt into tokens (or,
+// for a fault of the core, a compile error). Both walks use explicit
+// stacks: inputs nest thousands of groups deep and this runs on the
+// compiler's own thread.
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::ffi::c_void;

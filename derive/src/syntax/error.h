@@ -100,8 +100,9 @@ class [[nodiscard]] Result<void> {
     }                                                                  \
   } while (false)
 
-// The attribute reader's failures, and internal assertions. Caught only at
-// the C entry (and by the tools), never across the C boundary.
+// Internal assertions: a fault of the core, never a mistake of the input.
+// Caught only at the C entry (and by the tools), never across the C
+// boundary.
 struct Panic {
   String message;
 };
