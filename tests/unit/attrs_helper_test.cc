@@ -167,30 +167,54 @@ TEST(AttrsHelper, ParagraphBreaksAndReachability) {
   }
 }
 
+// Each failure is at the parser's token, and its note names the fix: the
+// text the attribute holds, quoted, where it holds one token.
 TEST(AttrsHelper, TellwiseArgumentsMustBeOneStringLiteral) {
-  const std::string head = "error: #[tellwise(\"foo\")] must contain string arguments: Error(\"";
+  const std::string head = "#[tellwise(\"foo\")] must contain string arguments: Error(\"";
+  const std::string inside =
+      "write the text inside the parentheses, as one string literal: `#[tellwise(\"...\")]`";
+  const std::string one =
+      "a text is one string literal, as in `#[tellwise(\"...\")]`; a `\\` at the end of a "
+      "line continues a long one on the next";
   struct Case {
     const char* attr;
     const char* message;
+    std::string note;
+    const char* at;  // the token the failure is shown at
+    std::size_t nth = 0;
   };
   const Case cases[] = {
-      {"#[tellwise]", "expected attribute arguments in parentheses: #[tellwise(...)]"},
-      {"#[tellwise = \"x\"]", "expected parentheses: #[tellwise(...)]"},
-      {"#[tellwise()]", "unexpected end of input, expected string literal"},
-      {"#[tellwise{}]", "unexpected end of input, expected string literal"},
-      {"#[tellwise(foo)]", "expected string literal"},
-      {"#[tellwise(1)]", "expected string literal"},
-      {"#[tellwise(b\"x\")]", "expected string literal"},
-      {"#[tellwise('x')]", "expected string literal"},
-      {"#[tellwise((\"x\"))]", "expected string literal"},
-      {"#[tellwise(\"a\", \"b\")]", "unexpected token"},
-      {"#[tellwise(\"a\" \"b\")]", "unexpected token"},
-      {"#[tellwise[\"a\" x]]", "unexpected token"},
+      {"#[tellwise]", "expected attribute arguments in parentheses: #[tellwise(...)]", inside,
+       "tellwise"},
+      {"#[tellwise = \"x\"]", "expected parentheses: #[tellwise(...)]",
+       "write `#[tellwise(\"x\")]`", "\"x\""},
+      {"#[tellwise()]", "unexpected end of input, expected string literal", inside, "("},
+      {"#[tellwise{}]", "unexpected end of input, expected string literal", inside, "{"},
+      {"#[tellwise(foo)]", "expected string literal",
+       "write the text as a string literal: `#[tellwise(\"foo\")]`", "foo"},
+      {"#[tellwise(1)]", "expected string literal",
+       "write the text as a string literal: `#[tellwise(\"1\")]`", "1"},
+      {"#[tellwise(b\"x\")]", "expected string literal", one, "b\"x\""},
+      {"#[tellwise('x')]", "expected string literal", one, "'x'"},
+      {"#[tellwise((\"x\"))]", "expected string literal", one, "(", 1},
+      {"#[tellwise(\"a\", \"b\")]", "unexpected token", one, ","},
+      {"#[tellwise(\"a\" \"b\")]", "unexpected token", one, "\"b\""},
+      {"#[tellwise[\"a\" x]]", "unexpected token", one, "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attr);
-    EXPECT_EQ(struct_text(std::string(c.attr) + "\n/// fine\nstruct S;"),
-              head + c.message + "\")");
+    const std::string source = std::string(c.attr) + "\n/// fine\nstruct S;";
+    EXPECT_EQ(struct_text(source), "error: " + head + c.message + "\")");
+    const Parsed p(source);
+    ASSERT_TRUE(p.item);
+    AttrsHelper helper(*p.item);
+    Read read = read_display(helper, p.item->attrs);
+    // A text all the same, an empty one: its type has one.
+    EXPECT_TRUE(read.found.ok() && read.found.value());
+    ASSERT_EQ(helper.failures.messages.size(), 1u);
+    const ErrorMessage& failure = helper.failures.messages.front();
+    EXPECT_EQ(failure.text, head + c.message + "\")\nnote: " + c.note);
+    EXPECT_EQ(failure.start, p.span_of(c.at, c.nth));
   }
 }
 

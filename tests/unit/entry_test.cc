@@ -195,26 +195,45 @@ TEST(CEntry, AnswersAReaderFailureWithACompileErrorAtItsToken) {
                        "remove the attribute or add a doc comment to the enum itself.");
 }
 
-// The messages of one item come in the order of the source, whichever step
-// found them: here the missing text of `A` is found after the failure of
-// `B`'s attribute and the mistake in `C`'s text.
-TEST(DeriveError, ReportsTheMessagesInTheOrderOfTheSource) {
+// The start of each message that derive_error renders for `source`, up to
+// its first `:` or line break, checking that they come in source order.
+std::vector<std::string> message_starts(const char* source) {
   SpanTable spans;
-  const LexResult lexed =
-      lex("enum E {\nA,\n#[tellwise(1)]\nB,\n/// {self}\nC,\n/// b\nD }", spans);
-  ASSERT_FALSE(lexed.error);
+  const LexResult lexed = lex(source, spans);
+  EXPECT_FALSE(lexed.error);
   const TokenStream out = derive_error(lexed.tokens);
-  std::vector<std::string> firsts;
+  std::vector<std::string> starts;
   std::size_t previous = 0;
   for (std::size_t i = 0; i + 3 < out.size(); ++i) {
     if (!out[i].is_ident("compile_error")) continue;
     const std::string message = *lexed::string_value(out[i + 3].text);
-    firsts.push_back(message.substr(0, message.find_first_of(":\n")));
+    starts.push_back(message.substr(0, message.find_first_of(":\n")));
     EXPECT_GE(out[i].span.id(), previous);
     previous = out[i].span.id();
   }
-  EXPECT_EQ(firsts, (std::vector<std::string>{"missing doc comment", "#[tellwise(\"foo\")] must contain string arguments",
-                                               "`{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}`"}));
+  return starts;
+}
+
+// The messages of one item come in the order of the source, whichever step
+// found them: here the missing text of `A` is found after the failure of
+// `B`'s attribute and the mistake in `C`'s text.
+TEST(DeriveError, ReportsTheMessagesInTheOrderOfTheSource) {
+  EXPECT_EQ(message_starts("enum E {\nA,\n#[tellwise(1)]\nB,\n/// {self}\nC,\n/// b\nD }"),
+            (std::vector<std::string>{
+                "missing doc comment", "#[tellwise(\"foo\")] must contain string arguments",
+                "`{self}` would print the value with this same Display implementation and "
+                "recurse forever; name its fields instead, such as `{0}` or `{name}`"}));
+}
+
+// The text before a paragraph break is read as the flag would read it, and
+// checked: its mistakes are reported beside the break.
+TEST(DeriveError, TheTextBeforeAParagraphBreakIsStillChecked) {
+  EXPECT_EQ(message_starts("/// hello {nmae}\n///\n/// more\nstruct S { name: u8 }"),
+            (std::vector<std::string>{
+                "`{nmae}` names no field of struct `S`; did you mean `{name}`?",
+                "Paragraph breaks in multi-line doc comments are disabled by default by "
+                "tellwise. Please consider using block doc comments (/** */) or adding the "
+                "#[ignore_extra_doc_attributes] attribute to your type next to the derive"}));
 }
 
 TEST(CEntry, AnswersAMalformedBufferWithAPanic) {
