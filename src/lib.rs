@@ -42,7 +42,8 @@
 //!    escapes and `*` included). The doc comments are then not read at all,
 //!    so they stay free to document the type for its users. Any delimiter
 //!    works (`#[tellwise["..."]]`, `#[tellwise{"..."}]`), raw strings too;
-//!    only the first `tellwise` attribute counts.
+//!    only the first `tellwise` attribute counts (a second one is a
+//!    warning: see "Texts where they are not read").
 //! 2. The doc comments. Each line is trimmed of white space and of a leading
 //!    run of `*`; the lines of a `///` comment are joined with one space, and
 //!    the lines inside one `/** */` block keep their line breaks.
@@ -205,7 +206,7 @@
 //! # Enums
 //!
 //! Every variant of an enum needs a text of its own: the derive fails when
-//! no variant has one, and otherwise at the first variant without. An enum
+//! no variant has one, and otherwise at each variant without. An enum
 //! without variants derives an implementation that can never run.
 //! Discriminants are allowed. The enum's own doc comment documents the type
 //! and is not read, unless the next attribute asks for it.
@@ -257,7 +258,7 @@
 //! Mistakes in a text or a type are compile errors at the place named: the
 //! doc comment line that holds the mistake (a `/** */` block as a whole),
 //! the `#[tellwise("...")]` text, the variant or the item. The derive's own
-//! messages come first below, then the failures of the derive, then the
+//! messages come first below, then the texts that cannot be read, then the
 //! compiler's errors that a text most often leads to.
 //!
 //! ## The derive's errors
@@ -276,12 +277,14 @@
 //! | `` `{x:Q}` asks for the format trait `Q`, which does not exist; ... `` | A format spec ends in a trait name that the formatting macros do not know. | Use `{x}`, `{x:?}` or one of `x`, `X`, `o`, `b`, `e`, `E`, `p`. |
 //! | `` `{self.name}` is no placeholder: a text names the fields directly, as in `{name}` `` | A field access in a placeholder (`{self.name}`, `{x.y}`). | Name the field itself. |
 //! | `Unions are not supported` (at the whole union) | The derive is on a union. | Implement `Display` by hand. |
-//! | `Missing doc comments` (at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. | Document every variant. |
-//! | `missing doc comment` (at the variant) | Some variants have a text, this one has none. | Document the variant. |
+//! | `Missing doc comments` (at the enum's own text, else at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. The enum's own text, which is read only with `#[prefix_enum_doc_attributes]`, does not count; the note says so. | Document every variant. |
+//! | `missing doc comment` (at the variant, or at a text on one of its fields) | Some variants have a text, this one has none; each such variant is reported. A doc comment or `#[tellwise]` on a field documents the field: the note names it, as in ``this text is on the field `path` of `Read`, where tellwise does not read it: move it above `Read` ``. | Document the variant. |
 //!
 //! Every mistake of these kinds is reported, each at its own line, in every
-//! text of the type, and the type still gets a `Display` implementation
-//! (one that writes nothing), so that its uses add no errors of their own.
+//! text of the type. Whatever fails (these mistakes, a text that cannot be
+//! read, a variant without text, a union), the type still gets a `Display`
+//! implementation, one that writes nothing, so that its uses add no errors
+//! of their own.
 //! Only texts that tellwise rewrites are checked: a text with a `{}` or
 //! `{:?}` placeholder goes to `write!` as it is (below).
 //!
@@ -340,22 +343,24 @@
 //! }
 //! ```
 //!
-//! ## Failures of the derive
+//! ## Texts that cannot be read
 //!
-//! The attribute reader rejects some texts outright: the compiler reports
-//! `error: proc-macro derive panicked` at the `derive` attribute with the
-//! message below as its `help`. When the derive is built with `panic =
-//! "abort"` (`RUSTFLAGS="-C panic=abort"` applies to it as well), such a
-//! failure is a compile error with the same message at the `derive`
-//! attribute instead, since a panic would abort the compiler.
+//! Some texts are rejected before their placeholders are read. Each is a
+//! compile error at the token that shows it, with the message below and,
+//! where the message does not say how to fix it, a `note:` line under it.
+//! The other texts of the type are still read and checked, and their
+//! mistakes are reported too.
 //!
 //! | Message | Cause | Fix |
 //! |---|---|---|
-//! | `#[tellwise("foo")] must contain string arguments: Error("...")` | The first `#[tellwise]` is not one string literal; the inner message says what was found: `expected attribute arguments in parentheses: #[tellwise(...)]` for `#[tellwise]`, `expected parentheses: #[tellwise(...)]` for `#[tellwise = "..."]`, `unexpected end of input, expected string literal` for `#[tellwise()]`, `expected string literal` for anything else, `unexpected token` for more than one token. | Write `#[tellwise("text")]`. |
-//! | `not implemented` | A doc attribute that is read has no string value: `#[doc]`, or `#[doc = ...]` with something else than a string literal. List forms such as `#[doc(hidden)]`, `#[doc(alias = "...")]` and `#[doc(cfg(...))]` carry no text and are passed over: they are no text of their own, and they end no paragraph. | Write `#[doc = "..."]`, or give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
-//! | `Paragraph breaks in multi-line doc comments are disabled by default by tellwise. Please consider using block doc comments (/** */) or adding the #[ignore_extra_doc_attributes] attribute to your type next to the derive` | An empty doc line. | Remove it, use one `/** */` block, or add `#[ignore_extra_doc_attributes]` to the type. |
-//! | `Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the attribute or add a doc comment to the enum itself.` | The enum asks for its text as a prefix but has none. | Document the enum, or remove the attribute. |
-//! | `tellwise: internal error: ...` | A fault of tellwise itself. | Please report it, with the type that caused it. |
+//! | `#[tellwise("foo")] must contain string arguments: Error("...")` (at the token that is wrong) | The first `#[tellwise]` is not one string literal; the inner message says what was found: `expected attribute arguments in parentheses: #[tellwise(...)]` for `#[tellwise]`, `expected parentheses: #[tellwise(...)]` for `#[tellwise = "..."]`, `unexpected end of input, expected string literal` for `#[tellwise()]`, `expected string literal` for anything else, `unexpected token` for more than one token. The note names the fix, such as `` write `#[tellwise("a text")]` `` for `#[tellwise = "a text"]`. | Write `#[tellwise("text")]`. |
+//! | `not implemented` (at the attribute) | A doc attribute that is read has no string value: `#[doc]`, or `#[doc = ...]` with something else than a string literal, such as `concat!(...)` or `include_str!(...)`, which the derive cannot expand. List forms such as `#[doc(hidden)]`, `#[doc(alias = "...")]` and `#[doc(cfg(...))]` carry no text and are passed over: they are no text of their own, and they end no paragraph. | Write `#[doc = "..."]`, or give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
+//! | `Paragraph breaks in multi-line doc comments are disabled by default by tellwise. Please consider using block doc comments (/** */) or adding the #[ignore_extra_doc_attributes] attribute to your type next to the derive` (at the empty line) | An empty doc line. The text before it is still checked. On a variant that carries `#[ignore_extra_doc_attributes]` itself, the note says that the flag counts on the enum only. | Remove it, use one `/** */` block, or add `#[ignore_extra_doc_attributes]` to the type. |
+//! | `Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the attribute or add a doc comment to the enum itself.` (at the attribute) | The enum asks for its text as a prefix but has none. | Document the enum, or remove the attribute. |
+//! | `tellwise: internal error: ...` (at the derive) | A fault of tellwise itself. | Please report it, with the type that caused it. |
+//!
+//! These are compile errors like the others, whether the derive is built
+//! with `panic = "abort"` or not.
 //!
 //! ```rust,compile_fail
 //! /// first paragraph
@@ -370,6 +375,21 @@
 //! #[tellwise(text)]
 //! struct Unquoted;
 //! ```
+//!
+//! ## Texts where they are not read
+//!
+//! A text that tellwise does not read where it is written, in a type that
+//! otherwise derives, is a warning at the attribute (the compiler shows it
+//! as the use of a deprecated constant, `` use of deprecated constant
+//! `_::unread_text` ``, with the message below, and `#[allow(deprecated)]`
+//! over the module silences it):
+//!
+//! | Message | Cause | Fix |
+//! |---|---|---|
+//! | ``this `#[tellwise("...")]` is on the field `name`, where tellwise does not read it: the text of the struct `S` goes above `struct S` `` | A `#[tellwise]` on a field. (A doc comment on a field documents the field, and is no mistake.) | Move the text above the struct or variant. |
+//! | ``only the first `#[tellwise("...")]` of the struct `S` is read, not this second one: remove it, or join the two texts`` | Two `#[tellwise]` texts on one struct or variant. | Keep one. |
+//! | ``the `#[tellwise("...")]` of the enum `E` is read only with `#[prefix_enum_doc_attributes]`, which prints it before the text of every variant: add the flag, or remove the text`` | A `#[tellwise]` on an enum without the prefix flag. | Add the flag, or remove the text. |
+//! | `` `#[tellwise(crate = ...)]` is read on the type only: move it above `enum E` `` (the constant is `_::unread_option`) | The crate option on a variant or a field. | Move it above the type. |
 //!
 //! ## The compiler's errors about a text
 //!

@@ -28,18 +28,28 @@ use std::path::{Path, PathBuf};
 
 #[test]
 fn compile_fail_cases_report_where_they_fail() {
-    check_folder("compile-fail", "2021");
+    check_folder("compile-fail", "2021", true);
+}
+
+// Programs that compile, with texts that tellwise does not read where they
+// are written: the warnings name each, at its attribute. Their expectations
+// are written and compared as those of the compile-fail cases, and each
+// program runs, its asserts checking what it prints.
+#[test]
+fn compile_warn_cases_build_and_warn_where_the_texts_are() {
+    check_folder("compile-warn", "2021", false);
 }
 
 // The errors of the derive in a crate of edition 2015, where a path such as
 // `::core` written with the input's spans would name the crate root.
 #[test]
 fn compile_fail_cases_in_edition_2015() {
-    check_folder("compile-fail-2015", "2015");
+    check_folder("compile-fail-2015", "2015", true);
 }
 
-// Builds every case of tests/NAME as a program of `edition` and compares.
-fn check_folder(name: &str, edition: &str) {
+// Builds every case of tests/NAME as a program of `edition` and compares;
+// each must fail to build, or with `must_fail` false must build.
+fn check_folder(name: &str, edition: &str, must_fail: bool) {
     let folder = manifest_dir().join("tests").join(name);
     let cases = cases(&folder);
     assert!(!cases.is_empty(), "no cases in {}", folder.display());
@@ -62,9 +72,17 @@ fn check_folder(name: &str, edition: &str) {
     for (name, _) in &cases {
         let output = scratch.cargo("build", &["--message-format", "human", "--bin", name]);
         let stderr = String::from_utf8_lossy(&output.stderr);
-        if output.status.success() {
-            failures.push(format!("{}: compiled, but must fail\n{}", name, stderr));
+        if output.status.success() == must_fail {
+            let what = if must_fail { "compiled, but must fail" } else { "must compile, but fails" };
+            failures.push(format!("{}: {}\n{}", name, what, stderr));
             continue;
+        }
+        if !must_fail {
+            // A program that builds runs too: its asserts say what it prints.
+            let run = scratch.cargo("run", &["--bin", name]);
+            if !run.status.success() {
+                failures.push(format!("{}: fails when run\n{}", name, String::from_utf8_lossy(&run.stderr)));
+            }
         }
         let actual = normalise(&stderr, &scratch);
         let expected_file = folder.join(format!("{}.stderr", name));
@@ -191,6 +209,7 @@ fn is_cargo_line(line: &str) -> bool {
     ["Compiling ", "Finished ", "Blocking ", "Running "].iter().any(|p| trimmed.starts_with(p))
         || line.starts_with("error: could not compile `")
         || line.starts_with("warning: build failed")
+        || (line.starts_with("warning: `") && line.contains(" generated "))
 }
 
 // The error on a field that does not print, in a crate with one derive and

@@ -83,7 +83,10 @@ fn doc_comments_are_cleaned_and_joined() {
     ]);
 }
 
+// The second text of `Twice` is not read, and says so in a warning: the
+// use of a deprecated constant, allowed here.
 #[test]
+#[allow(deprecated)]
 fn tellwise_attribute_is_taken_as_written_and_wins() {
     #[derive(tellwise::Display)]
     #[tellwise("  padded * text  ")]
@@ -98,7 +101,8 @@ fn tellwise_attribute_is_taken_as_written_and_wins() {
     #[tellwise("from the attribute")]
     struct Wins;
 
-    // Only the first one is read; the second one is not even parsed.
+    // Only the first one is read; the second one is not even parsed (and
+    // is a warning).
     #[derive(tellwise::Display)]
     #[tellwise("the first")]
     #[tellwise(42)]
@@ -332,7 +336,9 @@ fn generic_types_get_display_bounds_where_they_have_none() {
     assert_display!(named::Named<u8, u8, Vec<u8>>, false);
 }
 
+// The text of `Unread` is not read, and says so in a warning, allowed here.
 #[test]
+#[allow(deprecated)]
 fn every_form_of_struct_and_variant() {
     /// unit struct
     #[derive(tellwise::Display)]
@@ -374,7 +380,7 @@ fn every_form_of_struct_and_variant() {
     }
 
     // Not read without the prefix flag: a malformed text on the enum itself
-    // breaks nothing.
+    // breaks nothing (it is a warning).
     /// first
     ///
     /// second

@@ -62,7 +62,7 @@ CASES = {
         #[derive(tellwise::Display)]
         enum Missing { A, B }
     """,
-    "panic": """
+    "reader failure": """
         #[derive(tellwise::Display)]
         #[doc = " first paragraph"]
         #[doc = ""]

@@ -6,10 +6,47 @@
 
 #include "expand/derive.h"
 #include "syntax/literal.h"
+#include "syntax/move.h"
 #include "syntax/parser.h"
 #include "syntax/wire.h"
 
 namespace tellwise {
+
+namespace {
+
+// Orders the messages by their start span, keeping the order of those that
+// start at one place. Most often they are in order already; else a merge
+// sort of their indices, bottom up, then one move of each message.
+void sort_by_start(Error& error) {
+  Vector<ErrorMessage>& messages = error.messages;
+  const std::size_t count = messages.size();
+  std::size_t i = 1;
+  while (i < count && messages[i - 1].start.id() <= messages[i].start.id()) ++i;
+  if (i >= count) return;
+  Vector<std::uint32_t> order(count);
+  Vector<std::uint32_t> merged(count);
+  for (i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+  const auto start = [&](std::uint32_t k) { return messages[k].start.id(); };
+  for (std::size_t width = 1; width < count; width *= 2) {
+    for (std::size_t left = 0; left < count; left += 2 * width) {
+      const std::size_t middle = left + width < count ? left + width : count;
+      const std::size_t right = middle + width < count ? middle + width : count;
+      std::size_t a = left, b = middle, to = left;
+      while (a < middle && b < right) {
+        merged[to++] = start(order[b]) < start(order[a]) ? order[b++] : order[a++];
+      }
+      while (a < middle) merged[to++] = order[a++];
+      while (b < right) merged[to++] = order[b++];
+    }
+    order.swap(merged);
+  }
+  Vector<ErrorMessage> sorted;
+  sorted.reserve(count);
+  for (i = 0; i < count; ++i) sorted.push_back(tellwise::move(messages[order[i]]));
+  messages = tellwise::move(sorted);
+}
+
+}  // namespace
 
 TokenStream derive_error(const TokenStream& input) {
   // One status for both steps, so that one path renders whichever failed.
@@ -21,9 +58,14 @@ TokenStream derive_error(const TokenStream& input) {
     status = derive(item, output);
     if (status.ok()) return output;
   }
-  // What a failed derive wrote is dropped: the errors take its place.
+  // What a failed derive wrote is dropped: the errors take its place, in
+  // the order of the source (span ids are handed out in the order of the
+  // input's tokens), so that the compiler lists them line by line.
+  sort_by_start(status.error());
   TokenStream errors = render_compile_error(status.error());
-  if (parsed && status.error().in_texts) errors.append(derive_stand_in(item));
+  // Every failure of an item comes with a Display that writes nothing, so
+  // that no use of the type adds an error of its own.
+  if (parsed) errors.append(derive_stand_in(item));
   return errors;
 }
 

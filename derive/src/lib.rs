@@ -4,9 +4,10 @@
 
 // The bridge between the compiler and the C++ core: the input is flattened
 // into the byte records of src/syntax/wire.h, with spans replaced by indices
-// into a table kept here, and the core's answer is rebuilt into tokens (or
-// re-raised as a panic). Both walks use explicit stacks: inputs nest
-// thousands of groups deep and this runs on the compiler's own thread.
+// into a table kept here, and the core's answer is rebuilt into tokens (or,
+// for a fault of the core, a compile error). Both walks use explicit
+// stacks: inputs nest thousands of groups deep and this runs on the
+// compiler's own thread.
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::ffi::c_void;
@@ -93,17 +94,15 @@ fn call_core(wire: &[u8], span_count: u32) -> Vec<u8> {
     answer
 }
 
-// A panic of the core. A macro built with `panic = "abort"` cannot panic
-// without taking the compiler down, so it reports the message as a compile
-// error at the derive instead.
+// A failure of the core itself (its own mistakes in the texts come as
+// tokens): a compile error at the derive, built with `panic = "abort"` or
+// not, since a panic there would take the compiler down.
 fn fail(message: &str) -> TokenStream {
-    if !cfg!(panic = "abort") {
-        panic!("{}", message);
-    }
-    // Parsed tokens carry the call site's span, as the rest of the output.
-    match format!("::core::compile_error! {{ {} }}", Literal::string(message)).parse() {
+    // Parsed tokens carry the call site's span, as the rest of the output;
+    // the bare name works in every edition and without the prelude.
+    match format!("compile_error! {{ {} }}", Literal::string(message)).parse() {
         Ok(tokens) => tokens,
-        Err(_) => internal_error("cannot report a panic as a compile error"),
+        Err(_) => internal_error("cannot report a failure as a compile error"),
     }
 }
 

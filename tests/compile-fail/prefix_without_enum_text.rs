@@ -6,3 +6,9 @@ pub enum Failure {
 }
 
 fn main() {}
+
+// The type gets a Display that writes nothing: its uses add no error.
+#[allow(dead_code)]
+fn show(value: &Failure) -> String {
+    value.to_string()
+}

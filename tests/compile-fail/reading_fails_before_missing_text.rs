@@ -1,4 +1,5 @@
-// A variant without text comes first, but reading the later one fails first.
+// A variant without text, and a later one whose text cannot be read: both
+// are reported, each at its place.
 #[derive(tellwise::Display)]
 pub enum Mixed {
     Plain,

@@ -6,3 +6,9 @@ pub union Bits<T: Copy> {
 }
 
 fn main() {}
+
+// The type gets a Display that writes nothing: its uses add no error.
+#[allow(dead_code)]
+fn show(value: &Bits<u8>) -> String {
+    value.to_string()
+}

@@ -8,3 +8,9 @@ pub enum Signal {
 }
 
 fn main() {}
+
+// The type gets a Display that writes nothing: its uses add no error.
+#[allow(dead_code)]
+fn show(value: &Signal) -> String {
+    value.to_string()
+}

@@ -1,4 +1,4 @@
-// Only the first variant without text is reported.
+// Every variant without text is reported.
 #[derive(tellwise::Display)]
 pub enum Request {
     /// timed out
@@ -13,3 +13,9 @@ pub enum Request {
 }
 
 fn main() {}
+
+// The type gets a Display that writes nothing: its uses add no error.
+#[allow(dead_code)]
+fn show(value: &Request) -> String {
+    value.to_string()
+}

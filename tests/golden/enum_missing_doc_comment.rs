@@ -1,4 +1,4 @@
-// Some variants have text: the first one without is reported, from its first
+// Some variants have text: each one without is reported, from its first
 // attribute to its last token.
 #[derive(tellwise::Display)]
 enum Partial {

@@ -1,5 +1,5 @@
-// No variant has any text: one error over the whole item, from its first
-// attribute to the brace group of its variants.
+// No variant has any text: one error, at the enum's own text, which is not
+// read without the prefix flag (without a text, over the whole item).
 /// The enum's own text does not count.
 #[derive(tellwise::Display)]
 pub enum Silent {

@@ -19,47 +19,54 @@ namespace {
 using lexed::dump;
 
 const std::string kBreak =
-    "panic: Paragraph breaks in multi-line doc comments are disabled by default "
+    "error: Paragraph breaks in multi-line doc comments are disabled by default "
     "by tellwise. Please consider using block doc comments (/** */) or adding "
     "the #[ignore_extra_doc_attributes] attribute to your type next to the "
     "derive";
-const std::string kNotImplemented = "panic: not implemented";
+const std::string kNotImplemented = "error: not implemented";
 const std::string kMissingEnumDoc =
-    "panic: Missing doc comment on enum with #[prefix_enum_doc_attributes]. "
+    "error: Missing doc comment on enum with #[prefix_enum_doc_attributes]. "
     "Please remove the attribute or add a doc comment to the enum itself.";
 
 using Parsed = expand_test::ParsedItem;
 
-// What the reader made of an attribute list: its status, and the record it
-// filled when it found a text.
+// What the reader made of an attribute list: its status, the record it
+// filled when it found a text, and the first line of its first failure.
 struct Read {
   Result<bool> found = false;
   Display display;
+  std::string failure;
 };
 
-Read read_display(const AttrsHelper& helper, const Vector<Attribute>& attrs) {
+// The first line of a message: the Part's text, without its note.
+std::string first_line(const std::string& message) {
+  return message.substr(0, message.find('\n'));
+}
+
+Read read_display(AttrsHelper& helper, const Vector<Attribute>& attrs) {
   Read read;
   read.found = helper.display(attrs, read.display);
+  if (!helper.failures.messages.empty()) {
+    read.failure = first_line(helper.failures.messages.front().text);
+  }
   return read;
 }
 
-// The format text of the record, "none" without one, or "panic: <message>".
+// The format text of the record, "none" without one, or "error: <message>"
+// for a failure or a mistake.
 template <class F>
 std::string outcome(F read) {
-  try {
-    Read record = read();
-    if (!record.found.ok()) return "error: " + record.found.error().messages.front().text;
-    if (!record.found.value()) return "none";
-    return record.display.format_literal.value;
-  } catch (const Panic& panic) {
-    return "panic: " + panic.message;
-  }
+  Read record = read();
+  if (!record.failure.empty()) return "error: " + record.failure;
+  if (!record.found.ok()) return "error: " + record.found.error().messages.front().text;
+  if (!record.found.value()) return "none";
+  return record.display.format_literal.value;
 }
 
 std::string struct_text(const std::string& source) {
   const Parsed p(source);
   if (!p.item) return "does not parse";
-  const AttrsHelper helper(*p.item);
+  AttrsHelper helper(*p.item);
   return outcome([&] { return read_display(helper, p.item->attrs); });
 }
 
@@ -84,7 +91,7 @@ TEST(AttrsHelper, FlagsComeFromThePathAlone) {
     SCOPED_TRACE(c.attrs);
     const Parsed p(std::string(c.attrs) + "\nstruct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(*p.item);
+    AttrsHelper helper(*p.item);
     EXPECT_EQ(helper.ignore_extra_doc_attributes, c.ignore);
     EXPECT_EQ(helper.prefix_enum_doc_attributes, c.prefix);
   }
@@ -160,30 +167,54 @@ TEST(AttrsHelper, ParagraphBreaksAndReachability) {
   }
 }
 
+// Each failure is at the parser's token, and its note names the fix: the
+// text the attribute holds, quoted, where it holds one token.
 TEST(AttrsHelper, TellwiseArgumentsMustBeOneStringLiteral) {
-  const std::string head = "panic: #[tellwise(\"foo\")] must contain string arguments: Error(\"";
+  const std::string head = "#[tellwise(\"foo\")] must contain string arguments: Error(\"";
+  const std::string inside =
+      "write the text inside the parentheses, as one string literal: `#[tellwise(\"...\")]`";
+  const std::string one =
+      "a text is one string literal, as in `#[tellwise(\"...\")]`; a `\\` at the end of a "
+      "line continues a long one on the next";
   struct Case {
     const char* attr;
     const char* message;
+    std::string note;
+    const char* at;  // the token the failure is shown at
+    std::size_t nth = 0;
   };
   const Case cases[] = {
-      {"#[tellwise]", "expected attribute arguments in parentheses: #[tellwise(...)]"},
-      {"#[tellwise = \"x\"]", "expected parentheses: #[tellwise(...)]"},
-      {"#[tellwise()]", "unexpected end of input, expected string literal"},
-      {"#[tellwise{}]", "unexpected end of input, expected string literal"},
-      {"#[tellwise(foo)]", "expected string literal"},
-      {"#[tellwise(1)]", "expected string literal"},
-      {"#[tellwise(b\"x\")]", "expected string literal"},
-      {"#[tellwise('x')]", "expected string literal"},
-      {"#[tellwise((\"x\"))]", "expected string literal"},
-      {"#[tellwise(\"a\", \"b\")]", "unexpected token"},
-      {"#[tellwise(\"a\" \"b\")]", "unexpected token"},
-      {"#[tellwise[\"a\" x]]", "unexpected token"},
+      {"#[tellwise]", "expected attribute arguments in parentheses: #[tellwise(...)]", inside,
+       "tellwise"},
+      {"#[tellwise = \"x\"]", "expected parentheses: #[tellwise(...)]",
+       "write `#[tellwise(\"x\")]`", "\"x\""},
+      {"#[tellwise()]", "unexpected end of input, expected string literal", inside, "("},
+      {"#[tellwise{}]", "unexpected end of input, expected string literal", inside, "{"},
+      {"#[tellwise(foo)]", "expected string literal",
+       "write the text as a string literal: `#[tellwise(\"foo\")]`", "foo"},
+      {"#[tellwise(1)]", "expected string literal",
+       "write the text as a string literal: `#[tellwise(\"1\")]`", "1"},
+      {"#[tellwise(b\"x\")]", "expected string literal", one, "b\"x\""},
+      {"#[tellwise('x')]", "expected string literal", one, "'x'"},
+      {"#[tellwise((\"x\"))]", "expected string literal", one, "(", 1},
+      {"#[tellwise(\"a\", \"b\")]", "unexpected token", one, ","},
+      {"#[tellwise(\"a\" \"b\")]", "unexpected token", one, "\"b\""},
+      {"#[tellwise[\"a\" x]]", "unexpected token", one, "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attr);
-    EXPECT_EQ(struct_text(std::string(c.attr) + "\n/// fine\nstruct S;"),
-              head + c.message + "\")");
+    const std::string source = std::string(c.attr) + "\n/// fine\nstruct S;";
+    EXPECT_EQ(struct_text(source), "error: " + head + c.message + "\")");
+    const Parsed p(source);
+    ASSERT_TRUE(p.item);
+    AttrsHelper helper(*p.item);
+    Read read = read_display(helper, p.item->attrs);
+    // A text all the same, an empty one: its type has one.
+    EXPECT_TRUE(read.found.ok() && read.found.value());
+    ASSERT_EQ(helper.failures.messages.size(), 1u);
+    const ErrorMessage& failure = helper.failures.messages.front();
+    EXPECT_EQ(failure.text, head + c.message + "\")\nnote: " + c.note);
+    EXPECT_EQ(failure.start, p.span_of(c.at, c.nth));
   }
 }
 
@@ -234,7 +265,7 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
     SCOPED_TRACE(c.source);
     const Parsed p(c.source);
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(*p.item);
+    AttrsHelper helper(*p.item);
     Read record = read_display(helper, p.item->attrs);
     ASSERT_TRUE(record.found.ok());
     ASSERT_TRUE(record.found.value());
@@ -281,7 +312,7 @@ TEST(AttrsHelper, ShorthandReferencesAreKeptForTheArguments) {
     const std::string written = std::string("r#\"") + c.before + "\"#";
     const Parsed p("#[tellwise(" + written + ")]\nstruct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(*p.item);
+    AttrsHelper helper(*p.item);
     Read record = read_display(helper, p.item->attrs);
     ASSERT_TRUE(record.found.ok() && record.found.value());
     const Display& display = record.display;
@@ -330,7 +361,7 @@ TEST(AttrsHelper, TextMistakesAreErrorsAtTheirLines) {
     SCOPED_TRACE(c.attrs);
     const Parsed p(std::string(c.attrs) + "\nstruct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(*p.item);
+    AttrsHelper helper(*p.item);
     Read record = read_display(helper, p.item->attrs);
     ASSERT_FALSE(record.found.ok());
     const Error& error = record.found.error();
@@ -392,7 +423,7 @@ HandAttr hand_attr(bool list, std::string_view inner) {
 }
 
 TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
-  const std::string head = "panic: #[tellwise(\"foo\")] must contain string arguments: Error(\"";
+  const std::string head = "error: #[tellwise(\"foo\")] must contain string arguments: Error(\"";
   struct Case {
     const char* inner;
     std::string tellwise;
@@ -412,7 +443,7 @@ TEST(AttrsHelper, InvisibleGroupsAroundALoneLiteralAreTransparent) {
       ItemInput item;
       item.tokens = &hand.tokens;
       item.attrs = hand.attrs;
-      const AttrsHelper helper(item);
+      AttrsHelper helper(item);
       const std::string text =
           outcome([&] { return read_display(helper, hand.attrs); });
       EXPECT_EQ(text, list ? c.tellwise : c.doc);
@@ -430,11 +461,12 @@ struct VariantRead {
   Result<bool> found = false;
   Display prefix;  // the enum's record, which `display` points to
   VariantDisplay display;
+  std::string failure;  // the first line of the first failure
 };
 
 // Fills `read` in place: its record points into it.
 void variant_record(const Parsed& p, std::size_t variant, VariantRead& read) {
-  const AttrsHelper helper(*p.item);
+  AttrsHelper helper(*p.item);
   Result<bool> with_prefix = helper.enum_record(read.prefix);
   if (!with_prefix.ok()) {
     read.found = std::move(with_prefix.error());
@@ -442,20 +474,20 @@ void variant_record(const Parsed& p, std::size_t variant, VariantRead& read) {
   }
   read.found = helper.variant_display(p.item->variants[variant],
                                       with_prefix.value() ? &read.prefix : nullptr, read.display);
+  if (!helper.failures.messages.empty()) {
+    read.failure = first_line(helper.failures.messages.front().text);
+  }
 }
 
 std::string variant_outcome(const Parsed& p, std::size_t variant) {
-  try {
-    VariantRead read;
-    variant_record(p, variant, read);
-    if (!read.found.ok()) return "error: " + read.found.error().messages.front().text;
-    if (!read.found.value()) return "none";
-    const VariantDisplay& v = read.display;
-    return (v.enum_record != nullptr ? v.enum_record->format_literal.value + " | " : "") +
-           v.variant.format_literal.value;
-  } catch (const Panic& panic) {
-    return "panic: " + panic.message;
-  }
+  VariantRead read;
+  variant_record(p, variant, read);
+  if (!read.failure.empty()) return "error: " + read.failure;
+  if (!read.found.ok()) return "error: " + read.found.error().messages.front().text;
+  if (!read.found.value()) return "none";
+  const VariantDisplay& v = read.display;
+  return (v.enum_record != nullptr ? v.enum_record->format_literal.value + " | " : "") +
+         v.variant.format_literal.value;
 }
 
 TEST(AttrsHelper, VariantTextFollowsTheFlagsOfTheEnum) {
@@ -529,7 +561,7 @@ TEST(AttrsHelper, LargeDocTextIsReadInLinearTime) {
   for (const Case& c : cases) {
     const Parsed p(c.docs + "struct S;");
     ASSERT_TRUE(p.item);
-    const AttrsHelper helper(*p.item);
+    AttrsHelper helper(*p.item);
     Read record = read_display(helper, p.item->attrs);
     ASSERT_TRUE(record.found.ok() && record.found.value());
     EXPECT_EQ(record.display.format_literal.value.size(), c.text_size);

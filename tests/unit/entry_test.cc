@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -89,11 +90,12 @@ TEST(DeriveError, ParseFailureGivesOnlyTheCompileError) {
   }
 }
 
-// A text that names no field is an error in the text alone: its compile
-// errors come with a Display impl that writes nothing, so that the uses of
-// the type add no errors of their own. A fault of the item (a union, a
-// variant without text) gets its compile error alone.
-TEST(DeriveError, TextMistakesComeWithAStandInImpl) {
+// Every failure of an item that parses comes with a Display impl that
+// writes nothing, so that the uses of the type add no errors of their own:
+// a mistake in a text, a text that cannot be read, a variant without text,
+// an enum without any, a union. A struct without text is no failure: it
+// gets no impl, and its author may write one.
+TEST(DeriveError, EveryFailureComesWithAStandInImpl) {
   const char* const stand_in =
       "#[allow(deprecated)] const _: () = { #[automatically_derived] impl<T> "
       "::core::fmt::Display for S<T> where T: ::core::fmt::Display { fn fmt(&self, formatter: "
@@ -102,12 +104,14 @@ TEST(DeriveError, TextMistakesComeWithAStandInImpl) {
   struct Case {
     const char* source;
     std::size_t errors;
-    bool with_stand_in;
   };
   const Case cases[] = {
-      {"/// {nmae} {id}\nstruct S<T> { name: T }", 2, true},
-      {"/// {self}\nstruct S<T>(T);", 1, true},
-      {"union S<T> { a: T }", 1, false},
+      {"/// {nmae} {id}\nstruct S<T> { name: T }", 2},
+      {"/// {self}\nstruct S<T>(T);", 1},
+      {"#[tellwise(1)]\nstruct S<T>(T);", 1},
+      {"enum S<T> { /// a\nA(T), B }", 1},
+      {"enum S<T> { A(T), B }", 1},
+      {"union S<T> { a: T }", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -118,8 +122,11 @@ TEST(DeriveError, TextMistakesComeWithAStandInImpl) {
     TokenStream rest;
     rest.append_range(out, 5 * c.errors, out.size());
     for (std::size_t i = 0; i < c.errors; ++i) EXPECT_TRUE(out[5 * i].is_ident("compile_error"));
-    EXPECT_EQ(lexed::render(rest),
-              c.with_stand_in ? lexed::render(lexed::lex_text(stand_in).result.tokens) : "");
+    EXPECT_EQ(lexed::render(rest), lexed::render(lexed::lex_text(stand_in).result.tokens));
+  }
+  const TokenStream silent = derive_error(lexed::lex_text("struct S<T>(T);").result.tokens);
+  for (const Token& t : silent) {
+    EXPECT_FALSE(t.is_ident("compile_error") || t.is_ident("impl")) << t.text;
   }
 }
 
@@ -172,15 +179,61 @@ TEST(CEntry, AnswersTheCompileErrorOfAFailedExpansion) {
                        "Unions are not supported");
 }
 
-TEST(CEntry, AnswersAPanicWithItsMessage) {
+// What the reader cannot read is a compile error at the token that shows
+// it, answered as tokens like every other mistake.
+TEST(CEntry, AnswersAReaderFailureWithACompileErrorAtItsToken) {
   SpanTable spans;
   const LexResult lexed = lex("#[prefix_enum_doc_attributes]\nenum E {\n/// v\nV }", spans);
   ASSERT_FALSE(lexed.error);
-  const std::string answer =
-      call_entry(encode(lexed.tokens), static_cast<std::uint32_t>(spans.size()));
-  EXPECT_EQ(answer,
-            "\x01Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please "
-            "remove the attribute or add a doc comment to the enum itself.");
+  const std::uint32_t span_count = static_cast<std::uint32_t>(spans.size());
+  const std::optional<TokenStream> tokens =
+      answered_tokens(call_entry(encode(lexed.tokens), span_count), span_count);
+  ASSERT_TRUE(tokens);
+  // From the `#` to the attribute's bracket group.
+  expect_compile_error(*tokens, 0, lexed.tokens[0].span, lexed.tokens[1].span,
+                       "Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please "
+                       "remove the attribute or add a doc comment to the enum itself.");
+}
+
+// The start of each message that derive_error renders for `source`, up to
+// its first `:` or line break, checking that they come in source order.
+std::vector<std::string> message_starts(const char* source) {
+  SpanTable spans;
+  const LexResult lexed = lex(source, spans);
+  EXPECT_FALSE(lexed.error);
+  const TokenStream out = derive_error(lexed.tokens);
+  std::vector<std::string> starts;
+  std::size_t previous = 0;
+  for (std::size_t i = 0; i + 3 < out.size(); ++i) {
+    if (!out[i].is_ident("compile_error")) continue;
+    const std::string message = *lexed::string_value(out[i + 3].text);
+    starts.push_back(message.substr(0, message.find_first_of(":\n")));
+    EXPECT_GE(out[i].span.id(), previous);
+    previous = out[i].span.id();
+  }
+  return starts;
+}
+
+// The messages of one item come in the order of the source, whichever step
+// found them: here the missing text of `A` is found after the failure of
+// `B`'s attribute and the mistake in `C`'s text.
+TEST(DeriveError, ReportsTheMessagesInTheOrderOfTheSource) {
+  EXPECT_EQ(message_starts("enum E {\nA,\n#[tellwise(1)]\nB,\n/// {self}\nC,\n/// b\nD }"),
+            (std::vector<std::string>{
+                "missing doc comment", "#[tellwise(\"foo\")] must contain string arguments",
+                "`{self}` would print the value with this same Display implementation and "
+                "recurse forever; name its fields instead, such as `{0}` or `{name}`"}));
+}
+
+// The text before a paragraph break is read as the flag would read it, and
+// checked: its mistakes are reported beside the break.
+TEST(DeriveError, TheTextBeforeAParagraphBreakIsStillChecked) {
+  EXPECT_EQ(message_starts("/// hello {nmae}\n///\n/// more\nstruct S { name: u8 }"),
+            (std::vector<std::string>{
+                "`{nmae}` names no field of struct `S`; did you mean `{name}`?",
+                "Paragraph breaks in multi-line doc comments are disabled by default by "
+                "tellwise. Please consider using block doc comments (/** */) or adding the "
+                "#[ignore_extra_doc_attributes] attribute to your type next to the derive"}));
 }
 
 TEST(CEntry, AnswersAMalformedBufferWithAPanic) {

@@ -125,11 +125,12 @@ TEST(Expander, ReportsEachItemInOrder) {
       ExpanderOptions{});
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(report.out.find("// B\n"), 0u);
-  EXPECT_NE(report.out.find("\n// P\n\n// U\ncompile_error! { \"Unions are not "
-                            "supported\" }\n"),
+  EXPECT_NE(report.out.find("\n// P\ncompile_error! { \"Paragraph breaks"), std::string::npos)
+      << report.out;
+  EXPECT_NE(report.out.find("\n// U\ncompile_error! { \"Unions are not supported\" }\n"),
             std::string::npos)
       << report.out;
-  EXPECT_EQ(report.err.find("8:1 struct P: panic: "), 0u) << report.err;
+  EXPECT_EQ(report.err.find("8:1 struct P: error: Paragraph breaks"), 0u) << report.err;
   EXPECT_NE(report.err.find("\n10:1 union U: error: Unions are not supported\n"
                             " --> 10:1-10:18\n"),
             std::string::npos)
@@ -149,11 +150,14 @@ TEST(Expander, NamesTheItemOfEveryMessage) {
       ExpanderOptions{true});
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(report.err,
-            "4:1 enum Kind: panic: Paragraph breaks in multi-line doc comments are disabled by "
+            "4:1 enum Kind: error: Paragraph breaks in multi-line doc comments are disabled by "
             "default by tellwise. Please consider using block doc comments (/** */) or adding "
             "the #[ignore_extra_doc_attributes] attribute to your type next to the derive\n"
-            "12:5 struct Bad: panic: #[tellwise(\"foo\")] must contain string arguments: "
+            " --> 6:5-6:8\n"
+            "12:5 struct Bad: error: #[tellwise(\"foo\")] must contain string arguments: "
             "Error(\"expected string literal\")\n"
+            "note: write the text as a string literal: `#[tellwise(\"1\")]`\n"
+            " --> 11:16-11:17\n"
             "14:1 enum Silent: error: Missing doc comments\n --> 14:1-14:18\n");
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <string>
 
 #include "expand_fixture.h"
 #include "syntax/error.h"
@@ -143,16 +146,25 @@ TEST(ImplEnum, MissingTextErrors) {
     std::size_t first_nth;
     const char* last;  // text of the last token, or "{" / "(" for a group
     std::size_t last_nth;
+    std::size_t count = 1;  // messages, all of them `message`
   };
   const Case cases[] = {
       {"enum E { A, B }", "Missing doc comments", "enum", 0, "{", 0},
       {"pub enum E { A, B(u8) }", "Missing doc comments", "pub", 0, "{", 0},
-      {"#[derive(Debug)] /// doc\nenum E { A }", "Missing doc comments", "#", 0,
-       "{", 0},
+      // At the enum's own text, which is not read without the prefix flag.
+      {"#[derive(Debug)] /// doc\nenum E { A }", "Missing doc comments", "#", 1,
+       "[", 1},
+      {"#[prefix_enum_doc_attributes] #[tellwise(\"e\")] enum E { A }", "Missing doc comments",
+       "#", 0, "{", 0},
+      // At the text on a field, which documents the field.
+      {"enum E { /// a\n A, B { /// b\n x: u8 } }", "missing doc comment", "#", 1, "[", 1},
+      {"enum E { /// a\n A, B(#[doc(hidden)] u8, #[tellwise(\"b\")] u8) }",
+       "missing doc comment", "#", 2, "[", 2},
+      // Every variant without a text is reported, the first one first.
       {"enum E { /// a\n A, B, /// c\n C, D }", "missing doc comment", "B", 0,
-       "B", 0},
+       "B", 0, 2},
       {"enum E { /// a\n A, #[allow(unused)] B = 3, C }", "missing doc comment",
-       "#", 1, "3", 0},
+       "#", 1, "3", 0, 2},
       {"enum E { /// a\n A, B(u8, u16) }", "missing doc comment", "B", 0, "(",
        0},
       {"enum E { /// a\n A, B { x: u8 } }", "missing doc comment", "B", 0, "{",
@@ -163,43 +175,66 @@ TEST(ImplEnum, MissingTextErrors) {
     const ParsedItem parsed(c.item);
     Result<TokenStream> result = expand_enum(parsed);
     ASSERT_FALSE(result.ok());
-    ASSERT_EQ(result.error().messages.size(), 1u);
+    ASSERT_EQ(result.error().messages.size(), c.count);
+    for (const ErrorMessage& other : result.error().messages) {
+      EXPECT_EQ(other.text.substr(0, other.text.find('\n')), c.message);
+    }
     const ErrorMessage& message = result.error().messages[0];
-    EXPECT_EQ(message.text, c.message);
     EXPECT_EQ(message.start, parsed.span_of(c.first, c.first_nth));
     EXPECT_EQ(message.end, parsed.span_of(c.last, c.last_nth));
   }
 }
 
-// All records are read before any is checked, so a failing read of a later
-// variant wins over missing text before it.
-TEST(ImplEnum, ReadingFailuresComeBeforeMissingText) {
+// A text that cannot be read does not hide the others' mistakes: every
+// variant is read, and each failure is reported beside the missing texts
+// (the entry puts them in the order of the source).
+TEST(ImplEnum, ReadingFailuresAreReportedWithMissingText) {
   struct Case {
     const char* item;
-    const char* message_start;
+    std::vector<std::string> messages;  // the first line of each, as found
+    const char* note;  // the second line of the first one, if any
   };
   const Case cases[] = {
-      {"enum E { /// a\n A, B, #[tellwise] C }", "#[tellwise(\"foo\")] must"},
-      {"enum E { A, B, #[doc] C }", "not implemented"},
-      // The enum's own text is read at the first variant, with or without
-      // variant text.
+      {"enum E { /// a\n A, B, #[tellwise] C }",
+       {"#[tellwise(\"foo\")] must contain string arguments: Error(\"expected attribute "
+        "arguments in parentheses: #[tellwise(...)]\")",
+        "missing doc comment"},
+       "note: write the text inside the parentheses, as one string literal: "
+       "`#[tellwise(\"...\")]`"},
+      {"enum E { A, B, #[doc] C }",
+       {"not implemented", "missing doc comment", "missing doc comment"},
+       "note: the text of a doc attribute is read from its string literal, `#[doc = \"...\"]`; "
+       "a macro such as `concat!` or `include_str!` is not expanded for the derive: give the "
+       "text with `#[tellwise(\"...\")]`, which leaves the doc attributes unread"},
+      // The enum's own text is read once, before the variants.
       {"#[prefix_enum_doc_attributes] enum E { A, B }",
-       "Missing doc comment on enum"},
+       {"Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the "
+        "attribute or add a doc comment to the enum itself.",
+        "Missing doc comments"},
+       nullptr},
       // The flags come from the enum alone: on a variant this one does
-      // nothing.
+      // nothing, and the note says so.
       {"enum E { #[ignore_extra_doc_attributes] /// a\n ///\n /// b\n A }",
-       "Paragraph breaks"},
+       {"Paragraph breaks in multi-line doc comments are disabled by default by tellwise. "
+        "Please consider using block doc comments (/** */) or adding the "
+        "#[ignore_extra_doc_attributes] attribute to your type next to the derive"},
+       "note: #[ignore_extra_doc_attributes] counts on the enum only: move it above `enum E`"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     const ParsedItem parsed(c.item);
     ASSERT_TRUE(parsed.item);
-    try {
-      (void)expand_enum(parsed);
-      ADD_FAILURE() << "no panic";
-    } catch (const Panic& panic) {
-      EXPECT_TRUE(StringView(panic.message).starts_with(c.message_start)) << panic.message;
+    Result<TokenStream> result = expand_enum(parsed);
+    ASSERT_FALSE(result.ok());
+    std::vector<std::string> firsts;
+    for (const ErrorMessage& message : result.error().messages) {
+      firsts.push_back(message.text.substr(0, message.text.find('\n')));
     }
+    EXPECT_EQ(firsts, c.messages);
+    const std::string& first = result.error().messages[0].text;
+    const std::size_t end = first.find('\n');
+    EXPECT_EQ(end == std::string::npos ? "" : first.substr(end + 1),
+              c.note == nullptr ? "" : c.note);
   }
 }
 

@@ -93,9 +93,8 @@ std::optional<std::string> first_format_text(const TokenStream& tokens) {
 }
 
 // Nesting cases: a prefix, a piece repeated before and after the core, and
-// a suffix. Each must expand or give exactly one compile error, except that
-// a doc or tellwise attribute whose value is not a lone string literal makes
-// the attribute reader panic.
+// a suffix. Each must expand or give exactly one compile error (a doc or
+// tellwise attribute whose value is not a lone string literal among them).
 struct DeepCase {
   const char* name;
   const char* head;
@@ -103,7 +102,6 @@ struct DeepCase {
   const char* middle;
   const char* close;
   const char* tail;
-  bool panics = false;
 };
 
 const DeepCase kDeepCases[] = {
@@ -127,8 +125,8 @@ const DeepCase kDeepCases[] = {
     {"discriminant turbofish", "enum E {\n/// a\nA = f", "::<", "u8", ">", "(),\n}"},
     {"variant field type", "enum E {\n/// {0}\nA(", "(", "u8", ")", "),\n}"},
     {"attribute arguments", "/// a\n#[other", "(", "x", ")", "]\nstruct S;"},
-    {"doc value groups", "#[doc = ", "(", "\"x\"", ")", "]\nstruct S;", true},
-    {"tellwise arguments", "#[tellwise(", "(", "\"x\"", ")", ")]\nstruct S;", true},
+    {"doc value groups", "#[doc = ", "(", "\"x\"", ")", "]\nstruct S;"},
+    {"tellwise arguments", "#[tellwise(", "(", "\"x\"", ")", ")]\nstruct S;"},
     {"visibility", "/// {0}\nstruct S(pub(in ", "a::", "b", "", ") u8);"},
     {"union fields", "union U { a: ", "(", "u8", ")", " }"},
     {"nested block comments", "/// a\nstruct S; /*", "/*", "", "*/", "*/"},
@@ -150,11 +148,7 @@ TEST_P(DeepNesting, ExpandsOrGivesOneCompileErrorOnASmallStack) {
     report = run_expander("#[derive(Display)]\n" + source, ExpanderOptions{});
   });
   ASSERT_NE(outcome.kind, Kind::DoesNotLex) << outcome.messages.front();
-  if (c.panics) {
-    EXPECT_EQ(outcome.kind, Kind::Panic);
-    EXPECT_EQ(report.status, 1);
-    EXPECT_EQ(lines_with(report.err, ": panic: "), 1u);
-  } else if (outcome.kind == Kind::CompileError) {
+  if (outcome.kind == Kind::CompileError) {
     EXPECT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(report.status, 1);
     EXPECT_EQ(lines_with(report.err, ": error: "), 1u);
@@ -327,7 +321,8 @@ TEST(Limits, TenMegabyteDocComments) {
 TEST(Limits, TenMegabyteDocCommentWithAParagraphBreakAtTheEnd) {
   const std::string source = repeat("/// 12345678 text\n", (10 << 20) / 18) + "///\nstruct S;";
   const Derived outcome = derive_text(source);
-  ASSERT_EQ(outcome.kind, Kind::Panic);
+  ASSERT_EQ(outcome.kind, Kind::CompileError);
+  ASSERT_EQ(outcome.messages.size(), 1u);
   EXPECT_EQ(outcome.messages.front().rfind("Paragraph breaks", 0), 0u);
 }
 
@@ -393,8 +388,8 @@ TEST(Limits, ManyAttributes) {
 }
 
 // Several derives in one process, in any order and on several threads, give
-// the same answer as each alone: no state survives a call, not even a panic
-// or a malformed input.
+// the same answer as each alone: no state survives a call, not even a
+// failure or a malformed input.
 TEST(Limits, NoStateBetweenCalls) {
   const std::vector<std::string> sources = {
       "/// pair {0} and {1:?}\nstruct Pair<T, U: Clone>(T, U);",
@@ -419,11 +414,11 @@ TEST(Limits, NoStateBetweenCalls) {
 
   std::vector<std::string> alone;
   for (const Input& input : inputs) alone.push_back(call(input));
-  // Panics, errors and expansions all occur among the answers.
+  // A panic (the malformed buffer), errors and expansions all occur among
+  // the answers.
   std::size_t panics = 0;
   for (const std::string& answer : alone) panics += answer[0] == 1 ? 1 : 0;
-  EXPECT_GE(panics, 3u);
-  EXPECT_LT(panics, alone.size());
+  EXPECT_EQ(panics, 1u);
 
   const std::size_t n = inputs.size();
   for (std::size_t stride : {1u, 2u, 3u, 5u}) {

@@ -33,9 +33,45 @@ struct TextLine {
   SpanId span;
 };
 
-// Throws the reader's failure: the pieces of its message, joined.
-[[noreturn]] void panic(StringView message, StringView detail = {}, StringView tail = {}) {
-  throw Panic{concat({message, detail, tail})};
+// What the compiler shows under a message, aligned with its first line: a
+// compile error has no notes of its own.
+constexpr StringView kFixNote = "\nnote: ";
+
+constexpr const char* kOneLiteral =
+    "a text is one string literal, as in `#[tellwise(\"...\")]`; a `\\` at the end of a "
+    "line continues a long one on the next";
+constexpr const char* kDocWithoutString =
+    "the text of a doc attribute is read from its string literal, `#[doc = \"...\"]`; a "
+    "macro such as `concat!` or `include_str!` is not expanded for the derive: give the "
+    "text with `#[tellwise(\"...\")]`, which leaves the doc attributes unread";
+
+// The fix for a `#[tellwise]` whose arguments are not one string literal:
+// where the text goes when there is none, the text it holds, quoted, where
+// it holds one token (`#[tellwise = "a"]`, `#[tellwise(a)]`), else how a
+// text is written.
+void append_tellwise_fix(const TokenStream& tokens, const Attribute& attr, String& out) {
+  out.append(kFixNote);
+  Range inner = attr.value;
+  if (attr.form == AttrForm::List) {
+    inner = Range{TokenIndex(attr.args + 1), tokens[attr.args].partner};
+  }
+  if (attr.form == AttrForm::Path || inner.end == inner.begin) {
+    out.append("write the text inside the parentheses, as one string literal: "
+               "`#[tellwise(\"...\")]`");
+    return;
+  }
+  const bool one = inner.end == inner.begin + 1;
+  const Token* token = one ? &tokens[inner.begin] : nullptr;
+  if (token != nullptr && token->kind == TokenKind::Literal && is_string_literal(token->text)) {
+    append_pieces(out, {"write `#[tellwise(", token->text, ")]`"});
+  } else if (token != nullptr && (token->kind == TokenKind::Ident ||
+                                  (token->kind == TokenKind::Literal && token->text[0] >= '0' &&
+                                   token->text[0] <= '9'))) {
+    append_pieces(out, {"write the text as a string literal: `#[tellwise(\"", token->text,
+                        "\")]`"});
+  } else {
+    out.append(kOneLiteral);
+  }
 }
 
 // The mistake that the text alone shows in one reference, if any, as a
@@ -110,6 +146,11 @@ const char* const kSelfReference =
     "`{self}` would print the value with this same Display implementation "
     "and recurse forever; name its fields instead, such as `{0}` or `{name}`";
 
+void move_messages(Error& from, Error& to) {
+  for (ErrorMessage& message : from.messages) to.messages.push_back(tellwise::move(message));
+  from.messages.clear();
+}
+
 AttrsHelper::AttrsHelper(const ItemInput& item) : item_(item) {
   for (const Attribute& attr : item.attrs) {
     if (path_is_ident(*item.tokens, attr, "ignore_extra_doc_attributes")) {
@@ -117,11 +158,12 @@ AttrsHelper::AttrsHelper(const ItemInput& item) : item_(item) {
     }
     if (path_is_ident(*item.tokens, attr, "prefix_enum_doc_attributes")) {
       prefix_enum_doc_attributes = true;
+      if (prefix_flag_ == nullptr) prefix_flag_ = &attr;
     }
   }
 }
 
-Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) const {
+Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) {
   const TokenStream& tokens = *item_.tokens;
   FormatLiteral& literal = out.format_literal;
   Vector<TextLine> lines;
@@ -136,9 +178,16 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
     // The `tellwise` attribute's literal, taken as written.
     Result<TokenIndex> read = parse_string_literal_args(tokens, *tellwise_attr);
     if (!read.ok()) {
-      // The message names "foo" whatever the attribute held.
-      panic("#[tellwise(\"foo\")] must contain string arguments: Error(\"",
-            read.error().messages.front().text, "\")");
+      // At the parser's place; the message names "foo" whatever the
+      // attribute held. The text stays empty: the item has one all the same.
+      ErrorMessage& failure = read.error().messages.front();
+      failure.text = concat({"#[tellwise(\"foo\")] must contain string arguments: Error(\"",
+                             failure.text, "\")"});
+      append_tellwise_fix(tokens, *tellwise_attr, failure.text);
+      move_messages(read.error(), failures);
+      literal.written = "\"\"";
+      literal.span = tokens[tellwise_attr->tokens.begin].span;
+      return true;
     }
     const Token& token = tokens[read.value()];
     // A string literal: the argument parser checked it.
@@ -162,7 +211,14 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
       // The literal is looked for only when the attribute is reached.
       const TokenIndex doc_index =
           attr.form == AttrForm::NameValue ? lone_string_literal(tokens, attr.value) : kNone;
-      if (doc_index == kNone) panic("not implemented");
+      if (doc_index == kNone) {
+        // No text to take from it; the others are read on.
+        Error failure = Error::spanned(tokens, attr.tokens, "not implemented");
+        append_pieces(failure.messages.front().text, {kFixNote, kDocWithoutString});
+        move_messages(failure, failures);
+        if (span == kNoSpan) span = tokens[attr.tokens.begin].span;
+        continue;
+      }
       const Token& doc = tokens[doc_index];
       if (span == kNoSpan) span = doc.span;
       string_literal_value(doc.text, value);
@@ -172,7 +228,9 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
       const std::size_t paragraph_start = text.size();
       append_doc_text(value, text);
       if (text.size() == paragraph_start) {
-        if (!ignore_extra_doc_attributes) panic(kParagraphBreak);
+        // Without the flag the break is a failure at its line, and the text
+        // before it is read as the flag would read it.
+        if (!ignore_extra_doc_attributes) add_paragraph_break(attrs, doc.span);
         if (!lines.empty()) text.pop_back();
         break;
       }
@@ -187,15 +245,34 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
   return shorthand_record(lines, out);
 }
 
-Result<bool> AttrsHelper::enum_record(Display& out) const {
-  // One record returned from every path, so that it is made in place.
-  Result<bool> read = prefix_enum_doc_attributes ? display(item_.attrs, out) : Result<bool>(false);
-  if (prefix_enum_doc_attributes && read.ok() && !read.value()) panic(kMissingEnumDoc);
+void AttrsHelper::add_paragraph_break(const Vector<Attribute>& attrs, SpanId line) {
+  String& message = add_mistake(line, failures);
+  message.append(kParagraphBreak);
+  // The flag on a variant of its own: it counts on the enum only.
+  if (&attrs == &item_.attrs || item_.kind != ItemKind::Enum) return;
+  for (const Attribute& attr : attrs) {
+    if (path_is_ident(*item_.tokens, attr, "ignore_extra_doc_attributes")) {
+      append_pieces(message, {kFixNote,
+                              "#[ignore_extra_doc_attributes] counts on the enum only: move it "
+                              "above `enum ",
+                              (*item_.tokens)[item_.name].text, "`"});
+      return;
+    }
+  }
+}
+
+Result<bool> AttrsHelper::enum_record(Display& out) {
+  if (!prefix_enum_doc_attributes) return false;
+  Result<bool> read = display(item_.attrs, out);
+  if (read.ok() && !read.value()) {
+    Error failure = Error::spanned(*item_.tokens, prefix_flag_->tokens, kMissingEnumDoc);
+    move_messages(failure, failures);
+  }
   return read;
 }
 
 Result<bool> AttrsHelper::variant_display(const Variant& variant_input, Display* enum_record,
-                                          VariantDisplay& out) const {
+                                          VariantDisplay& out) {
   Result<bool> read = display(variant_input.attrs, out.variant);
   if (read.ok() && read.value()) out.enum_record = enum_record;
   return read;

@@ -1,5 +1,7 @@
 #include "expand/derive.h"
 
+#include "attr/placement.h"
+
 #include "expand/display_impl.h"
 #include "expand/impl_enum.h"
 #include "expand/impl_struct.h"
@@ -26,7 +28,10 @@ Result<void> derive(const ItemInput& input, TokenStream& out) {
       : input.kind == ItemKind::Enum
           ? impl_enum(input, input.variants, out)
           : Result<void>(Error::spanned(*input.tokens, input.range, "Unions are not supported"));
-  if (status.ok()) out.quote("};");
+  if (status.ok()) {
+    out.quote("};");
+    append_placement_warnings(input, out);
+  }
   return status;
 }
 
@@ -39,6 +44,7 @@ TokenStream derive_stand_in(const ItemInput& input) {
   out.quote("; ::core::result::Result::Ok(())");
   close_display_impl(out);
   out.quote("};");
+  append_placement_warnings(input, out);
   return out;
 }
 

@@ -7,13 +7,16 @@
 
 namespace tellwise {
 
-// Appends the expansion to `out`, or returns its first error (`out` then
-// holds nothing useful).
+// Appends the expansion to `out`, then the warnings about texts that are
+// not read where they are written (attr/placement.h), or returns its errors
+// (`out` then holds nothing useful).
 Result<void> derive(const ItemInput& input, TokenStream& out);
 
-// What stands in for the output of a derive whose texts hold mistakes: a
-// Display impl that writes nothing, in its own anonymous const, so that
-// the uses of the type compile and only the mistakes are reported.
+// What stands in for the output of a failed derive (a mistake in a text, a
+// variant without one, a union): a Display impl that writes nothing, in its
+// own anonymous const, so that the uses of the type compile and only the
+// mistakes are reported; the warnings follow it, as they follow the
+// expansion.
 TokenStream derive_stand_in(const ItemInput& input);
 
 }  // namespace tellwise

@@ -3,6 +3,7 @@
 #include "attr/arguments.h"
 #include "attr/attrs_helper.h"
 #include "attr/display.h"
+#include "attr/placement.h"
 #include "expand/display_impl.h"
 #include "expand/pattern.h"
 #include "syntax/move.h"
@@ -10,20 +11,6 @@
 namespace tellwise {
 
 namespace {
-
-// Moves the messages of a failed step to the end of `mistakes`.
-void add_mistakes(Error& failed, Error& mistakes) {
-  for (ErrorMessage& message : failed.messages) {
-    mistakes.messages.push_back(tellwise::move(message));
-  }
-}
-
-// The mistakes gathered from the texts, as the expansion's error: the item
-// itself is sound.
-Result<void> texts_error(Error& mistakes) {
-  mistakes.in_texts = true;
-  return tellwise::move(mistakes);
-}
 
 // Binds the texts of one variant's arm to its fields, then, while no text
 // has a mistake in binding, writes the arm: `Self::Name {..} => { write!(..) },`
@@ -39,7 +26,7 @@ void write_arm(const ItemInput& input, const Variant& variant, VariantDisplay& r
     if (text == nullptr) continue;
     text->arguments = TokenStream();
     Result<void> bound = make_arguments(*text, site);
-    if (!bound.ok()) add_mistakes(bound.error(), bind_mistakes);
+    if (!bound.ok()) move_messages(bound.error(), bind_mistakes);
   }
   if (!bind_mistakes.messages.empty()) return;
   out.quote("Self::");
@@ -50,11 +37,49 @@ void write_arm(const ItemInput& input, const Variant& variant, VariantDisplay& r
   out.quote("},");
 }
 
+// Adds the "missing doc comment" of a variant without text: at the first
+// text on its fields when there is one (written there, it documents the
+// field, and tellwise does not read it), else at the variant.
+void add_missing_text(const ItemInput& input, const Variant& variant, Error& mistakes) {
+  const TokenStream& tokens = *input.tokens;
+  std::size_t field = 0;
+  const Attribute* misplaced = field_text(tokens, variant.fields, field);
+  Error missing = Error::spanned(tokens, misplaced != nullptr ? misplaced->tokens : variant.tokens,
+                                 "missing doc comment");
+  if (misplaced != nullptr) {
+    String& message = missing.messages.front().text;
+    message.append("\nnote: this text is on the field `");
+    append_field_name(tokens, variant.fields, field, message);
+    append_pieces(message, {"` of `", tokens[variant.name].text,
+                            "`, where tellwise does not read it: move it above `",
+                            tokens[variant.name].text, "`"});
+  }
+  move_messages(missing, mistakes);
+}
+
+// Adds the "Missing doc comments" of an enum whose variants have no text:
+// at the enum's own text when it has one that is not read (without the
+// prefix flag), else over the whole enum.
+void add_missing_texts(const ItemInput& input, bool prefix, Error& mistakes) {
+  const TokenStream& tokens = *input.tokens;
+  const Attribute* own = prefix ? nullptr : first_text(tokens, input.attrs);
+  Error missing = Error::spanned(tokens, own != nullptr ? own->tokens : input.range,
+                                 "Missing doc comments");
+  if (own != nullptr) {
+    append_pieces(missing.messages.front().text,
+                  {"\nnote: no variant of `", tokens[input.name].text,
+                   "` has a text of its own; this text of the enum is read only with "
+                   "#[prefix_enum_doc_attributes], before the text of every variant: document "
+                   "every variant"});
+  }
+  move_messages(missing, mistakes);
+}
+
 }  // namespace
 
 Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
                        TokenStream& out) {
-  const AttrsHelper helper(input);
+  AttrsHelper helper(input);
   // Written before the texts are read: on a failure `out` holds nothing
   // useful anyway.
   open_display_impl(input, out);
@@ -67,54 +92,46 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
   }
   out.quote("#[allow(unused_variables, unused_assignments)] match self {");
 
+  // Every mistake of every text, each at its own place: the reader's
+  // failures are kept by the helper, the mistakes that a text shows itself
+  // and those of binding its references here. The derive's entry puts them
+  // in the order of the source.
+  Error mistakes;
   // The enum's own text reads the same for every variant, so it is read
   // once, where the first variant would read it.
   Display enum_text;
   Result<bool> with_enum_text = helper.enum_record(enum_text);
-  if (!with_enum_text.ok()) return texts_error(with_enum_text.error());
-  Display* const shared_text = with_enum_text.value() ? &enum_text : nullptr;
+  if (!with_enum_text.ok()) move_messages(with_enum_text.error(), mistakes);
+  Display* const shared_text = with_enum_text.ok() && with_enum_text.value() ? &enum_text : nullptr;
   bool any_record = false;
-  std::size_t first_missing = variants.size();
-  // Every variant's text is read: a mistake in one variant's text does not
-  // hide those of the next ones, and a later panic does not hide an earlier
-  // mistake either (the reading stops there). A failed read wins over a
-  // missing text, and a missing text over a mistake in binding, so a text is
-  // bound, and its arm written, only while every text before it was read
-  // and found: a panic there has no earlier mistake to yield to.
-  Error read_mistakes;
-  Error bind_mistakes;
-  try {
-    for (std::size_t i = 0; i < variants.size(); ++i) {
-      // Made member by member in place, without a constructor of its own.
-      VariantDisplay record{};
-      Result<bool> read = helper.variant_display(variants[i], shared_text, record);
-      if (!read.ok()) add_mistakes(read.error(), read_mistakes);
-      // A failed read counts as a missing text too: its mistakes win anyway.
-      const bool found = read.ok() && read.value();
-      if (found) {
-        any_record = true;
-      } else if (first_missing == variants.size()) {
-        first_missing = i;
-      }
-      // Every text so far was read and found (a failed read sets
-      // `first_missing` too), so this one is bound and its arm written.
-      if (first_missing == variants.size()) {
-        write_arm(input, variants[i], record, bind_mistakes, out);
-      }
+  Vector<std::size_t> missing;
+  // Every variant's text is read, and bound while it shows no mistake of
+  // its own; an arm is written only while no text so far has a mistake.
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    // Made member by member in place, without a constructor of its own.
+    VariantDisplay record{};
+    Result<bool> read = helper.variant_display(variants[i], shared_text, record);
+    if (!read.ok()) {
+      // A text with mistakes is a text all the same.
+      move_messages(read.error(), mistakes);
+      any_record = true;
+    } else if (read.value()) {
+      any_record = true;
+      write_arm(input, variants[i], record, mistakes, out);
+    } else {
+      missing.push_back(i);
     }
-  } catch (const Panic&) {
-    if (read_mistakes.messages.empty()) throw;
   }
-  if (!read_mistakes.messages.empty()) return texts_error(read_mistakes);
 
   // No text at all is the enum's mistake; a variant without one, that
-  // variant's.
-  if (first_missing < variants.size()) {
-    return Error::spanned(*input.tokens,
-                          any_record ? variants[first_missing].tokens : input.range,
-                          any_record ? "missing doc comment" : "Missing doc comments");
+  // variant's: every such variant is reported.
+  move_messages(helper.failures, mistakes);
+  if (!any_record) {
+    add_missing_texts(input, helper.prefix_enum_doc_attributes, mistakes);
+  } else {
+    for (std::size_t i : missing) add_missing_text(input, variants[i], mistakes);
   }
-  if (!bind_mistakes.messages.empty()) return texts_error(bind_mistakes);
+  if (!mistakes.messages.empty()) return tellwise::move(mistakes);
   out.close();
   close_display_impl(out);
   return {};

@@ -10,12 +10,20 @@
 namespace tellwise {
 
 Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStream& out) {
-  const AttrsHelper helper(input);
+  AttrsHelper helper(input);
   Display display;
   Result<bool> found = helper.display(input.attrs, display);
-  if (!found.ok()) return tellwise::move(found.error());
+  // What could not be read, then the mistakes of the text: those it shows
+  // itself, else those of binding its references.
+  Error& mistakes = helper.failures;
+  if (!found.ok()) {
+    move_messages(found.error(), mistakes);
+  } else if (found.value()) {
+    Result<void> bound = make_arguments(display, BindingSite{input});
+    if (!bound.ok()) move_messages(bound.error(), mistakes);
+  }
+  if (!mistakes.messages.empty()) return tellwise::move(mistakes);
   if (found.value()) {
-    TELLWISE_TRY(make_arguments(display, BindingSite{input}));
     open_display_impl(input, out);
     out.quote("#[allow(unused_variables, unused_assignments)] let");
     // A unit struct binds nothing (and has no fields pattern): `let _ = self;`.

@@ -22,9 +22,9 @@ struct ErrorMessage {
 
 struct Error {
   Vector<ErrorMessage> messages;
-  // Mistakes in the texts alone (a reference to no field, ...): the item
-  // itself is sound, so the entry still gives it a Display impl beside the
-  // errors, and the uses of that impl raise no errors of their own.
+  // Mistakes in the texts alone (a reference to no field, ...), as the
+  // steps that find them mark them. The entry gives every item that parsed
+  // a stand-in Display beside its errors, whatever they are.
   bool in_texts = false;
 
   // Out of line: a failing step's Error is made, moved and destroyed in
@@ -100,8 +100,9 @@ class [[nodiscard]] Result<void> {
     }                                                                  \
   } while (false)
 
-// The attribute reader's failures, and internal assertions. Caught only at
-// the C entry (and by the tools), never across the C boundary.
+// Internal assertions: a fault of the core, never a mistake of the input.
+// Caught only at the C entry (and by the tools), never across the C
+// boundary.
 struct Panic {
   String message;
 };

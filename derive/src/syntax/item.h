@@ -104,6 +104,9 @@ struct Fields {
   // Each field's type; for a tuple field its first token stands for the
   // field, which has no name.
   Vector<Range> types;
+  // Each field's outer attributes (a text written there is not read, but
+  // named where it is).
+  Vector<Vector<Attribute>> attrs;
   std::size_t count = 0;             // number of fields
 };
 

@@ -44,8 +44,7 @@ bool parse_fields(Cursor& c, FieldsKind kind, Fields& out) {
   out.group = c.bump();
   Cursor inner = c.inside(out.group);
   while (!inner.at_end()) {
-    // A field's attributes are not kept.
-    if (!parse_outer_attrs(inner, nullptr)) return false;
+    if (!parse_outer_attrs(inner, &out.attrs.emplace_back())) return false;
     parse_visibility(inner);
     if (kind == FieldsKind::Named) {
       const TokenIndex name = inner.eat_ident();
