@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include "syntax/strings.h"
 
+#include "attr/renamed_dependency.h"
 #include "expand/derive.h"
 #include "syntax/literal.h"
 #include "syntax/move.h"
@@ -48,14 +49,14 @@ void sort_by_start(Error& error) {
 
 }  // namespace
 
-TokenStream derive_error(const TokenStream& input) {
+TokenStream derive_error(const TokenStream& input, const DeriveOptions& options) {
   // One status for both steps, so that one path renders whichever failed.
   ItemInput item;
   Result<void> status = parse_item(input, item);
   const bool parsed = status.ok();
   if (parsed) {
     TokenStream output;
-    status = derive(item, output);
+    status = derive(item, output, options);
     if (status.ok()) return output;
   }
   // What a failed derive wrote is dropped: the errors take its place, in
@@ -134,7 +135,8 @@ bool spans_below(const tellwise::TokenStream& tokens, std::uint32_t span_count) 
 }  // namespace
 
 extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
-                                std::uint32_t span_count, tellwise_sink sink,
+                                std::uint32_t span_count, const std::uint8_t* manifest,
+                                std::size_t manifest_length, tellwise_sink sink,
                                 void* context) {
   using namespace tellwise;
   // An unwind into the Rust caller would abort the compiler, so every
@@ -147,7 +149,11 @@ extern "C" void tellwise_derive(const std::uint8_t* input, std::size_t length,
                    sink, context);
       return;
     }
-    const TokenStream output = derive_error(tokens);
+    const String renamed = renamed_dependency(
+        StringView(reinterpret_cast<const char*>(manifest), manifest_length), "tellwise");
+    DeriveOptions options;
+    options.renamed_facade = renamed;
+    const TokenStream output = derive_error(tokens, options);
     if (!spans_below(output, span_count)) {
       answer_panic({"tellwise: internal error: generated tokens refer to an unknown span"},
                    sink, context);

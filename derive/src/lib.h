@@ -5,13 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "expand/options.h"
 #include "portable.h"
 #include "syntax/error.h"
 #include "syntax/token.h"
 
 namespace tellwise {
 
-TokenStream derive_error(const TokenStream& input);
+TokenStream derive_error(const TokenStream& input, const DeriveOptions& options = {});
 
 // `compile_error! { "message" }` for each message of the error.
 TokenStream render_compile_error(const Error& error);
@@ -25,8 +26,11 @@ typedef void (*tellwise_sink)(void* context, const std::uint8_t* data,
                               std::size_t length);
 
 // The one C entry the Rust bridge calls: `input` is the wire encoding of a
-// derive input whose span ids are below `span_count`. Never throws.
+// derive input whose span ids are below `span_count`; `manifest` holds the
+// text of the Cargo.toml of the crate being compiled (empty where there is
+// none), read for a renamed dependency on tellwise. Never throws.
 TELLWISE_EXPORT void tellwise_derive(
     const std::uint8_t* input, std::size_t length, std::uint32_t span_count,
-    tellwise_sink sink, void* context);
+    const std::uint8_t* manifest, std::size_t manifest_length, tellwise_sink sink,
+    void* context);
 }

@@ -43,6 +43,8 @@ extern "C" {
         input: *const u8,
         length: usize,
         span_count: u32,
+        manifest: *const u8,
+        manifest_length: usize,
         sink: Sink,
         context: *mut c_void,
     );
@@ -53,13 +55,6 @@ extern "C" {
     attributes(ignore_extra_doc_attributes, prefix_enum_doc_attributes, tellwise)
 )]
 pub fn derive_error(input: TokenStream) -> TokenStream {
-    // A crate that depends on tellwise under another name reads as if each
-    // type said so (`#[tellwise(crate = ::name)]`); an option of its own,
-    // later in the item, still counts over this one.
-    let input = match manifest::renamed_dependency("tellwise") {
-        Some(name) => with_crate_option(&name, input),
-        None => input,
-    };
     let mut spans = Vec::with_capacity(256);
     spans.push(Span::call_site());
     spans.push(Span::mixed_site());
@@ -79,14 +74,18 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
 
 // The core's answer to the wire encoding of a derive input.
 fn call_core(wire: &[u8], span_count: u32) -> Vec<u8> {
+    let manifest = manifest();
     let mut answer: Vec<u8> = Vec::new();
-    // SAFETY: the core reads `wire` only during the call and hands its answer
-    // to `collect` with `answer` as the context, before it returns.
+    // SAFETY: the core reads `wire` and `manifest` only during the call, and
+    // hands its answer to `collect` with `answer` as the context before it
+    // returns.
     unsafe {
         tellwise_derive(
             wire.as_ptr(),
             wire.len(),
             span_count,
+            manifest.as_ptr(),
+            manifest.len(),
             collect,
             &mut answer as *mut Vec<u8> as *mut c_void,
         );
@@ -106,11 +105,18 @@ fn fail(message: &str) -> TokenStream {
     }
 }
 
-// `#[tellwise(crate = ::name)]` and then the item.
-fn with_crate_option(name: &str, item: TokenStream) -> TokenStream {
-    match format!("#[tellwise(crate = ::{})]", name).parse::<TokenStream>() {
-        Ok(option) => option.into_iter().chain(item).collect(),
-        Err(_) => item,
+// The Cargo.toml of the crate being compiled, in which the core looks for a
+// dependency on tellwise under another name; empty outside cargo. Read at
+// each derive: a cache would cost every build more to compile than the read
+// costs a crate of many derives.
+fn manifest() -> Vec<u8> {
+    match std::env::var_os("CARGO_MANIFEST_DIR") {
+        Some(folder) => {
+            let mut path = std::path::PathBuf::from(folder);
+            path.push("Cargo.toml");
+            std::fs::read(path).unwrap_or_default()
+        }
+        None => Vec::new(),
     }
 }
 
@@ -384,8 +390,6 @@ fn rebuild(data: &[u8], spans: &[Span]) -> TokenStream {
 fn internal_error(what: &str) -> ! {
     panic!("tellwise: internal error: {}", what)
 }
-
-mod manifest;
 
 #[cfg(test)]
 mod wire_tests;

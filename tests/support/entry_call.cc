@@ -32,7 +32,7 @@ void call_entry(std::string_view wire, std::uint32_t span_count, Answer& answer)
   answer.bytes.clear();
   answer.calls = 0;
   tellwise_derive(reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size(), span_count,
-                  collect, &answer);
+                  nullptr, 0, collect, &answer);
 }
 
 Answer call_entry(std::string_view wire, std::uint32_t span_count) {

@@ -19,9 +19,14 @@ TEST(Prelude, ImportsTheSharedTraitsFromTheCratePath) {
     const char* item;
     const char* path;       // as the prelude renders it
     bool path_from_source;  // whether the path's tokens are the item's
+    const char* renamed = "";  // the manifest's name for tellwise
   };
   const Case cases[] = {
       {"struct S;", ":~ : tellwise", false},
+      {"struct S;", ":~ : errs", false, "errs"},
+      {"#[tellwise(crate = ::other)] struct S;", ":~ : other", true, "errs"},
+      // A name that is no crate name is not written out.
+      {"struct S;", ":~ : tellwise", false, "a b"},
       {"#[tellwise(crate = ::errs)] struct S;", ":~ : errs", true},
       {"#[tellwise(crate = my::errs)] struct S;", "my :~ : errs", true},
       {"#[tellwise(crate = \"::my::errs\")] struct S;", ":~ : my :~ : errs", true},
@@ -33,7 +38,7 @@ TEST(Prelude, ImportsTheSharedTraitsFromTheCratePath) {
     SCOPED_TRACE(c.item);
     const expand_test::ParsedItem parsed(c.item);
     ASSERT_TRUE(parsed.item);
-    Result<FacadePath> facade = read_facade_path(*parsed.item);
+    Result<FacadePath> facade = read_facade_path(*parsed.item, c.renamed);
     ASSERT_TRUE(facade.ok());
     const TokenStream prelude = specialization(*parsed.item->tokens, facade.value());
     EXPECT_EQ(lexed::render(prelude), std::string("use ") + c.path +

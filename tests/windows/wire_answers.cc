@@ -57,7 +57,7 @@ bool answer_file(Entry entry, const char* path, std::FILE* out) {
   const std::uint32_t span_count = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
   Answer answer;
   entry(reinterpret_cast<const std::uint8_t*>(input.data()) + 4, input.size() - 4, span_count,
-        collect, &answer);
+        nullptr, 0, collect, &answer);
   std::fprintf(out, "%s %d %zu\n", base_name(path).c_str(), answer.calls, answer.bytes.size());
   std::fwrite(answer.bytes.data(), 1, answer.bytes.size(), out);
   std::fputc('\n', out);

@@ -54,9 +54,15 @@ bool is_crate_option(const TokenStream& tokens, const Attribute& attr) {
   return first < tokens[attr.args].partner && tokens[first].is_ident("crate");
 }
 
-Result<FacadePath> read_facade_path(const ItemInput& item) {
+Result<FacadePath> read_facade_path(const ItemInput& item, StringView renamed_facade) {
   const TokenStream& tokens = *item.tokens;
   FacadePath path;
+  // The manifest's key, a crate name that becomes tokens: checked too.
+  if (!renamed_facade.empty()) {
+    String text("::");
+    text.append(renamed_facade);
+    if (is_text_path(text)) path.text = tellwise::move(text);
+  }
   for (const Attribute& attr : item.attrs) {
     if (!is_crate_option(tokens, attr)) continue;
     // `crate` `=` and the path, up to the group's close.

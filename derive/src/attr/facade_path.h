@@ -23,9 +23,10 @@ struct FacadePath {
 bool is_crate_option(const TokenStream& tokens, const Attribute& attr);
 
 // The path of the item's `#[tellwise(crate = ...)]` (the last one, when there
-// are several), or `::tellwise`. An option that names no path is an error
-// at its attribute.
-Result<FacadePath> read_facade_path(const ItemInput& item);
+// are several), else `::renamed_facade` when the crate's manifest renames
+// its dependency on tellwise, else `::tellwise`. An option that names no
+// path is an error at its attribute.
+Result<FacadePath> read_facade_path(const ItemInput& item, StringView renamed_facade = {});
 
 // Appends the path: the tokens as written, or those of the checked text
 // with its literal's span, or `::tellwise` at the call site.

@@ -10,8 +10,8 @@
 
 namespace tellwise {
 
-Result<void> derive(const ItemInput& input, TokenStream& out) {
-  Result<FacadePath> facade = read_facade_path(input);
+Result<void> derive(const ItemInput& input, TokenStream& out, const DeriveOptions& options) {
+  Result<FacadePath> facade = read_facade_path(input, options.renamed_facade);
   if (!facade.ok()) return tellwise::move(facade.error());
   // The anonymous const keeps the helper traits private to this expansion;
   // naming a deprecated type or field in it is the user's own choice, not a

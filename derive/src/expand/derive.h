@@ -1,6 +1,7 @@
 // The top of the expansion: dispatch on the kind of item and the wrapper.
 #pragma once
 
+#include "expand/options.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
 #include "syntax/token.h"
@@ -10,7 +11,8 @@ namespace tellwise {
 // Appends the expansion to `out`, then the warnings about texts that are
 // not read where they are written (attr/placement.h), or returns its errors
 // (`out` then holds nothing useful).
-Result<void> derive(const ItemInput& input, TokenStream& out);
+Result<void> derive(const ItemInput& input, TokenStream& out,
+                    const DeriveOptions& options = {});
 
 // What stands in for the output of a failed derive (a mistake in a text, a
 // variant without one, a union): a Display impl that writes nothing, in its
