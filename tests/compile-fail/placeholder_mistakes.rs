@@ -80,4 +80,18 @@ pub struct UnknownTraitKeepsTheSpec {
     ratio: f64,
 }
 
+// The compiler would offer to rewrite these texts: `{0}` for the field
+// access, which names no field here, and `#?`.
+#[derive(tellwise::Display)]
+#[tellwise("hello {self.name}")]
+pub struct FieldAccessInAttribute {
+    name: String,
+}
+
+#[derive(tellwise::Display)]
+#[tellwise("{x:?#}")]
+pub struct AlternateAfterTraitInAttribute {
+    x: u8,
+}
+
 fn main() {}

@@ -276,6 +276,7 @@ TEST(AttrsHelper, ShorthandReferencesAreKeptForTheArguments) {
       {"ends with {x", nullptr, ""},
       {"{x:.*}", nullptr, ""},
       {"a } b", nullptr, ""},
+      {"{x:##} {", nullptr, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -321,6 +322,13 @@ TEST(AttrsHelper, TextMistakesAreErrorsAtTheirLines) {
       {"/// {x:Q}\n/// {0} {self}", {{q, 0}, {self, 1}}},
       {"#[tellwise(\"{self} {x:Q}\")]", {{self, 0}, {q, 0}}},
       {"#[tellwise(\"value {x:Q}\")]", {{q, 0}}},
+      // In an attribute too, where the compiler would offer a fix that
+      // rewrites the text; with it, the text's other mistakes.
+      {"#[tellwise(\"{self.name} {\")]",
+       {{"`{self.name}` is no placeholder: a text names the fields directly, as in `{name}`", 0},
+        {"`{` at the end of the text opens a placeholder that is not closed; write `{{` for a "
+         "literal `{`",
+         0}}},
       // Every mistake of the grammar, each at its line.
       {"/// a {name\n/// b {x} }",
        {{"`{name b {x}` is no placeholder: after `name` comes `b`, where `}` or a format spec "

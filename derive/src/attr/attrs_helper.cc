@@ -51,16 +51,20 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, bool in_attribute, 
   Shorthand scan = expand_shorthand(text);
   // References and mistakes each come in text order, like the lines, so
   // one forward walk for each finds the line of each.
+  // A mistake that only the derive explains well keeps the text with it.
   std::size_t at_line = 0;
-  bool left_to_compiler = in_attribute && !scan.mistakes.empty();
-  bool self_met = false;
+  bool for_compiler = false;
+  bool for_derive = false;
   for (Reference& reference : scan.references) {
     while (at_line + 1 < lines.size() && lines[at_line + 1].offset <= reference.offset) ++at_line;
     reference.line = lines[at_line].span;
-    if (in_attribute && compiler_points_inside(reference)) left_to_compiler = true;
-    if (prints_self(reference)) self_met = true;
+    if (compiler_points_inside(reference)) for_compiler = true;
+    if (prints_self(reference)) for_derive = true;
   }
-  if (left_to_compiler && !self_met) return true;
+  for (const TextMistake& mistake : scan.mistakes) {
+    (compiler_reports_inside(text, mistake) ? for_compiler : for_derive) = true;
+  }
+  if (in_attribute && for_compiler && !for_derive) return true;
   at_line = 0;
   for (TextMistake& mistake : scan.mistakes) {
     while (at_line + 1 < lines.size() && lines[at_line + 1].offset <= mistake.offset) ++at_line;

@@ -62,6 +62,15 @@ bool compiler_points_inside(const Reference& reference) {
          reference.end.precision.kind == Count::Kind::Star;
 }
 
+bool compiler_reports_inside(StringView text, const TextMistake& mistake) {
+  const StringView at = text.substr(mistake.stop);
+  if (mistake.kind == TextMistake::Kind::AfterArgument) return at.empty() || at[0] != '.';
+  if (mistake.kind == TextMistake::Kind::Spec) {
+    return !(!at.empty() && at[0] == '#' && mistake.stop > 0 && text[mistake.stop - 1] == '?');
+  }
+  return true;
+}
+
 void add_text_mistake(StringView text, const Reference& reference, Error& mistakes) {
   if (prints_self(reference)) {
     add_mistake(reference.line, mistakes).append(kSelfReference);

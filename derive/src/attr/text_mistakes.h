@@ -25,6 +25,12 @@ void add_grammar_mistake(StringView text, const TextMistake& mistake, Error& mis
 // the user's text.)
 bool compiler_points_inside(const Reference& reference);
 
+// Whether the compiler, given the text as written, reports the mistake at
+// its character without offering a fix that would rewrite the text: not
+// so for a field access (`{self.name}`, where it offers a position) and
+// `?#` (where it offers `#?`).
+bool compiler_reports_inside(StringView text, const TextMistake& mistake);
+
 // `text[offset, offset + length)`, as quoted in a message: cut, at a
 // character's end, when long.
 void append_quoted(StringView text, std::size_t offset, std::size_t length, String& out);
