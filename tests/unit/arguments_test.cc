@@ -98,6 +98,18 @@ TEST(MakeArguments, ReferencesMustNameAFieldOfTheirSite) {
       {"#[prefix_enum_doc_attributes]\n/// on {0}\nenum E { /// a\nA(u8), /// b\nB, /// c\nC }",
        {"`{0}` names no field of variant `E::B`, which has no fields",
         "`{0}` names no field of variant `E::C`, which has no fields"}},
+      // A text with a mistake of its own still has its names checked, and so
+      // do the other texts: the failed reads' mistakes come first.
+      {"/// {nmae} {name:##}\nstruct S { name: u8 }",
+       {"`{name:##}` has a format spec that cannot be read at `#`; a spec is "
+        "`[[fill]align][sign][#][0][width][.precision][trait]`, as in `{x:>8}`, `{x:+.2}` or "
+        "`{x:#?}`",
+        "`{nmae}` names no field of struct `S`; did you mean `{name}`?"}},
+      {"enum E { /// {id}\nB { name: u8 }, /// {nmae} {\nA { name: u8 } }",
+       {"`{` at the end of the text opens a placeholder that is not closed; write `{{` for a "
+        "literal `{`",
+        "`{nmae}` names no field of variant `E::A`; did you mean `{name}`?",
+        "`{id}` names no field of variant `E::B`; its fields are `{name}`"}},
       {"/// {nmae} {}\nstruct S { name: u8 }",
        {"`{nmae}` names no field of struct `S`; did you mean `{name}`?",
         "`{}` names no field of struct `S`: write the field inside the braces, as in `{name}`, "

@@ -83,14 +83,16 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, bool in_attribute, 
   for (; next_mistake < scan.mistakes.size(); ++next_mistake) {
     add_grammar_mistake(text, scan.mistakes[next_mistake], mistakes);
   }
-  if (!mistakes.messages.empty()) {
-    mistakes.in_texts = true;
-    return mistakes;
-  }
+  // The references are kept with the mistakes too, for the binding to
+  // report its own.
   if (!in_attribute) literal.written = make_string_literal(text);
   record.in_attribute = in_attribute;
   if (in_attribute && !scan.references.empty()) record.attribute_literal = literal.written;
   record.references = tellwise::move(scan.references);
+  if (!mistakes.messages.empty()) {
+    mistakes.in_texts = true;
+    return mistakes;
+  }
   return true;
 }
 

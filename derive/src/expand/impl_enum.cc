@@ -88,7 +88,15 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
       // Made member by member in place, without a constructor of its own.
       VariantDisplay record{};
       Result<bool> read = helper.variant_display(variants[i], shared_text, record);
-      if (!read.ok()) add_mistakes(read.error(), read_mistakes);
+      if (!read.ok()) {
+        // The text's own mistakes, and those of its names.
+        const bool in_texts = read.error().in_texts;
+        add_mistakes(read.error(), read_mistakes);
+        Result<void> bound =
+            in_texts ? make_arguments(record.variant, BindingSite{input, &variants[i]})
+                     : Result<void>();
+        if (!bound.ok()) add_mistakes(bound.error(), read_mistakes);
+      }
       // A failed read counts as a missing text too: its mistakes win anyway.
       const bool found = read.ok() && read.value();
       if (found) {
@@ -100,12 +108,20 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
       // `first_missing` too), so this one is bound and its arm written.
       if (first_missing == variants.size()) {
         write_arm(input, variants[i], record, bind_mistakes, out);
+      } else if (found) {
+        // Bound all the same, for its mistakes to be reported with those
+        // of the failed reads.
+        TokenStream unused;
+        write_arm(input, variants[i], record, bind_mistakes, unused);
       }
     }
   } catch (const Panic&) {
     if (read_mistakes.messages.empty()) throw;
   }
-  if (!read_mistakes.messages.empty()) return texts_error(read_mistakes);
+  if (!read_mistakes.messages.empty()) {
+    add_mistakes(bind_mistakes, read_mistakes);
+    return texts_error(read_mistakes);
+  }
 
   // No text at all is the enum's mistake; a variant without one, that
   // variant's.

@@ -13,7 +13,19 @@ Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStre
   const AttrsHelper helper(input);
   Display display;
   Result<bool> found = helper.display(input.attrs, display);
-  if (!found.ok()) return tellwise::move(found.error());
+  if (!found.ok()) {
+    // The text's own mistakes, and those of its names.
+    Error& mistakes = found.error();
+    if (mistakes.in_texts) {
+      Result<void> bound = make_arguments(display, BindingSite{input});
+      if (!bound.ok()) {
+        for (ErrorMessage& message : bound.error().messages) {
+          mistakes.messages.push_back(tellwise::move(message));
+        }
+      }
+    }
+    return tellwise::move(mistakes);
+  }
   if (found.value()) {
     TELLWISE_TRY(make_arguments(display, BindingSite{input}));
     open_display_impl(input, out);
