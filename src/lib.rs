@@ -294,7 +294,10 @@
 //! it. In a `#[tellwise("...")]` text, where the compiler can point inside
 //! the literal, a text with a mistake that it reports (a brace not closed or
 //! not opened, a spec it cannot read, `{}`, `.*`, a count that names no
-//! field) is left to it as written (below).
+//! field) is left to it as written (below); a field access, an unknown
+//! trait and `?#` stay the derive's errors there, since the compiler would
+//! offer fixes that rewrite the text. In a text of several lines (a `/** */`
+//! block), the message quotes the line that holds the mistake.
 //!
 //! ```rust,compile_fail
 //! /// hello,

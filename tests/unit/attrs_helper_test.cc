@@ -322,6 +322,7 @@ TEST(AttrsHelper, TextMistakesAreErrorsAtTheirLines) {
       {"/// {x:Q}\n/// {0} {self}", {{q, 0}, {self, 1}}},
       {"#[tellwise(\"{self} {x:Q}\")]", {{self, 0}, {q, 0}}},
       {"#[tellwise(\"value {x:Q}\")]", {{q, 0}}},
+      {"#[tellwise(\"{} {x:Q}\")]", {{q, 0}}},
       // In an attribute too, where the compiler would offer a fix that
       // rewrites the text; with it, the text's other mistakes.
       {"#[tellwise(\"{self.name} {\")]",
