@@ -272,9 +272,17 @@
 //! | `` `{code}` names no field of struct `Code`: its fields have no names, so write their positions, `{0}` `` | A name on a tuple struct or variant. | Write the field's position. |
 //! | `` `{01}` names no field of struct `S`; write `{1}`, without the leading zeros `` | A position written with leading zeros. | Drop the zeros. |
 //! | `` `{user}` names no field of variant `E::B`, whose fields are `{id}`; `user` is a field of `E::A` `` | In an enum, a variant's text (or the enum's own text, checked in every arm) names a field that this variant lacks. | Name a field of this variant, or move the text to the variant that has it. |
-//! | `` `{type}` cannot name the field `r#type` of struct `S`: ... `` | The field's name is a keyword, which a format string cannot name. (A raw name that is no keyword, such as `r#name`, is named `{name}`.) | Rename the field, or write the implementation by hand. |
+//! | `` `{name` is not closed: the text ends inside the placeholder; write `{name}`, or `{{` for a literal `{` `` | The text ends inside a placeholder. | Close it, or write `{{` for a literal brace. |
+//! | `` `{name and more}` is no placeholder: after `name` comes `a`, where `}` or a format spec after `:` must; ... ``, `` `{-}` is no placeholder: ... ``, `` `{ name }` has white space before its name, ...; write `{name}` `` | A placeholder that the formatting macros cannot read: something after the name, no name after `{`, or white space before the name. | Write the placeholder as the message shows, or `{{` for a literal brace. |
+//! | `` `}` closes no placeholder (in `hello name}`); write `}}` for a literal `}` `` | A `}` without its `{`. | Write `}}`, or open the placeholder. |
+//! | `` `{x:##}` has a format spec that cannot be read at `#`; a spec is `[[fill]align][sign][#][0][width][.precision][trait]`, ... `` | The spec after `:` is out of order or holds something no spec holds. | Write the spec in that order, as in `{x:>8}` or `{x:#?}`. |
+//! | `` `{}` names no field of struct `S`: write the field inside the braces, as in `{name}`, or `{{}}` for literal braces; its fields are `{name}` and `{id}` `` | A placeholder without a name or position (`{}`, `{:?}`). | Name the field inside the braces. |
+//! | `` `{items[0]}` is no placeholder: a text cannot index into a field; ... `` | An index in a placeholder. | Name the field alone, or write the implementation by hand. |
+//! | `` `{x:>width$}` takes its width from `width`, which names no field of struct `S`; its fields are `{x}` `` (or `takes its precision`) | A count named in a spec is no field of the struct or variant; by position (`{x:>1$}`), where the fields have names. | Take the count from a `usize` field, or write the number. |
+//! | `` `{x:>w$}` takes its width from `w`, a `u32`; a count must be a `usize` field: declare it `w: usize` `` | A count's field is declared with another integer type. | Declare the field `usize`. |
+//! | `` `{x:.*}` takes its precision from an argument before the value (`.*`), which a text cannot pass; ... `` | The precision `.*`, which takes an argument of its own. | Write the precision, or take it from a `usize` field: `{x:.precision$}`. |
 //! | `` `{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}` `` | The text prints the value itself through `Display`: `{self}`, `{self:}`, `{self:>8}` and every other spec without a trait. | Name the fields to print; `{self:?}` prints the value with `Debug`. |
-//! | `` `{x:Q}` asks for the format trait `Q`, which does not exist; ... `` | A format spec ends in a trait name that the formatting macros do not know. | Use `{x}`, `{x:?}` or one of `x`, `X`, `o`, `b`, `e`, `E`, `p`. |
+//! | `` `{ratio:.2f}` asks for the format trait `f`, which does not exist; write `{ratio:.2}` for Display, `{ratio:.2?}` for Debug, ... `` | A format spec ends in a trait name that the formatting macros do not know; the advice keeps the rest of the spec. | Use the spec without the trait, with `?`, or with one of `x`, `X`, `o`, `b`, `e`, `E`, `p`. |
 //! | `` `{self.name}` is no placeholder: a text names the fields directly, as in `{name}` `` | A field access in a placeholder (`{self.name}`, `{x.y}`). | Name the field itself. |
 //! | `Unions are not supported` (at the whole union) | The derive is on a union. | Implement `Display` by hand. |
 //! | `Missing doc comments` (at the enum's own text, else at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. The enum's own text, which is read only with `#[prefix_enum_doc_attributes]`, does not count; the note says so. | Document every variant. |
@@ -285,8 +293,14 @@
 //! read, a variant without text, a union), the type still gets a `Display`
 //! implementation, one that writes nothing, so that its uses add no errors
 //! of their own.
-//! Only texts that tellwise rewrites are checked: a text with a `{}` or
-//! `{:?}` placeholder goes to `write!` as it is (below).
+//! Every placeholder of every text is read as the formatting macros read
+//! it. In a `#[tellwise("...")]` text, where the compiler can point inside
+//! the literal, a text with a mistake that it reports (a brace not closed or
+//! not opened, a spec it cannot read, `{}`, `.*`, a count that names no
+//! field) is left to it as written (below); a field access, an unknown
+//! trait and `?#` stay the derive's errors there, since the compiler would
+//! offer fixes that rewrite the text. In a text of several lines (a `/** */`
+//! block), the message quotes the line that holds the mistake.
 //!
 //! ```rust,compile_fail
 //! /// hello,
@@ -400,10 +414,10 @@
 //!
 //! | Compiler's message | Cause | Fix |
 //! |---|---|---|
-//! | `` invalid format string: expected `}` but string was terminated ``, `` invalid format string: unmatched `}` found ``, `` invalid format string: expected `}`, found ... `` | A `{` without its `}`, a lone `}`, or a name followed by other text (`{name and more}`). | Close the placeholder; write `{{` and `}}` for braces. |
-//! | `1 positional argument in format string, but no arguments were given` | A `{}` or `{:?}`: a placeholder must name a field, so the whole text went to `write!` unchanged. | Name the field: `{name}`, `{0:?}`. |
-//! | `` cannot find value `width` in this scope `` | A count named in a spec (`{x:>width$}`) that is no field. | Name a field that holds the count. |
-//! | `invalid reference to positional argument 1 (there is 1 argument)` | A count by position (`{x:>1$}`): positions of counts number the references of the text, not the fields. | Name the count's field instead: `{x:>width$}`. |
+//! | `` invalid format string: expected `}` but string was terminated ``, `` invalid format string: unmatched `}` found ``, `` invalid format string: expected `}`, found ... `` | In a `#[tellwise("...")]` text only (in a doc comment these are the derive's errors above): a `{` without its `}`, a lone `}`, or a placeholder the macros cannot read; the caret points at the character. | Close the placeholder, or double the brace for a literal one. |
+//! | `1 positional argument in format string, but no arguments were given` | In a `#[tellwise("...")]` text, a `{}` or `{:?}`. | Name the field: `{name}`, `{0:?}`. |
+//! | `` cannot find value `width` in this scope `` | In a `#[tellwise("...")]` text, a count named in a spec (`{x:>width$}`) that is no field; or, in any text, a name that starts with an uppercase letter (`{LIMIT}`), which names a constant or static in scope, or a const parameter of the item, and is not there. | Name a field, or a value in scope. |
+//! | `invalid reference to positional argument 1 (no arguments were given)` | In a `#[tellwise("...")]` text of a type whose fields have names, a count by position (`{x:>1$}`). (In a tuple struct or variant, a count by position names that field.) | Name the count's field instead: `{x:>width$}`. |
 //! | A field that cannot be printed, such as `` the method `__tellwise_display` exists for reference `&Vec<u8>`, but its trait bounds were not satisfied `` | A field named without a format spec must implement `Display` (or be a `Path` or `PathBuf`); the note names the unmet bound, such as `Vec<u8>: std::fmt::Display`. The error is the same however many types of the crate derive. | Name it with a spec that its type has (`{field:?}`), or give it a type that prints. |
 //! | `` `T` doesn't implement `std::fmt::Display` `` | A field whose type is a type parameter with bounds of its own, none of them `Display` (`W<T: Debug>(T)` with `{0}`). | Add `Display` to the parameter's bounds, as the compiler suggests, or name the field with a spec that the bounds give (`{0:?}`). |
 //! | `` cannot find `tellwise` in the crate root `` (or `` failed to resolve ``) at the derive | The crate reaches tellwise through another crate's re-export, so `::tellwise` names nothing. | Add `#[tellwise(crate = path::to::tellwise)]` to the type (see "Where the derive finds tellwise"). |

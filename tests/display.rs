@@ -703,9 +703,106 @@ fn ignore_extra_doc_attributes_keeps_the_first_paragraph() {
 }
 
 #[test]
+fn names_of_values_in_scope_and_of_raw_fields() {
+    const LIMIT: usize = 42;
+    static UNIT: &str = "bytes";
+
+    // A const parameter, and names that start with an uppercase letter,
+    // name values in scope, with a spec too; a count may be one of them.
+    /// holds {N} {UNIT} ({N:}), at most [{LIMIT:>5}] [{LIMIT}] [{x:>N$}]
+    #[derive(tellwise::Display)]
+    struct Buffer<const N: usize> {
+        x: u8,
+    }
+
+    // `{type}` and `{r#type}` both name the field declared `r#type`.
+    /// of type {type}, {r#type:?} and {r#fn}
+    #[derive(tellwise::Display)]
+    struct Token {
+        r#type: &'static str,
+        r#fn: u8,
+    }
+
+    /// {café} at {naïve:?}
+    #[derive(tellwise::Display)]
+    struct Unicode {
+        café: &'static str,
+        naïve: u8,
+    }
+
+    // Counts are `usize` fields, by name or, in a tuple, by position.
+    /// [{x:>width$}] [{y:.prec$}] [{x:^width$.prec$}]
+    #[derive(tellwise::Display)]
+    struct Counted {
+        x: &'static str,
+        y: f64,
+        width: usize,
+        prec: usize,
+    }
+
+    #[derive(tellwise::Display)]
+    #[tellwise("[{0:>1$}] [{2:.1$}]")]
+    struct CountedTuple(&'static str, usize, f64);
+
+    #[derive(tellwise::Display)]
+    enum Limits {
+        /// over {LIMIT:>4} by {0:<N$}|
+        Over(u8),
+    }
+    const N: usize = 3;
+
+    assert_prints(&[
+        (&Buffer::<16> { x: 7 }, "holds 16 bytes (16), at most [   42] [42] [               7]"),
+        (&Token { r#type: "ident", r#fn: 1 }, "of type ident, \"ident\" and 1"),
+        (&Unicode { café: "au lait", naïve: 2 }, "au lait at 2"),
+        (&Counted { x: "ab", y: 1.23456, width: 6, prec: 2 }, "[    ab] [1.23] [  ab  ]"),
+        (&CountedTuple("ab", 4, 2.5), "[  ab] [2.5000]"),
+        (&Limits::Over(1), "over   42 by 1  |"),
+    ]);
+}
+
+#[test]
+fn a_field_named_many_times_is_passed_once() {
+    /// {a}{b}{a}{a:?}{a:>3}{b}{a:?}{a}
+    #[derive(tellwise::Display)]
+    struct Repeated {
+        a: &'static str,
+        b: u8,
+    }
+
+    #[derive(tellwise::Display)]
+    enum E {
+        /// {0}-{0}-{0:?}-{1}-{0}
+        Pair(&'static str, u8),
+    }
+
+    assert_prints(&[
+        (&Repeated { a: "x", b: 2 }, "x2x\"x\"  x2\"x\"x"),
+        (&E::Pair("p", 9), "p-p-\"p\"-9-p"),
+    ]);
+}
+
+#[test]
+fn paths_print_with_their_spec() {
+    // A spec without a trait prints a path through its display, so that
+    // padding applies as it does to text.
+    /// [{path:>10}] [{buf:<8}] [{path:?}]
+    #[derive(tellwise::Display)]
+    struct Paths<'a> {
+        path: &'a Path,
+        buf: PathBuf,
+    }
+
+    assert_prints(&[(
+        &Paths { path: Path::new("a/b"), buf: PathBuf::from("/tmp") },
+        "[       a/b] [/tmp    ] [\"a/b\"]",
+    )]);
+}
+
+#[test]
 fn raw_identifiers_keep_their_meaning() {
     // A field `r#name` is the field `name`; `r#type` is bound as a raw
-    // identifier and left out of the text.
+    // identifier.
     /// {name} of {count}
     #[derive(tellwise::Display)]
     #[allow(non_camel_case_types)]

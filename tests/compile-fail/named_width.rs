@@ -1,11 +1,6 @@
-// A count named in a format spec is left to the compiler, which reports it
-// at the line of the text, or at the whole attribute text.
-/// padded {x:>width$}
-#[derive(tellwise::Display)]
-pub struct NamedWidth {
-    x: u8,
-}
-
+// A count that names no field, in an attribute: the text is left as written
+// to the compiler, which points at the name. (In a doc comment it is the
+// derive's error at the line: grammar_mistakes.rs.)
 #[derive(tellwise::Display)]
 #[tellwise("padded {x:>width$}")]
 pub struct NamedWidthInAttribute {

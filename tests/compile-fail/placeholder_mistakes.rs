@@ -1,6 +1,7 @@
-// Mistakes inside a placeholder: an unknown format trait is reported at its
-// line; the compiler's own errors point at the line, or inside an attribute
-// text when it was left as written, never at another character.
+// Mistakes inside a placeholder: in a doc comment each is the derive's
+// error at its line; an attribute's text with a mistake that the compiler
+// points at inside the literal is left to it, as written, for its exact
+// caret.
 /// value {x:Q}
 #[derive(tellwise::Display)]
 pub struct UnknownTrait {
@@ -65,6 +66,32 @@ pub struct LoneClosingBraceInDoc {
 #[derive(tellwise::Display)]
 pub struct FieldAccess {
     name: String,
+}
+
+#[derive(tellwise::Display)]
+#[tellwise("{name} and {}")]
+pub struct NoArgumentInAttribute {
+    name: String,
+}
+
+#[derive(tellwise::Display)]
+#[tellwise("{ratio:.2f}")]
+pub struct UnknownTraitKeepsTheSpec {
+    ratio: f64,
+}
+
+// The compiler would offer to rewrite these texts: `{0}` for the field
+// access, which names no field here, and `#?`.
+#[derive(tellwise::Display)]
+#[tellwise("hello {self.name}")]
+pub struct FieldAccessInAttribute {
+    name: String,
+}
+
+#[derive(tellwise::Display)]
+#[tellwise("{x:?#}")]
+pub struct AlternateAfterTraitInAttribute {
+    x: u8,
 }
 
 fn main() {}

@@ -26,8 +26,51 @@ TEST(MakeArguments, ReferencesMustNameAFieldOfTheirSite) {
       {"/// {name} {0}\nstruct S { r#name: u8, _0: u8 }", {}},
       {"/// {nmae}\nstruct S { name: u8 }",
        {"`{nmae}` names no field of struct `S`; did you mean `{name}`?"}},
-      {"/// {Name}\nstruct S { name: u8, other: u8 }",
-       {"`{Name}` names no field of struct `S`; did you mean `{name}`?"}},
+      // The suggestion: the nearest field, by one inserted or dropped
+      // letter, a changed one or a swap of neighbours; the first of two as
+      // near.
+      {"/// {nam} {nme} {nmae} {mame}\nstruct S { name: u8 }",
+       {"`{nam}` names no field of struct `S`; did you mean `{name}`?",
+        "`{nme}` names no field of struct `S`; did you mean `{name}`?",
+        "`{nmae}` names no field of struct `S`; did you mean `{name}`?",
+        "`{mame}` names no field of struct `S`; did you mean `{name}`?"}},
+      {"/// {abc}\nstruct S { abd: u8, abe: u8 }",
+       {"`{abc}` names no field of struct `S`; did you mean `{abd}`?"}},
+      {"/// {012}\nstruct S(u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8);",
+       {"`{012}` names no field of struct `S`; write `{12}`, without the leading zeros"}},
+      // A name that may name a value in scope is passed by reference: a const
+      // parameter, or a name that starts with an uppercase letter.
+      {"/// {Name} {N:} {LIMIT:>5} {n}\nstruct S<const n: usize> { name: u8 }", {}},
+      {"/// {Self}\nstruct S { name: u8 }",
+       {"`{Self}` names no field of struct `S`; its fields are `{name}`"}},
+      // A field declared with a raw identifier is named with or without `r#`,
+      // keywords too.
+      {"/// {type} {r#fn} {r#name}\nstruct S { r#type: u8, r#fn: u8, name: u8 }", {}},
+      {"/// {café}\nstruct S { café: u8 }", {}},
+      {"/// {cafe}\nstruct S { café: u8 }",
+       {"`{cafe}` names no field of struct `S`; its fields are `{café}`"}},
+      // Counts are fields of type `usize`, or values.
+      {"/// {x:>w$.p$} {0:>N$}\nstruct S { x: u8, w: usize, p: usize }",
+       {"`{0}` names no field of struct `S`: its fields have names, so write `{x}`, `{w}` or "
+        "`{p}`"}},
+      {"/// {x:>w$} {x:.2$}\nstruct S { x: u8, w: u32 }",
+       {"`{x:>w$}` takes its width from `w`, a `u32`; a count must be a `usize` field: declare "
+        "it `w: usize`",
+        "`{x:.2$}` takes its precision from position 2, but the fields of struct `S` have names; "
+        "take it from a `usize` field by name, as in `{x:.precision$}`, or write the number, as "
+        "in `{x:>8}`"}},
+      {"/// {x:>width$}\nstruct S { x: u8 }",
+       {"`{x:>width$}` takes its width from `width`, which names no field of struct `S`; its "
+        "fields are `{x}`"}},
+      {"/// {0:>1$} {0:>2$}\nstruct S(u8, usize);",
+       {"`{0:>2$}` takes its width from position 2, which names no field of struct `S`, which "
+        "has 2 fields, `{0}` and `{1}`"}},
+      // No argument: the field goes inside the braces.
+      {"/// {} {:?}\nstruct S { name: u8, id: u8 }",
+       {"`{}` names no field of struct `S`: write the field inside the braces, as in `{name}`, "
+        "or `{{}}` for literal braces; its fields are `{name}` and `{id}`",
+        "`{:?}` names no field of struct `S`: write the field inside the braces, as in "
+        "`{name:?}`, or `{{}}` for literal braces; its fields are `{name}` and `{id}`"}},
       {"/// {ab}\nstruct S { xy: u8, cd: u8 }",
        {"`{ab}` names no field of struct `S`; its fields are `{xy}` and `{cd}`"}},
       {"/// {user} and {host}\nstruct S { id: u8 }",
@@ -47,12 +90,6 @@ TEST(MakeArguments, ReferencesMustNameAFieldOfTheirSite) {
       {"/// {a}\nstruct S(u8, u8);",
        {"`{a}` names no field of struct `S`: its fields have no names, so write their "
         "positions, `{0}` or `{1}`"}},
-      {"/// {type} {fn}\nstruct S { r#type: u8, r#fn: u8 }",
-       {"`{type}` cannot name the field `r#type` of struct `S`: `type` is a keyword, which a "
-        "format string cannot name; rename the field, or write the Display implementation by "
-        "hand",
-        "`{fn}` cannot name the field `r#fn` of struct `S`: `fn` is a keyword, which a format "
-        "string cannot name; rename the field, or write the Display implementation by hand"}},
       // In an enum each arm has its own fields; the enum's own text is
       // checked in every arm.
       {"enum E { /// {user}\nA { user: u8 }, /// {user}\nB { id: u8 }, /// {user}\nC { user: u8 } }",
@@ -61,8 +98,24 @@ TEST(MakeArguments, ReferencesMustNameAFieldOfTheirSite) {
       {"#[prefix_enum_doc_attributes]\n/// on {0}\nenum E { /// a\nA(u8), /// b\nB, /// c\nC }",
        {"`{0}` names no field of variant `E::B`, which has no fields",
         "`{0}` names no field of variant `E::C`, which has no fields"}},
-      // Texts left to the compiler are not checked.
-      {"/// {nmae} {}\nstruct S { name: u8 }", {}},
+      // A text with a mistake of its own still has its names checked, and so
+      // do the other texts: the failed reads' mistakes come first.
+      {"/// {nmae} {name:##}\nstruct S { name: u8 }",
+       {"`{name:##}` has a format spec that cannot be read at `#`; a spec is "
+        "`[[fill]align][sign][#][0][width][.precision][trait]`, as in `{x:>8}`, `{x:+.2}` or "
+        "`{x:#?}`",
+        "`{nmae}` names no field of struct `S`; did you mean `{name}`?"}},
+      {"enum E { /// {id}\nB { name: u8 }, /// {nmae} {\nA { name: u8 } }",
+       // In the order of the source: the first variant's line, then the
+       // second's, whose mistakes come as the text is read.
+       {"`{id}` names no field of variant `E::B`; its fields are `{name}`",
+        "`{` at the end of the text opens a placeholder that is not closed; write `{{` for a "
+        "literal `{`",
+        "`{nmae}` names no field of variant `E::A`; did you mean `{name}`?"}},
+      {"/// {nmae} {}\nstruct S { name: u8 }",
+       {"`{nmae}` names no field of struct `S`; did you mean `{name}`?",
+        "`{}` names no field of struct `S`: write the field inside the braces, as in `{name}`, "
+        "or `{{}}` for literal braces; its fields are `{name}`"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

@@ -155,7 +155,7 @@ TEST(AttrsHelper, ParagraphBreaksAndReachability) {
       {"#[tellwise(\"  padded * \")]\n///\n#[doc(hidden)]", "  padded * ", "  padded * "},
       {"/// doc\n///\n#[tellwise(\"x {{y}}\")]", "x {{y}}", "x {{y}}"},
       {"#[tellwise(\"first\")]\n#[tellwise(foo)]", "first", "first"},
-      {"#[tellwise[\"{x} brackets\"]]", "{} brackets", "{} brackets"},
+      {"#[tellwise[\"{x} brackets\"]]", "{x} brackets", "{x} brackets"},
       {"#[tellwise{r#\"braces\"#}]", "braces", "braces"},
   };
   for (const Case& c : cases) {
@@ -253,11 +253,11 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
     const char* references;  // each at the attribute of its line
   };
   const Case cases[] = {
-      {"/// error {x}\n/// at {0:?}\nstruct S;", 0, "\"error {} at {:?}\"", "x@0 #0@1"},
-      {"/** a {x}\n * b {y} */\n/// c {z}\nstruct S;", 0, "\"a {}\\nb {} c {}\"", "x@0 y@0 z@1"},
+      {"/// error {x}\n/// at {0:?}\nstruct S;", 0, "\"error {x} at {0:?}\"", "x@0 #0@1"},
+      {"/** a {x}\n * b {y} */\n/// c {z}\nstruct S;", 0, "\"a {x}\\nb {y} c {z}\"", "x@0 y@0 z@1"},
       {"#[derive(Debug)]\n///\n/// later\n#[ignore_extra_doc_attributes]\nstruct S;", 1,
        "\"\"", ""},
-      {"/// doc\n#[tellwise(\"{x}\")]\nstruct S;", 1, "\"{}\"", "x@1"},
+      {"/// doc\n#[tellwise(\"{x}\")]\nstruct S;", 1, "\"{x}\"", "x@1"},
       // Given up: the literal stays exactly as written.
       {"#[tellwise(r\"{} \\n\")]\nstruct S;", 0, "r\"{} \\n\"", ""},
   };
@@ -282,30 +282,32 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
 }
 
 // The record of a `#[tellwise]` attribute whose text is written as a raw
-// string, so that a rewrite (a new plain literal) and a give-up (the literal
-// as written) differ.
+// string: the references are kept, or none where the text is left to the
+// compiler.
 TEST(AttrsHelper, ShorthandReferencesAreKeptForTheArguments) {
   struct Case {
     const char* before;
-    const char* after;  // nullptr: the literal stays as written
+    const char* after;  // nullptr: the text is left to the compiler
     const char* references;
   };
   const Case cases[] = {
-      {"error {x}", "error {}", "x@0"},
-      {"bad index {0} of {1}", "bad index {} of {}", "#0@0 #1@0"},
-      {"expected {expected:?}, found {found:?}", "expected {:?}, found {:?}",
+      {"error {x}", "error {x}", "x@0"},
+      {"bad index {0} of {1}", "bad index {0} of {1}", "#0@0 #1@0"},
+      {"expected {expected:?}, found {found:?}", "expected {expected:?}, found {found:?}",
        "expected@0 found@0"},
-      {"[{0:>8}]", "[{:>8}]", "#0@0"},
+      {"[{0:>8}]", "[{0:>8}]", "#0@0"},
       {"{{x}}", "{{x}}", ""},
       {"no references", "no references", ""},
       {"", "", ""},
-      {"{01} {12}", "{} {}", "#01@0 #12@0"},
-      {"{self:?} {_}", "{:?} {}", "self@0 _@0"},
-      {"{x:{y}}", "{:{}}", "x@0 y@0"},
-      {"quote \" backslash \\ {x}\nline", "quote \" backslash \\ {}\nline", "x@0"},
+      {"{01} {12}", "{01} {12}", "#01@0 #12@0"},
+      {"{self:?} {_}", "{self:?} {_}", "self@0 _@0"},
+      {"quote \" backslash \\ {x}\nline", "quote \" backslash \\ {x}\nline", "x@0"},
+      // What the compiler points at inside the literal: left to it.
       {"{x} and {}", nullptr, ""},
       {"ends with {x", nullptr, ""},
-      {"{} {self}", nullptr, ""},
+      {"{x:.*}", nullptr, ""},
+      {"a } b", nullptr, ""},
+      {"{x:##} {", nullptr, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -322,10 +324,9 @@ TEST(AttrsHelper, ShorthandReferencesAreKeptForTheArguments) {
       EXPECT_EQ(display.format_literal.value, c.before);
       EXPECT_EQ(display.format_literal.written, written);
     } else {
-      EXPECT_EQ(display.format_literal.value, c.after);
-      EXPECT_EQ(lexed::string_value(display.format_literal.written),
-                std::optional<std::string>(c.after));
-      EXPECT_EQ(display.format_literal.written.front(), '"');  // made anew
+      // Kept as written until the arguments rewrite it.
+      EXPECT_EQ(display.format_literal.value, c.before);
+      EXPECT_EQ(display.format_literal.written, written);
     }
     EXPECT_EQ(references(p, display), c.references);
   }
@@ -350,7 +351,37 @@ TEST(AttrsHelper, TextMistakesAreErrorsAtTheirLines) {
       {"/// {x}\n/// {self} {}", {{self, 1}}},
       {"/// a {self:}\n/// b {self:>8} {self:<w$}", {{self, 0}, {self, 1}, {self, 1}}},
       {"/// {x:Q}\n/// {0} {self}", {{q, 0}, {self, 1}}},
+      {"#[tellwise(\"{self} {x:Q}\")]", {{self, 0}, {q, 0}}},
       {"#[tellwise(\"value {x:Q}\")]", {{q, 0}}},
+      {"#[tellwise(\"{} {x:Q}\")]", {{q, 0}}},
+      // In an attribute too, where the compiler would offer a fix that
+      // rewrites the text; with it, the text's other mistakes.
+      {"#[tellwise(\"{self.name} {\")]",
+       {{"`{self.name}` is no placeholder: a text names the fields directly, as in `{name}`", 0},
+        {"`{` at the end of the text opens a placeholder that is not closed; write `{{` for a "
+         "literal `{`",
+         0}}},
+      // Every mistake of the grammar, each at its line.
+      {"/// a {name\n/// b {x} }",
+       {{"`{name b {x}` is no placeholder: after `name` comes `b`, where `}` or a format spec "
+         "after `:` must; write `{name}`, or `{{` for a literal `{`",
+         0},
+        {"`}` closes no placeholder (in `a {name b {x} }`); write `}}` for a literal `}`", 1}}},
+      {"/// {ratio:.2f} {x:.*}\n/// { y }",
+       {{"`{ratio:.2f}` asks for the format trait `f`, which does not exist; write `{ratio:.2}` "
+         "for Display, `{ratio:.2?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, `e`, "
+         "`E`, `p`",
+         0},
+        {"`{x:.*}` takes its precision from an argument before the value (`.*`), which a text "
+         "cannot pass; write the precision, as in `{x:.2}`, or take it from a `usize` field, as "
+         "in `{x:.precision$}`",
+         0},
+        {"`{ y }` has white space before its name, which no placeholder holds; write `{y}`", 1}}},
+      {"/** one\n  two {x:##}\n */",
+       {{"`{x:##}` has a format spec that cannot be read at `#`; a spec is "
+         "`[[fill]align][sign][#][0][width][.precision][trait]`, as in `{x:>8}`, `{x:+.2}` or "
+         "`{x:#?}`; in the line `two {x:##}`",
+         0}}},
       {"/// {self.name} {x.y:?}",
        {{"`{self.name}` is no placeholder: a text names the fields directly, as in `{name}`", 0},
         {"`{x.y}` is no placeholder: a text names the fields directly and cannot reach into "
@@ -498,7 +529,7 @@ TEST(AttrsHelper, VariantTextFollowsTheFlagsOfTheEnum) {
   };
   const Case cases[] = {
       {"#[prefix_enum_doc_attributes]\n/// failed {0}\nenum E {\n/// timed out\nA(u8),\nB }",
-       "failed {} | timed out", "none"},
+       "failed {0} | timed out", "none"},
       {"/// failed\nenum E {\n/// timed out\nA,\n#[tellwise(\"b\")]\nB }", "timed out", "b"},
       {"#[prefix_enum_doc_attributes]\nenum E {\n/// a\nA,\nB }", kMissingEnumDoc,
        kMissingEnumDoc},
@@ -541,7 +572,7 @@ TEST(AttrsHelper, EveryArmBindsTheEnumRecordToItsOwnFields) {
     render_display(record, rendered);
     const std::string field = std::to_string(p.tokens[variant.fields.types[0].begin].span.id());
     const std::string at = "@" + span + "^" + field;
-    EXPECT_EQ(dump(rendered), ":~ : core :~ : write ! ( formatter@1 , \"failed {}\"@" + span +
+    EXPECT_EQ(dump(rendered), ":~ : core :~ : write ! ( formatter@1 , \"failed {0}\"@" + span +
                                   " ," + at + " _0" + at + " ." + at + " __tellwise_display" +
                                   at + " (" + at + " ) )");
   }
@@ -554,7 +585,7 @@ TEST(AttrsHelper, LargeDocTextIsReadInLinearTime) {
     std::size_t text_size;
     std::size_t reference_count;
   };
-  Case cases[] = {{"/**", 200000 * 35 + 199999, 0}, {"", 20000 * 7 + 19999, 20000}};
+  Case cases[] = {{"/**", 200000 * 35 + 199999, 0}, {"", 20000 * 8 + 19999, 20000}};
   for (int i = 0; i < 200000; ++i) cases[0].docs += "\n *  forty-odd characters of padded text  ";
   cases[0].docs += "\n */\n";
   for (int i = 0; i < 20000; ++i) cases[1].docs += "/// line {x}\n";

@@ -53,10 +53,10 @@ TEST(ImplEnum, WholeImplBlockOfTheErrorExample) {
       print(expanded(parsed)),
       printed(match_impl(
           "#[automatically_derived] impl ::core::fmt::Display for Error",
-          "Self::Io(_0) => { ::core::write!(formatter, \"io error: {}\", "
+          "Self::Io(_0) => { ::core::write!(formatter, \"io error: {0}\", "
           "_0.__tellwise_display()) }, "
-          "Self::Parse { line } => { ::core::write!(formatter, \"bad line {:>4}\", "
-          "line) }, "
+          "Self::Parse { line } => { ::core::write!(formatter, \"bad line {0:>4}\", "
+          "line.__tellwise_display()) }, "
           "Self::Eof => { ::core::write!(formatter, \"unexpected end\") },")));
 }
 
@@ -97,7 +97,7 @@ TEST(ImplEnum, PrefixWritesTheEnumTextFirst) {
           "Self::Timeout => { ::core::write!(formatter, \"request failed\") ? ; "
           "::core::write!(formatter, \": \") ? ; ::core::write!(formatter, \"timed out\") }, "
           "Self::Code(_0) => { ::core::write!(formatter, \"request failed\") ? ; "
-          "::core::write!(formatter, \": \") ? ; ::core::write!(formatter, \"code {}\", "
+          "::core::write!(formatter, \": \") ? ; ::core::write!(formatter, \"code {0}\", "
           "_0.__tellwise_display()) },")));
 }
 
@@ -133,7 +133,7 @@ TEST(ImplEnum, GenericEnumCarriesItsGenericsAndBounds) {
             printed(match_impl(
                 "#[automatically_derived] impl<L, R: Clone> ::core::fmt::Display for "
                 "Either<L, R> where L: ::core::fmt::Display",
-                "Self::Left(_0) => { ::core::write!(formatter, \"left {}\", _0) }, "
+                "Self::Left(_0) => { ::core::write!(formatter, \"left {0}\", _0) }, "
                 "Self::Right(_0) => { ::core::write!(formatter, \"right\") },")));
 }
 

@@ -45,7 +45,7 @@ TEST(ImplStruct, WholeImplBlockOfAGenericTupleStruct) {
               "::core::fmt::Result { "
               "#[allow(unused_variables, unused_assignments)] "
               "let Self(_0) = self; "
-              "::core::write!(formatter, \"wrapped: {}\", _0) "
+              "::core::write!(formatter, \"wrapped: {0}\", _0) "
               "} }"));
 }
 
@@ -109,7 +109,7 @@ TEST(ImplStruct, OwnWhereClauseIsKeptWithItsTrailingComma) {
       printed(struct_impl(
           "#[automatically_derived] impl<T> ::core::fmt::Display for S<T> "
           "where T: Clone + ::core::fmt::Display,",
-          "Self(_0)", "::core::write!(formatter, \"{}\", _0)")));
+          "Self(_0)", "::core::write!(formatter, \"{0}\", _0)")));
 }
 
 // Names from the input keep their spans; the `fmt` parameter has the

@@ -197,7 +197,7 @@ TEST(Limits, DeepInvisibleGroupsAroundEveryPart) {
   Derived outcome;
   on_small_stack([&] { outcome = derive_tokens(input); });
   ASSERT_EQ(outcome.kind, Kind::Expanded) << (outcome.messages.empty() ? "" : outcome.messages[0]);
-  EXPECT_EQ(first_format_text(outcome.tokens), "deep {}");
+  EXPECT_EQ(first_format_text(outcome.tokens), "deep {0}");
 }
 
 // The C entry decodes and encodes deep streams without recursion either: a
@@ -363,16 +363,18 @@ TEST(Limits, ManyShorthandReferencesInOneText) {
     const char* item;
   };
   const Case cases[] = {
-      {"named", repeat("{a} ", kMany), kMany, kMany, "struct S { a: u8 }"},
-      {"positional with spec", repeat("{0:>8}", kMany), kMany, 0, "struct S(u8);"},
+      // One argument for each field and way of passing it, however often
+      // the text names it.
+      {"named", repeat("{a} ", kMany), 1, 1, "struct S { a: u8 }"},
+      {"positional with spec", repeat("{0:>8}", kMany), 1, 1, "struct S(u8);"},
+      {"with and without a trait", repeat("{a:?}{a}", kMany), 2, 1, "struct S { a: u8 }"},
       {"escaped braces", repeat("{{a}}", kMany), 0, 0, "struct S { a: u8 }"},
-      {"given up at the end", repeat("{a}", kMany) + "{}", 0, 0, "struct S { a: u8 }"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Derived outcome = derive_text("/// " + c.text + "\n" + c.item);
     ASSERT_EQ(outcome.kind, Kind::Expanded);
-    // The pattern binds `a` or `_0` once; each argument is `, a` or `, _0`.
+    // The pattern binds `a` or `_0` once; each argument names it once.
     EXPECT_EQ(count_ident(outcome.tokens, "a") + count_ident(outcome.tokens, "_0"),
               c.arguments + 1);
     EXPECT_EQ(count_ident(outcome.tokens, "__tellwise_display"), c.display_calls);

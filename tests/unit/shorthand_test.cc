@@ -8,85 +8,108 @@
 namespace tellwise {
 namespace {
 
-// The references of a scan, space-separated: a name as written, a position
-// as `#` and its digits, either followed by `:` when a format spec follows.
-std::string references(const Shorthand& scan) {
+// The references and mistakes of a scan, space-separated, in text order:
+// a name as written, a position as `#` and its digits, `{}` as `-`, each
+// followed by `:` when a format spec follows; a mistake as `!`, its kind's
+// letter and the text it quotes.
+std::string scanned(StringView text, const Shorthand& scan) {
   std::string out;
+  std::size_t m = 0;
+  auto mistake = [&](const TextMistake& mistake) {
+    if (!out.empty()) out.push_back(' ');
+    out += "!";
+    out += "UALNCS"[static_cast<int>(mistake.kind)];
+    out += std::string(text.substr(mistake.offset, mistake.length).data(), mistake.length);
+  };
   for (const Reference& reference : scan.references) {
+    for (; m < scan.mistakes.size() && scan.mistakes[m].offset < reference.offset; ++m) {
+      mistake(scan.mistakes[m]);
+    }
     if (!out.empty()) out.push_back(' ');
     if (reference.kind == Reference::Kind::Position) out.push_back('#');
-    out += reference.name;
-    if (reference.has_format_spec) out.push_back(':');
+    if (reference.kind == Reference::Kind::Next) out.push_back('-');
+    out += std::string(reference.name.data(), reference.name.size());
+    if (reference.argument_end + 1 != reference.offset + reference.length) out.push_back(':');
   }
+  for (; m < scan.mistakes.size(); ++m) mistake(scan.mistakes[m]);
   return out;
 }
 
-TEST(ExpandShorthand, TakesNamesOutOfTheTextOrGivesUpWholly) {
-  using Outcome = ShorthandOutcome;
+// Every placeholder and every mistake of the grammar, in text order; the
+// scan goes on after the `}` of a placeholder it cannot read.
+TEST(ExpandShorthand, ReadsEveryPlaceholderAndEveryMistake) {
   struct Case {
-    const char* before;
-    Outcome outcome;
-    const char* after;  // for Rewritten
-    const char* references;
+    const char* text;
+    const char* scanned;
   };
   const Case cases[] = {
-      {"error {x}", Outcome::Rewritten, "error {}", "x"},
-      {"bad index {0} of {1}", Outcome::Rewritten, "bad index {} of {}", "#0 #1"},
-      {"expected {expected:?}, found {found:?}", Outcome::Rewritten,
-       "expected {:?}, found {:?}", "expected: found:"},
-      {"[{0:>8}]", Outcome::Rewritten, "[{:>8}]", "#0:"},
-      {"{{x}}", Outcome::Rewritten, "{{x}}", ""},
-      {"{{{x}", Outcome::Rewritten, "{{{}", "x"},
-      {"no references", Outcome::Rewritten, "no references", ""},
-      {"", Outcome::Rewritten, "", ""},
-      {"{x.y}", Outcome::Rewritten, "{.y}", "x:"},
-      // A name is a run of ASCII letters, digits and `_`; a position a run
-      // of ASCII digits, whatever follows them.
-      {"{café}", Outcome::Rewritten, "{é}", "caf:"},
-      {"{a_1:?}", Outcome::Rewritten, "{:?}", "a_1:"},
-      {"{01} {12}", Outcome::Rewritten, "{} {}", "#01 #12"},
-      {"{007}", Outcome::Rewritten, "{}", "#007"},
-      {"{12ab}", Outcome::Malformed, "", ""},
-      {"{self:?} {_}", Outcome::Rewritten, "{:?} {}", "self: _"},
-      {"{x} {x}", Outcome::Rewritten, "{} {}", "x x"},
-      {"{a} {0:?} {b_1}", Outcome::Rewritten, "{} {:?} {}", "a #0: b_1"},
-      {"}} } {{ {x}}}", Outcome::Rewritten, "}} } {{ {}}}", "x"},
-      {"{x:{y}}", Outcome::Rewritten, "{:{}}", "x: y"},
-      {"quote \" backslash \\ {x}\nline", Outcome::Rewritten,
-       "quote \" backslash \\ {}\nline", "x"},
-      {"{x} and {}", Outcome::NotAReference, "", ""},
-      {"{:?}", Outcome::NotAReference, "", ""},
-      {"{ x}", Outcome::NotAReference, "", ""},
-      {"{x} then {é}", Outcome::NotAReference, "", ""},
-      {"{} {self}", Outcome::NotAReference, "", ""},
-      // What no placeholder holds after a name: the text goes to the
-      // macros as written.
-      {"{name and more}", Outcome::Malformed, "", ""},
-      {"{x} then {y-1}", Outcome::Malformed, "", ""},
-      {"{0,1}", Outcome::Malformed, "", ""},
-      {"{x } {y\t:?}", Outcome::Rewritten, "{ } {\t:?}", "x: y:"},
-      {"ends with {", Outcome::CutOff, "", ""},
-      {"ends with {x", Outcome::CutOff, "", ""},
-      {"ends with {0", Outcome::CutOff, "", ""},
-      {"{{{", Outcome::CutOff, "", ""},
-      {"{self", Outcome::CutOff, "", ""},
-      // Through Display, `{self}` would call the implementation being made,
-      // in any form that prints with Display; the references read up to
-      // the point of giving up are kept for the report.
-      {"{self}", Outcome::SelfReference, "{}", "self"},
-      {"me: {self}", Outcome::SelfReference, "me: {}", "self"},
-      {"{self:} {self:>8} {self:<w$} {self }", Outcome::SelfReference, "{:} {:>8} {:<w$} { }",
-       "self: self: self: self:"},
-      {"{x} {self} {}", Outcome::SelfReference, "", "x self"},
-      {"{self:?} {self:x} {self:e}", Outcome::Rewritten, "{:?} {:x} {:e}", "self: self: self:"},
+      {"error {x}", "x"},
+      {"bad index {0} of {1}", "#0 #1"},
+      {"expected {expected:?}, found {found:?}", "expected: found:"},
+      {"[{0:>8}]", "#0:"},
+      {"{{x}}", ""},
+      {"{{{x}", "x"},
+      {"no references", ""},
+      {"", ""},
+      // A name is the language's identifier, beyond ASCII too; `r#` is
+      // taken off.
+      {"{café} {naïve:?}", "café naïve:"},
+      {"{r#type} {r#gen:?}", "type gen:"},
+      {"{a_1:?} {_0}", "a_1: _0"},
+      {"{01} {12}", "#01 #12"},
+      {"{self:?} {_}", "self: _"},
+      {"{x} {x}", "x x"},
+      {"}} {{ {x}}}", "x"},
+      {"quote \" backslash \\ {x}\nline", "x"},
+      {"{x } {y\t:?} {z\u3000}", "x: y: z:"},
+      {"{} {:?} {:>8}", "- -: -:"},
+      {"{x:.*} {x:>w$.p$}", "x: x:"},
+      // Fill characters are any character, braces too.
+      {"{x:}<5} {x:{>5} {x:é^5}", "x: x: x:"},
+      // Mistakes: each is reported, and the scan goes on.
+      {"ends with {", "!U{"},
+      {"ends with {x", "!U{x"},
+      {"{x:>8", "!U{x:>8"},
+      {"{a} {name and more} {b}", "a !A{name and more} b"},
+      {"{self.name} {items[0]}", "!A{self.name} !A{items[0]}"},
+      {"{12ab}", "!A{12ab}"},
+      {"{0,1}", "!A{0,1}"},
+      {"{ name } {x}", "!L{ name } x"},
+      {"{-} {x}", "!N{-} x"},
+      {"{ } and", "!N{ }"},
+      {"a } b }} c }", "!C} !C}"},
+      {"{x:##} {x:?#} {x:_} {x:.-1} {x:1.2.3}", "!S{x:##} !S{x:?#} !S{x:_} !S{x:.-1} !S{x:1.2.3}"},
+      {"{x:Q} {x:.2f}", "x: x:"},
+      {"{x} {y", "x !U{y"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.before);
-    const Shorthand scan = expand_shorthand(c.before);
-    EXPECT_EQ(scan.outcome, c.outcome);
-    EXPECT_EQ(scan.text, c.after);
-    EXPECT_EQ(references(scan), c.references);
+    SCOPED_TRACE(c.text);
+    const Shorthand scan = expand_shorthand(c.text);
+    EXPECT_EQ(scanned(c.text, scan), c.scanned);
   }
+}
+
+// The counts of a spec, with where they stand in the text.
+TEST(ExpandShorthand, FindsTheCounts) {
+  const char* const text = "{x:>w$.2} {0:1$.prec$} {y:.*} {z:0$} {v:08}";
+  const Shorthand scan = expand_shorthand(text);
+  ASSERT_EQ(scan.references.size(), 5u);
+  const PlaceholderEnd& first = scan.references[0].end;
+  EXPECT_EQ(first.width.kind, Count::Kind::Name);
+  EXPECT_EQ(first.width.text, "w");
+  EXPECT_EQ(first.width.offset, 4u);
+  EXPECT_EQ(first.precision.kind, Count::Kind::Literal);
+  const PlaceholderEnd& second = scan.references[1].end;
+  EXPECT_EQ(second.width.kind, Count::Kind::Position);
+  EXPECT_EQ(second.width.text, "1");
+  EXPECT_EQ(second.precision.kind, Count::Kind::Name);
+  EXPECT_EQ(second.precision.text, "prec");
+  EXPECT_EQ(StringView(text).substr(second.precision.offset, 4), "prec");
+  EXPECT_EQ(scan.references[2].end.precision.kind, Count::Kind::Star);
+  EXPECT_EQ(scan.references[3].end.width.kind, Count::Kind::Position);
+  EXPECT_EQ(scan.references[3].end.width.text, "0");
+  EXPECT_EQ(scan.references[4].end.width.kind, Count::Kind::Literal);
+  EXPECT_EQ(scan.references[4].end.width.text, "8");
 }
 
 // What follows a name, read as the formatting macros read it: the trait it
@@ -110,6 +133,8 @@ TEST(ReadPlaceholderEnd, FindsTheTraitAndTheEnd) {
       {":0$}", SpecTrait::Display, 4, ""},
       {":>width$.prec$}", SpecTrait::Display, 15, ""},
       {":.*}", SpecTrait::Display, 4, ""},
+      {":? }", SpecTrait::Known, 4, "?"},
+      {":.}", SpecTrait::Display, 3, ""},
       {":?}", SpecTrait::Known, 3, "?"},
       {":#x?}", SpecTrait::Known, 5, "x?"},
       {":08b}", SpecTrait::Known, 5, "b"},
@@ -119,6 +144,7 @@ TEST(ReadPlaceholderEnd, FindsTheTraitAndTheEnd) {
       {":>8width}", SpecTrait::Unknown, 9, "width"},
       {":d}", SpecTrait::Unknown, 3, "d"},
       {":?#}", SpecTrait::Unread, 0, ""},
+      {":_}", SpecTrait::Unread, 0, ""},
       {":x", SpecTrait::Unread, 0, ""},
       {".y}", SpecTrait::Unread, 0, ""},
       {"", SpecTrait::Unread, 0, ""},
@@ -137,8 +163,7 @@ TEST(ExpandShorthand, ManyReferencesStayLinear) {
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "{x}{0:?}";
   const Shorthand scan = expand_shorthand(text);
-  ASSERT_EQ(scan.outcome, ShorthandOutcome::Rewritten);
-  EXPECT_EQ(scan.text.size(), 100000u * 6);
+  EXPECT_TRUE(scan.mistakes.empty());
   EXPECT_EQ(scan.references.size(), 100000u * 2);
 }
 

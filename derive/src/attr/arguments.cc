@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "attr/text_mistakes.h"
+#include "syntax/literal.h"
 #include "syntax/strings.h"
 #include "syntax/vector.h"
 
@@ -62,22 +64,6 @@ std::size_t bound_field(const TokenStream& tokens, const Fields& fields, StringV
     if (position < fields.types.size()) found = position;
   }
   return found;
-}
-
-// Words that a format string cannot name even when a field is declared with
-// them as a raw identifier (`r#type`): the argument would be the keyword.
-bool is_keyword(StringView name) {
-  static constexpr StringView kKeywords[] = {
-      "as",      "break", "const", "continue", "crate",  "else",     "enum",  "extern", "false",
-      "fn",      "for",   "if",    "impl",     "in",     "let",      "loop",  "match",  "mod",
-      "move",    "mut",   "pub",   "ref",      "return", "self",     "Self",  "static", "struct",
-      "super",   "trait", "true",  "type",     "unsafe", "use",      "where", "while",  "abstract",
-      "become",  "box",   "do",    "final",    "macro",  "override", "priv",  "typeof", "unsized",
-      "virtual", "yield", "async", "await",    "dyn",    "try"};
-  for (StringView keyword : kKeywords) {
-    if (name == keyword) return true;
-  }
-  return false;
 }
 
 // Edits between two names, a swap of neighbours counting as one: `nmae` is
@@ -159,13 +145,12 @@ bool binds_elsewhere(const BindingSite& site, const Variant& variant, StringView
 // Why `reference` names nothing at the site, and what to write instead.
 // Most answers end with a list of what the text may name, after a lead
 // that depends on the case; the others return early.
-void no_field_message(const Reference& reference, const BindingSite& site, const Fields& fields,
-                      String& out) {
+// After "... names no field of <site>": `kind` and `name` are those of
+// the reference, or of the count, as written.
+void no_field_advice(Reference::Kind kind, StringView name, const BindingSite& site,
+                     const Fields& fields, String& out) {
   const TokenStream& tokens = *site.item.tokens;
   const std::size_t count = field_count(fields);
-  const StringView name = reference.name;
-  append_pieces(out, {"`{", name, "}` names no field of "});
-  append_site_name(site, out);
   if (count == 0) {
     out.append(", which has no fields");
     return;
@@ -176,7 +161,7 @@ void no_field_message(const Reference& reference, const BindingSite& site, const
   StringView last = " or ";
   // The other variants of the enum that have a named field of that name.
   std::size_t elsewhere = 0;
-  if (reference.kind == Reference::Kind::Position) {
+  if (kind == Reference::Kind::Position) {
     if (named) {
       lead = ": its fields have names, so write ";
     } else {
@@ -248,63 +233,320 @@ String& add_mistake(SpanId line, Error& mistakes) {
   return mistakes.messages.back().text;
 }
 
+namespace {
+
+// How an argument passes the value it names.
+enum class Pass : std::uint8_t {
+  Helper,  // `x.__tellwise_display()`: Display, or a path's display
+  AsIs,    // `x`: a spec with a trait, or a field typed by a type parameter
+  Count,   // `*x`: a width or a precision, which must be a `usize`
+};
+constexpr std::size_t kPasses = 3;
+
+// What a reference or a count names at the site.
+struct Target {
+  enum class Kind { Field, Self, Value, None } kind = Kind::None;
+  std::size_t field = 0;  // Field: its index
+  StringView name;        // Value: the name as written
+};
+
+// Whether `name`, no field of the site, may name a value in scope: a const
+// parameter of the item, or an ASCII name that starts with an uppercase
+// letter (a constant or a static, by the language's naming rule). Other
+// names stay the derive's mistake.
+bool names_value(const ItemInput& item, StringView name) {
+  if (name.empty() || name == "Self") return false;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  for (const GenericParam& param : item.generics.params) {
+    if (param.kind == GenericParamKind::Const && (*item.tokens)[param.name.begin].text == name) {
+      return true;
+    }
+  }
+  return name[0] >= 'A' && name[0] <= 'Z';
+}
+
+// The target of a name or position as written (`name`, or the digits).
+Target find_target(const BindingSite& site, const Fields& fields, Reference::Kind kind,
+                   StringView name, String& scratch) {
+  Target target;
+  if (kind == Reference::Kind::Name && name == "self") {
+    target.kind = Target::Kind::Self;
+    return target;
+  }
+  // A position is bound as `_0`, `_1`, ...
+  if (kind == Reference::Kind::Position) {
+    scratch.clear();
+    scratch.append("_").append(name);
+  }
+  const std::size_t bound = bound_field(*site.item.tokens, fields,
+                                        kind == Reference::Kind::Position ? StringView(scratch) : name);
+  if (bound != StringView::npos) {
+    target.kind = Target::Kind::Field;
+    target.field = bound;
+  } else if (kind == Reference::Kind::Name && names_value(site.item, name)) {
+    target.kind = Target::Kind::Value;
+    target.name = name;
+  }
+  return target;
+}
+
+// The written type of a field when it is plainly an integer other than
+// `usize`, which a count cannot take; else empty.
+StringView other_integer(const TokenStream& tokens, Range type) {
+  static constexpr StringView kIntegers[] = {"u8",  "u16", "u32",  "u64",  "u128", "i8",
+                                             "i16", "i32", "i64", "i128", "isize"};
+  if (type.end != type.begin + 1) return {};
+  for (StringView integer : kIntegers) {
+    if (tokens[type.begin].text == integer) return integer;
+  }
+  return {};
+}
+
+// The arguments of one text, each made once: a field named many times is
+// passed once for each way it is passed.
+class ArgumentList {
+ public:
+  ArgumentList(const BindingSite& site, const Fields& fields, TokenStream& out)
+      : site_(site), fields_(fields), out_(out),
+        field_slots_(field_count(fields) * kPasses, kNoSlot) {}
+
+  // The position of the argument that passes `target` so, made when new.
+  std::size_t position(const Target& target, Pass pass, SpanId line) {
+    if (target.kind == Target::Kind::Field) {
+      std::uint32_t& slot = field_slots_[target.field * kPasses + static_cast<std::size_t>(pass)];
+      if (slot == kNoSlot) slot = make(target, pass, line);
+      return slot;
+    }
+    for (const Other& other : others_) {
+      if (other.kind == target.kind && other.pass == pass && other.name == target.name) {
+        return other.position;
+      }
+    }
+    const std::uint32_t made = make(target, pass, line);
+    others_.push_back(Other{target.kind, pass, target.name, made});
+    return made;
+  }
+
+ private:
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+  struct Other {
+    Target::Kind kind;
+    Pass pass;
+    StringView name;
+    std::uint32_t position;
+  };
+
+  // Appends the argument's tokens, each located at the line of the first
+  // reference that names it, and resolved where the field's binding is: so
+  // the two meet wherever the text and the fields were written, and a field
+  // declared `r#type` (or named `async` in edition 2015) is named as
+  // declared.
+  std::uint32_t make(const Target& target, Pass pass, SpanId line) {
+    const TokenStream& tokens = *site_.item.tokens;
+    const std::size_t begin = out_.size();
+    SpanId resolution = kCallSite;
+    out_.punct(',', Spacing::Alone, line);
+    if (target.kind == Target::Kind::Field) {
+      const Token& field = field_token(tokens, fields_, target.field);
+      resolution = field.span;
+      if (pass == Pass::Count) out_.punct('*', Spacing::Alone, line);
+      if (fields_.kind == FieldsKind::Named) {
+        out_.ident(field.text, line);
+      } else {
+        out_.numbered_ident(target.field, line);
+      }
+    } else if (target.kind == Target::Kind::Self) {
+      out_.ident("self", line);
+    } else {
+      // A value in scope, passed by reference like a field's binding; a
+      // count by value. It resolves at the call site, where the item is: so
+      // the compiler's error for a name not found stays at the line, and
+      // offers no replacement of the line for a similar name.
+      resolution = kCallSite;
+      if (pass == Pass::Count) {
+        out_.ident(target.name, line);
+      } else {
+        if (pass == Pass::Helper) out_.open(Delimiter::Parenthesis, line);
+        out_.punct('&', Spacing::Alone, line);
+        out_.ident(target.name, line);
+        if (pass == Pass::Helper) out_.close();
+      }
+    }
+    if (pass == Pass::Helper) {
+      out_.punct('.', Spacing::Alone, line);
+      out_.ident("__tellwise_display", line);
+      out_.open(Delimiter::Parenthesis, line);
+      out_.close();
+    }
+    if (resolution != line) out_.resolve_at(begin, resolution);
+    return count_++;
+  }
+
+  const BindingSite& site_;
+  const Fields& fields_;
+  TokenStream& out_;
+  Vector<std::uint32_t> field_slots_;
+  Vector<Other> others_;
+  std::uint32_t count_ = 0;
+};
+
+// The message of a count (`width$`, `1$`) that no `usize` field gives.
+void count_message(StringView text, const Reference& reference, const Count& count,
+                   bool is_width, const BindingSite& site, const Fields& fields,
+                   StringView integer, String& out) {
+  const bool position = count.kind == Count::Kind::Position;
+  out.append("`");
+  append_quoted(text, reference.offset, reference.length, out);
+  append_pieces(out, {"` takes its ", is_width ? "width" : "precision", " from ",
+                      position ? "position " : "`", count.text, position ? "" : "`"});
+  if (!integer.empty()) {
+    append_pieces(out, {", a `", integer, "`; a count must be a `usize` field: declare it `",
+                        count.text, ": usize`"});
+    return;
+  }
+  if (position && fields.kind == FieldsKind::Named) {
+    out.append(", but the fields of ");
+    append_site_name(site, out);
+    append_pieces(out, {" have names; take it from a `usize` field by name, as in `{",
+                        reference.kind == Reference::Kind::Next ? StringView("x") : StringView(reference.name),
+                        is_width ? ":>width$}`" : ":.precision$}`",
+                        ", or write the number, as in `{x:>8}`"});
+    return;
+  }
+  out.append(", which names no field of ");
+  append_site_name(site, out);
+  no_field_advice(position ? Reference::Kind::Position : Reference::Kind::Name, count.text, site,
+                  fields, out);
+}
+
+// `{}` or `{:?}`: the field is to be written inside the braces.
+void no_argument_message(StringView text, const Reference& reference, const BindingSite& site,
+                         const Fields& fields, String& out) {
+  out.append("`");
+  append_quoted(text, reference.offset, reference.length, out);
+  out.append("` names no field of ");
+  append_site_name(site, out);
+  if (field_count(fields) == 0) {
+    out.append(", which has no fields; write `{{}}` for literal braces");
+    return;
+  }
+  out.append(": write the field inside the braces, as in `{");
+  if (fields.kind == FieldsKind::Tuple) {
+    out.append("0");
+  } else {
+    out.append(unraw((*site.item.tokens)[fields.names[0]].text));
+  }
+  out.append(text.substr(reference.argument_end,
+                         reference.offset + reference.length - reference.argument_end));
+  out.append("`, or `{{}}` for literal braces; ");
+  out.append("its fields are ");
+  append_nameable(*site.item.tokens, fields, " and ", out);
+}
+
+}  // namespace
+
 Result<void> make_arguments(Display& record, const BindingSite& site) {
+  if (record.references.empty()) return {};
   const TokenStream& tokens = *site.item.tokens;
   const Fields& fields = site.variant != nullptr ? site.variant->fields : site.item.fields;
+  const StringView text = record.format_literal.value;
 
   Error mistakes;
-  String position_name;
+  // Whether every mistake is a count that names no field, which the
+  // compiler points at inside an attribute's literal as written.
+  bool only_unnamed_counts = true;
+  String scratch;
+  ArgumentList arguments(site, fields, record.arguments);
+  // The text with each argument's name or position replaced by the position
+  // of its argument, and each named count by `N$`.
+  String rewritten;
+  rewritten.reserve(text.size());
+  std::size_t copied = 0;
   for (const Reference& reference : record.references) {
     const SpanId line = reference.line;
-    // A position is bound as `_0`, `_1`, ...
-    StringView name = reference.name;
-    if (reference.kind == Reference::Kind::Position) {
-      position_name.clear();
-      position_name.append("_").append(name);
-      name = position_name;
+    if (reference.kind == Reference::Kind::Next) {
+      only_unnamed_counts = false;
+      String& message = add_mistake(line, mistakes);
+      no_argument_message(text, reference, site, fields, message);
+      append_line_quote(text, reference.offset, message);
+      continue;
     }
-    // `self` is the value itself, bound by `fmt` at the call site; the
-    // reader has refused it where it would print through Display.
-    SpanId resolution = kCallSite;
-    bool through_helper = !reference.has_format_spec;
-    if (reference.kind != Reference::Kind::Name || name != "self") {
-      const std::size_t bound = bound_field(tokens, fields, name);
-      if (bound == StringView::npos) {
-        no_field_message(reference, site, fields, add_mistake(line, mistakes));
-        continue;
+    const Target target = find_target(site, fields, reference.kind, reference.name, scratch);
+    if (target.kind == Target::Kind::None) {
+      only_unnamed_counts = false;
+      String& message = add_mistake(line, mistakes);
+      append_pieces(message, {"`{", reference.name, "}` names no field of "});
+      append_site_name(site, message);
+      no_field_advice(reference.kind, reference.name, site, fields, message);
+      append_line_quote(text, reference.offset, message);
+      continue;
+    }
+    // Without a trait (`{x}`, `{x:>8}`) a field prints through the helper
+    // traits, so paths print as well as Display types; `self` is passed as
+    // it is (the reader has refused it where it would print through
+    // Display).
+    Pass pass = reference.end.trait == SpecTrait::Display ? Pass::Helper : Pass::AsIs;
+    if (target.kind == Target::Kind::Self) pass = Pass::AsIs;
+    if (target.kind == Target::Kind::Field &&
+        is_type_parameter(tokens, site.item.generics, fields.types[target.field])) {
+      pass = Pass::AsIs;
+    }
+    // The counts, each an argument of its own.
+    std::size_t count_positions[2] = {0, 0};
+    const Count* const counts[2] = {&reference.end.width, &reference.end.precision};
+    bool counts_bound = true;
+    for (std::size_t c = 0; c < 2; ++c) {
+      const Count& count = *counts[c];
+      if (count.kind != Count::Kind::Name && count.kind != Count::Kind::Position) continue;
+      const Reference::Kind kind =
+          count.kind == Count::Kind::Name ? Reference::Kind::Name : Reference::Kind::Position;
+      const StringView written = text.substr(count.offset, count.text.size());
+      Target count_target = find_target(site, fields, kind, written, scratch);
+      StringView integer;
+      if (count_target.kind == Target::Kind::Field) {
+        integer = other_integer(tokens, fields.types[count_target.field]);
       }
-      const Token& field = field_token(tokens, fields, bound);
-      if (fields.kind == FieldsKind::Named && field.text != name && is_keyword(name)) {
-        // A field declared `r#type`: the argument would be the keyword.
+      if (count_target.kind == Target::Kind::Self) count_target.kind = Target::Kind::None;
+      if (count_target.kind == Target::Kind::None || !integer.empty()) {
+        if (!integer.empty()) only_unnamed_counts = false;
         String& message = add_mistake(line, mistakes);
-        append_pieces(message, {"`{", name, "}` cannot name the field `r#", name, "` of "});
-        append_site_name(site, message);
-        append_pieces(message, {": `", name,
-                                "` is a keyword, which a format string cannot name; rename the "
-                                "field, or write the Display implementation by hand"});
+        Count shown = count;
+        shown.text = written;
+        count_message(text, reference, shown, c == 0, site, fields, integer, message);
+        append_line_quote(text, reference.offset, message);
+        counts_bound = false;
         continue;
       }
-      resolution = field.span;
-      if (is_type_parameter(tokens, site.item.generics, fields.types[bound])) through_helper = false;
+      count_positions[c] = arguments.position(count_target, Pass::Count, line);
     }
-    // The argument's tokens, each located at the reference's line and
-    // resolved where the field's binding is.
-    TokenStream& out = record.arguments;
-    const std::size_t begin = out.size();
-    out.punct(',', Spacing::Alone, line);
-    out.ident(name, line);
-    if (through_helper) {
-      out.punct('.', Spacing::Alone, line);
-      out.ident("__tellwise_display", line);
-      out.open(Delimiter::Parenthesis, line);
-      out.close();
+    if (!counts_bound || !mistakes.messages.empty()) continue;
+    const std::size_t position = arguments.position(target, pass, line);
+    rewritten.append(text.substr(copied, reference.offset + 1 - copied));
+    rewritten.append_decimal(position);
+    copied = reference.argument_end;
+    for (std::size_t c = 0; c < 2; ++c) {
+      const Count& count = *counts[c];
+      if (count.kind != Count::Kind::Name && count.kind != Count::Kind::Position) continue;
+      rewritten.append(text.substr(copied, count.offset - copied));
+      rewritten.append_decimal(count_positions[c]);
+      copied = count.offset + count.text.size();
     }
-    if (resolution != line) out.resolve_at(begin, resolution);
+  }
+  if (!mistakes.messages.empty() && record.in_attribute && only_unnamed_counts) {
+    // Left to the compiler: the literal as written, its names captured
+    // from the fields' bindings.
+    record.arguments = TokenStream();
+    record.format_literal.written = record.attribute_literal;
+    return {};
   }
   if (!mistakes.messages.empty()) {
     mistakes.in_texts = true;
     return mistakes;
   }
+  rewritten.append(text.substr(copied));
+  record.format_literal.written = make_string_literal(rewritten);
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include "attr/arguments.h"
 #include "attr/doc_text.h"
 #include "attr/facade_path.h"
+#include "attr/text_mistakes.h"
 #include "fmt/shorthand.h"
 #include "syntax/attr_args.h"
 #include "syntax/concat.h"
@@ -74,68 +75,59 @@ void append_tellwise_fix(const TokenStream& tokens, const Attribute& attr, Strin
   }
 }
 
-// The mistake that the text alone shows in one reference, if any, as a
-// message of `mistakes` at the reference's line: `{self}` printed through
-// Display, a format trait that does not exist (the compiler would point at
-// the wrong character of a rewritten text), or a field access.
-void add_text_mistake(StringView text, const Reference& reference, Error& mistakes) {
-  if (prints_self(reference)) {
-    add_mistake(reference.line, mistakes).append(kSelfReference);
-    return;
-  }
-  const StringView name = reference.name;  // a position's digits as written
-  if (reference.end.trait == SpecTrait::Unknown) {
-    const StringView written = text.substr(reference.offset, reference.length);
-    append_pieces(add_mistake(reference.line, mistakes),
-                  {"`", written, "` asks for the format trait `", reference.end.name,
-                   "`, which does not exist; write `{", name, "}` for Display, `{", name,
-                   ":?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, "
-                   "`e`, `E`, `p`"});
-    return;
-  }
-  // `{self.name}` or `{x.y}`: a name followed by a field access, which the
-  // formatting macros reject after the rewrite; no mistake when the
-  // reference is followed by anything else.
-  StringView after = text.substr(reference.offset + 1 + name.size());
-  if (after.size() < 2 || after[0] != '.' || !is_ascii_ident_start(after[1])) return;
-  std::size_t n = 2;
-  while (n < after.size() && is_ascii_ident_continue(after[n])) ++n;
-  const StringView field = after.substr(1, n - 1);
-  const bool on_self = reference.kind == Reference::Kind::Name && name == "self";
-  append_pieces(
-      add_mistake(reference.line, mistakes),
-      {"`{", name, ".", field, "}` is no placeholder: a text names the fields directly",
-       on_self ? ", as in `{" : " and cannot reach into them; name the field, as in `{",
-       on_self ? field : name, on_self ? "}`" : "}`, or write the Display implementation by hand"});
-}
-
-// Rewrites the literal that `record` holds, as read, and keeps the text's
-// references, each with the line that holds it, for the arguments to be
-// made where the fields are bound. A text the shorthand leaves alone keeps
-// its literal as read. Every mistake that the text alone shows is
-// reported.
-Result<bool> shorthand_record(const Vector<TextLine>& lines, Display& record) {
+// Keeps the text's references, each with the line that holds it, for the
+// arguments to be made where the fields are bound (which rewrites the
+// literal). Every mistake that the text alone shows is
+// reported, in the order of the text. In a `tellwise` attribute, a text
+// with a mistake that the compiler points at inside the literal is left
+// as written, for the compiler to report with its exact caret.
+Result<bool> shorthand_record(const Vector<TextLine>& lines, bool in_attribute, Display& record) {
   FormatLiteral& literal = record.format_literal;
   const StringView text = literal.value;
   Shorthand scan = expand_shorthand(text);
-  if (scan.outcome == ShorthandOutcome::Rewritten ||
-      scan.outcome == ShorthandOutcome::SelfReference) {
-    // References come in text order, like the lines, so one forward walk
-    // finds the line of each.
-    std::size_t at_line = 0;
-    Error mistakes;
-    for (Reference& reference : scan.references) {
-      while (at_line + 1 < lines.size() && lines[at_line + 1].offset <= reference.offset) ++at_line;
-      reference.line = lines[at_line].span;
-      add_text_mistake(text, reference, mistakes);
+  // References and mistakes each come in text order, like the lines, so
+  // one forward walk for each finds the line of each.
+  // A mistake that only the derive explains well keeps the text with it.
+  std::size_t at_line = 0;
+  bool for_compiler = false;
+  bool for_derive = false;
+  for (Reference& reference : scan.references) {
+    while (at_line + 1 < lines.size() && lines[at_line + 1].offset <= reference.offset) ++at_line;
+    reference.line = lines[at_line].span;
+    if (compiler_points_inside(reference)) for_compiler = true;
+    if (prints_self(reference) || reference.end.trait == SpecTrait::Unknown) for_derive = true;
+  }
+  for (const TextMistake& mistake : scan.mistakes) {
+    (compiler_reports_inside(text, mistake) ? for_compiler : for_derive) = true;
+  }
+  if (in_attribute && for_compiler && !for_derive) return true;
+  at_line = 0;
+  for (TextMistake& mistake : scan.mistakes) {
+    while (at_line + 1 < lines.size() && lines[at_line + 1].offset <= mistake.offset) ++at_line;
+    mistake.line = lines[at_line].span;
+  }
+  Error mistakes;
+  std::size_t next_mistake = 0;
+  for (const Reference& reference : scan.references) {
+    for (; next_mistake < scan.mistakes.size() &&
+           scan.mistakes[next_mistake].offset < reference.offset;
+         ++next_mistake) {
+      add_grammar_mistake(text, scan.mistakes[next_mistake], mistakes);
     }
-    record.references = tellwise::move(scan.references);
-    if (!mistakes.messages.empty()) {
-      mistakes.in_texts = true;
-      return mistakes;
-    }
-    literal.written = make_string_literal(scan.text);
-    literal.value = tellwise::move(scan.text);
+    add_text_mistake(text, reference, mistakes);
+  }
+  for (; next_mistake < scan.mistakes.size(); ++next_mistake) {
+    add_grammar_mistake(text, scan.mistakes[next_mistake], mistakes);
+  }
+  // The references are kept with the mistakes too, for the binding to
+  // report its own.
+  if (!in_attribute) literal.written = make_string_literal(text);
+  record.in_attribute = in_attribute;
+  if (in_attribute && !scan.references.empty()) record.attribute_literal = literal.written;
+  record.references = tellwise::move(scan.references);
+  if (!mistakes.messages.empty()) {
+    mistakes.in_texts = true;
+    return mistakes;
   }
   return true;
 }
@@ -242,7 +234,7 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
     literal.written = make_string_literal(text);
     literal.span = span;
   }
-  return shorthand_record(lines, out);
+  return shorthand_record(lines, tellwise_attr != nullptr, out);
 }
 
 void AttrsHelper::add_paragraph_break(const Vector<Attribute>& attrs, SpanId line) {

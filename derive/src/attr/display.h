@@ -25,6 +25,10 @@ struct Display {
   FormatLiteral format_literal;
   TokenStream arguments;
   Vector<Reference> references;
+  // Read from a `tellwise` attribute, whose literal the compiler can point
+  // inside: the literal as written, for a text left to the compiler.
+  bool in_attribute = false;
+  String attribute_literal;
 };
 
 // One enum variant's text, with the enum's own text when the enum carries

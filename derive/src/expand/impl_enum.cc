@@ -112,8 +112,14 @@ Result<void> impl_enum(const ItemInput& input, const Vector<Variant>& variants,
     VariantDisplay record{};
     Result<bool> read = helper.variant_display(variants[i], shared_text, record);
     if (!read.ok()) {
-      // A text with mistakes is a text all the same.
+      // A text with mistakes is a text all the same; its names are bound
+      // too, for their mistakes to be reported beside the text's own.
+      const bool in_texts = read.error().in_texts;
       move_messages(read.error(), mistakes);
+      if (in_texts) {
+        Result<void> bound = make_arguments(record.variant, BindingSite{input, &variants[i]});
+        if (!bound.ok()) move_messages(bound.error(), mistakes);
+      }
       any_record = true;
     } else if (read.value()) {
       any_record = true;

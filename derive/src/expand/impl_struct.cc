@@ -14,10 +14,15 @@ Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStre
   Display display;
   Result<bool> found = helper.display(input.attrs, display);
   // What could not be read, then the mistakes of the text: those it shows
-  // itself, else those of binding its references.
+  // itself and those of binding its names, which a failed text keeps.
   Error& mistakes = helper.failures;
   if (!found.ok()) {
+    const bool in_texts = found.error().in_texts;
     move_messages(found.error(), mistakes);
+    if (in_texts) {
+      Result<void> bound = make_arguments(display, BindingSite{input});
+      if (!bound.ok()) move_messages(bound.error(), mistakes);
+    }
   } else if (found.value()) {
     Result<void> bound = make_arguments(display, BindingSite{input});
     if (!bound.ok()) move_messages(bound.error(), mistakes);

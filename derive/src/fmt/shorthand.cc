@@ -8,6 +8,19 @@ namespace {
 
 inline bool is_reference_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Ends `mistake` at the `}` after `from`, if there is one, else at the end
+// of the text; returns where the scan goes on.
+std::size_t close_mistake(StringView text, std::size_t from, TextMistake& mistake) {
+  const std::size_t close = text.find('}', from);
+  const std::size_t end = close == StringView::npos ? text.size() : close + 1;
+  mistake.length = end - mistake.offset;
+  return end;
+}
+
+// Moves the offset of a count read from the text after the argument to one
+// from the start of the text.
+void rebase(Count& count, std::size_t base) { count.offset += base; }
+
 }  // namespace
 
 bool prints_self(const Reference& reference) {
@@ -16,85 +29,92 @@ bool prints_self(const Reference& reference) {
 }
 
 Shorthand expand_shorthand(StringView text) {
-  StringView remaining = text;
   Shorthand scan;
-  scan.text.reserve(remaining.size());
-  bool prints_self_met = false;
-
-  for (;;) {
-    const std::size_t brace = remaining.find('{');
-    if (brace == StringView::npos) {
-      scan.text.append(remaining);
-      break;
-    }
-    scan.text.append(remaining.substr(0, brace + 1));
-    remaining.remove_prefix(brace + 1);
-
-    if (!remaining.empty() && remaining.front() == '{') {  // `{{`
-      scan.text.push_back('{');
-      remaining.remove_prefix(1);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c != '{' && c != '}') {
+      ++i;
       continue;
     }
-    if (remaining.empty()) {
-      scan.outcome = ShorthandOutcome::CutOff;
-      break;
+    if (i + 1 < text.size() && text[i + 1] == c) {  // `{{` or `}}`
+      i += 2;
+      continue;
     }
-    const std::size_t offset = static_cast<std::size_t>(remaining.data() - text.data()) - 1;
-    const bool position = is_reference_digit(remaining.front());
-    if (!position && !is_ascii_ident_start(remaining.front())) {
-      scan.outcome = ShorthandOutcome::NotAReference;
-      break;
+    TextMistake mistake;
+    mistake.offset = i;
+    if (c == '}') {
+      mistake.kind = TextMistake::Kind::LoneClose;
+      mistake.length = 1;
+      mistake.stop = i;
+      scan.mistakes.push_back(mistake);
+      ++i;
+      continue;
     }
-    // The position's digits, or the name's ASCII letters, digits and `_`.
-    std::size_t length = 1;
-    while (length < remaining.size() && (position ? is_reference_digit(remaining[length])
-                                                  : is_ascii_ident_continue(remaining[length]))) {
-      ++length;
+    // The argument: a position, a name (`r#` taken off), or none before
+    // `:` or `}`.
+    std::size_t at = i + 1;
+    Reference::Kind kind = Reference::Kind::Next;
+    std::size_t name_begin = at;
+    if (at < text.size() && is_reference_digit(text[at])) {
+      kind = Reference::Kind::Position;
+      while (at < text.size() && is_reference_digit(text[at])) ++at;
+    } else if (is_name_start_at(text, at)) {
+      kind = Reference::Kind::Name;
+      if (text[at] == 'r' && at + 2 < text.size() && text[at + 1] == '#' &&
+          is_name_start_at(text, at + 2)) {
+        at += 2;
+        name_begin = at;
+      }
+      while (is_name_continue_at(text, at)) {
+        at += utf8_length(static_cast<unsigned char>(text[at]));
+      }
+      if (at > text.size()) at = text.size();
+    } else if (at < text.size() && text[at] != ':' && text[at] != '}') {
+      std::size_t after_space = at;
+      while (std::size_t n = white_space_at(text, after_space)) after_space += n;
+      const bool space_before_name =
+          after_space != at && (is_name_start_at(text, after_space) ||
+                                (after_space < text.size() && is_reference_digit(text[after_space])));
+      mistake.kind = space_before_name ? TextMistake::Kind::LeadingSpace
+                                       : TextMistake::Kind::NoPlaceholder;
+      mistake.stop = at;
+      i = close_mistake(text, at, mistake);
+      scan.mistakes.push_back(mistake);
+      continue;
     }
-    const StringView name = remaining.substr(0, length);
-    remaining.remove_prefix(length);
-    if (remaining.empty()) {
-      scan.outcome = ShorthandOutcome::CutOff;
-      break;
-    }
-    // After a name and any spaces the macros take `}`, a format spec or,
-    // with the rewrite, a field access that the reader reports; any other
-    // ASCII character makes the placeholder invalid. (Other characters are
-    // left to the rewrite, as before: `{café}` names `caf`.)
-    std::size_t n = 0;
-    while (n < remaining.size() && (remaining[n] == ' ' || remaining[n] == '\t' ||
-                                    remaining[n] == '\n' || remaining[n] == '\r')) {
-      ++n;
-    }
-    if (n < remaining.size()) {
-      const char c = remaining[n];
-      if (static_cast<unsigned char>(c) < 0x80 && c != '}' && c != ':' && c != '.') {
-        scan.outcome = ShorthandOutcome::Malformed;
+    const PlaceholderEnd end = read_placeholder_end(text.substr(at));
+    if (end.trait == SpecTrait::Unread) {
+      mistake.stop = at + end.stop;
+      mistake.argument_end = at;
+      if (mistake.stop >= text.size()) {
+        mistake.kind = TextMistake::Kind::Unclosed;
+        mistake.length = text.size() - i;
+        scan.mistakes.push_back(mistake);
         break;
       }
+      // Right after the argument (and any white space) comes neither `:`
+      // nor `}`; else the spec is what cannot be read.
+      std::size_t after = at;
+      while (std::size_t n = white_space_at(text, after)) after += n;
+      mistake.kind = after == mistake.stop && kind != Reference::Kind::Next
+                         ? TextMistake::Kind::AfterArgument
+                         : TextMistake::Kind::Spec;
+      i = close_mistake(text, mistake.stop, mistake);
+      scan.mistakes.push_back(mistake);
+      continue;
     }
-    // Made in place: nothing past this point ends the scan early.
     Reference& reference = scan.references.emplace_back();
-    reference.kind = position ? Reference::Kind::Position : Reference::Kind::Name;
-    reference.name.assign(name.data(), name.size());
-    reference.offset = offset;
-    reference.has_format_spec = remaining.front() != '}';
-    reference.end = read_placeholder_end(remaining);
-    const std::size_t name_end = static_cast<std::size_t>(remaining.data() - text.data());
-    reference.length = name_end - offset + reference.end.length;
-    if (prints_self(reference)) prints_self_met = true;
-    // The name stays out of the text: what follows it (`}`, or a format spec
-    // and its `}`) is copied by the next pass.
-  }
-  // A scan that stopped early reports no text, and no references unless a
-  // self reference was met before: that wins over the reason to stop, with
-  // every reference read so far.
-  const bool stopped = scan.outcome != ShorthandOutcome::Rewritten;
-  if (stopped) scan.text.clear();
-  if (prints_self_met) {
-    scan.outcome = ShorthandOutcome::SelfReference;
-  } else if (stopped) {
-    scan.references.clear();
+    reference.kind = kind;
+    reference.name.assign(text.data() + name_begin, at - name_begin);
+    reference.offset = i;
+    reference.argument_end = at;
+    reference.end = end;
+    reference.end.name_offset += at;
+    rebase(reference.end.width, at);
+    rebase(reference.end.precision, at);
+    reference.length = at - i + end.length;
+    i = at + end.length;
   }
   return scan;
 }

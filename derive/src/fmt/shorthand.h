@@ -1,6 +1,7 @@
-// Scans a format text for `{name}` and `{0}` references: the text with the
-// names taken out (each becomes a positional `{}` or `{:spec}`), and what
-// each reference named, in the order of the text.
+// Scans a format text as the formatting macros read it: every `{name}`,
+// `{0}` and `{}` placeholder with its format spec, and every mistake of
+// the grammar (a placeholder not closed, a brace that opens or closes
+// none, a spec that cannot be read), in the order of the text.
 #pragma once
 
 #include <cstddef>
@@ -12,22 +13,22 @@
 
 namespace tellwise {
 
-// One reference of the text.
+// One placeholder of the text.
 struct Reference {
   enum class Kind {
-    Name,      // `{x}`: `name` is the identifier
+    Name,      // `{x}` or `{r#x}`: `name` is the identifier, without `r#`
     Position,  // `{0}`: `name` is the digits as written
+    Next,      // `{}`, `{:?}`: no argument, which a text cannot pass
   };
   Kind kind = Kind::Name;
   String name;
-  // Something stands between the name and the `}` (`:?`, `:>8`, `.y`); the
-  // rewritten text keeps it.
-  bool has_format_spec = false;
-  // Where the placeholder's `{` stands in the text, and how far it reaches:
-  // to its `}` when that could be read, else to the end of the name.
+  // Where the placeholder's `{` stands in the text, and its length up to
+  // and including its `}`; the argument as written ends at `argument_end`.
   std::size_t offset = 0;
   std::size_t length = 0;
-  // What follows the name, read as the formatting macros read it.
+  std::size_t argument_end = 0;
+  // What follows the argument, read as the formatting macros read it; the
+  // offsets of its counts are from the start of the text.
   PlaceholderEnd end;
   // The place that holds the reference, which the scan does not know: the
   // doc attribute of its line (a `/** */` block as a whole), or the
@@ -35,34 +36,40 @@ struct Reference {
   SpanId line = kCallSite;
 };
 
-// How a scan ended. Any outcome but Rewritten means the text is to be left
-// exactly as it was, and the scan reports no text and no references.
-enum class ShorthandOutcome {
-  Rewritten,
-  // A placeholder without a name or position (`{}`, `{:?}`, `{ x}`).
-  NotAReference,
-  // The text ends inside a placeholder (`{`, `{x`).
-  CutOff,
-  // A name followed by what no placeholder holds (`{name and more}`,
-  // `{x-1}`): the formatting macros reject the text, and as written they
-  // can point at the very character.
-  Malformed,
-  // `{self}` printed through Display (`{self}`, `{self:>8}`, ...), met
-  // before any reason to give up; the references up to it are reported.
-  SelfReference,
+// A mistake of the grammar, which no argument can mend.
+struct TextMistake {
+  enum class Kind {
+    Unclosed,         // the text ends inside the placeholder: `{name`
+    AfterArgument,    // the argument is followed by what no placeholder holds
+    LeadingSpace,     // `{ name}`
+    NoPlaceholder,    // `{` followed by what starts no argument: `{-}`
+    LoneClose,        // `}` that closes nothing
+    Spec,             // the format spec cannot be read: `{x:##}`
+  };
+  Kind kind = Kind::Unclosed;
+  // What to quote: from the `{` (or the lone `}`) to the `}` that ends the
+  // placeholder, or to the end of the text; `stop` is the offset of the
+  // character that no placeholder holds there.
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  std::size_t stop = 0;
+  // The argument as written, when there is one: `name` of `{name and more`.
+  std::size_t argument_end = 0;
+  SpanId line = kCallSite;
 };
 
 struct Shorthand {
-  ShorthandOutcome outcome = ShorthandOutcome::Rewritten;
-  String text;
   Vector<Reference> references;
+  Vector<TextMistake> mistakes;
 };
 
 // `{self}`, `{self:>8}`, ...: the value printed through the very Display
 // implementation being made, which would recurse without end.
 bool prints_self(const Reference& reference);
 
-// One pass over `text`, linear in its size.
+// One pass over `text`, linear in its size; every placeholder and every
+// mistake is reported, the scan going on after the `}` that ends a
+// placeholder it could not read.
 Shorthand expand_shorthand(StringView text);
 
 }  // namespace tellwise
