@@ -126,13 +126,32 @@
 //! assert_eq!(Event::Inbox { count: 2 }.to_string(), "2 new messages");
 //! ```
 //!
-//! Every placeholder must name a field. A `{}` or `{:?}` anywhere in the
-//! text, like a `{` followed by a space or ending the text, makes tellwise
-//! leave the whole text to `write!` unchanged, where such a placeholder has
-//! no argument to print. A name that is no field, or a field whose name is
-//! a keyword (`r#type`), is a compile error at the line of the text that
-//! holds it (see "When it does not compile"). A field declared with another
-//! raw identifier, such as `r#name`, is named `{name}`.
+//! A name is the language's identifier (`{café}` names the field `café`),
+//! and a field declared with a raw identifier, such as `r#type`, is named
+//! `{type}` or `{r#type}`. A count in a spec is a `usize` field, by name
+//! (`{x:>width$}`) or, in a tuple, by position (`{0:>1$}`). A const
+//! parameter of the item (`{N}`) and a name that starts with an uppercase
+//! letter (`{LIMIT}`: a constant or a static, by the language's naming
+//! rule) print that value in scope. Every other placeholder must name a
+//! field: a lowercase name that is no field, a `{}` or a `{:?}` is a compile
+//! error at the line of the text that holds it (see "When it does not
+//! compile").
+//!
+//! ```rust
+//! const LIMIT: usize = 64;
+//!
+//! /// {type}: {len} of {LIMIT} bytes, at most {N} times, [{name:>width$}]
+//! #[derive(tellwise::Display)]
+//! struct Buffer<const N: usize> {
+//!     r#type: &'static str,
+//!     len: usize,
+//!     name: &'static str,
+//!     width: usize,
+//! }
+//!
+//! let buffer = Buffer::<2> { r#type: "ring", len: 3, name: "rx", width: 4 };
+//! assert_eq!(buffer.to_string(), "ring: 3 of 64 bytes, at most 2 times, [  rx]");
+//! ```
 //!
 //! ## Paths and strings
 //!
@@ -272,13 +291,14 @@
 //! | `` `{code}` names no field of struct `Code`: its fields have no names, so write their positions, `{0}` `` | A name on a tuple struct or variant. | Write the field's position. |
 //! | `` `{01}` names no field of struct `S`; write `{1}`, without the leading zeros `` | A position written with leading zeros. | Drop the zeros. |
 //! | `` `{user}` names no field of variant `E::B`, whose fields are `{id}`; `user` is a field of `E::A` `` | In an enum, a variant's text (or the enum's own text, checked in every arm) names a field that this variant lacks. | Name a field of this variant, or move the text to the variant that has it. |
-//! | `` `{name` is not closed: the text ends inside the placeholder; write `{name}`, or `{{` for a literal `{` `` | The text ends inside a placeholder. | Close it, or write `{{` for a literal brace. |
-//! | `` `{name and more}` is no placeholder: after `name` comes `a`, where `}` or a format spec after `:` must; ... ``, `` `{-}` is no placeholder: ... ``, `` `{ name }` has white space before its name, ...; write `{name}` `` | A placeholder that the formatting macros cannot read: something after the name, no name after `{`, or white space before the name. | Write the placeholder as the message shows, or `{{` for a literal brace. |
+//! | `` `{name` is not closed: the text ends inside the placeholder; write `{name}`, or `{{` for a literal `{` `` (or `` `{` at the end of the text opens a placeholder that is not closed; ... ``) | The text ends inside a placeholder. | Close it, or write `{{` for a literal brace. |
+//! | `` `{name and more` is no placeholder: after `name` comes `a`, where `}` or a format spec after `:` must; ... ``, `` `{-}` is no placeholder: ... ``, `` `{ name }` has white space before its name, ...; write `{name}` `` | A placeholder that the formatting macros cannot read: something after the name, no name after `{`, or white space before the name. | Write the placeholder as the message shows, or `{{` for a literal brace. |
 //! | `` `}` closes no placeholder (in `hello name}`); write `}}` for a literal `}` `` | A `}` without its `{`. | Write `}}`, or open the placeholder. |
-//! | `` `{x:##}` has a format spec that cannot be read at `#`; a spec is `[[fill]align][sign][#][0][width][.precision][trait]`, ... `` | The spec after `:` is out of order or holds something no spec holds. | Write the spec in that order, as in `{x:>8}` or `{x:#?}`. |
+//! | `` `{x:##}` has a format spec that cannot be read at `#`; a spec is `[[fill]align][sign][#][0][width][.precision][trait]`, ... `` (for `{x:?#}`: `` ..., where the `#` goes before the trait, as in `{x:#?}` ``) | The spec after `:` is out of order or holds something no spec holds. | Write the spec in that order, as in `{x:>8}` or `{x:#?}`. |
 //! | `` `{}` names no field of struct `S`: write the field inside the braces, as in `{name}`, or `{{}}` for literal braces; its fields are `{name}` and `{id}` `` | A placeholder without a name or position (`{}`, `{:?}`). | Name the field inside the braces. |
 //! | `` `{items[0]}` is no placeholder: a text cannot index into a field; ... `` | An index in a placeholder. | Name the field alone, or write the implementation by hand. |
-//! | `` `{x:>width$}` takes its width from `width`, which names no field of struct `S`; its fields are `{x}` `` (or `takes its precision`) | A count named in a spec is no field of the struct or variant; by position (`{x:>1$}`), where the fields have names. | Take the count from a `usize` field, or write the number. |
+//! | `` `{x:>width$}` takes its width from `width`, which names no field of struct `S`; its fields are `{x}` `` (or `takes its precision`) | A count named in a spec is no field of the struct or variant. | Take the count from a `usize` field, or write the number. |
+//! | `` `{x:>1$}` takes its width from position 1, but the fields of struct `S` have names; take it from a `usize` field by name, ... `` | A count by position where the fields have names. | Name the count's field: `{x:>width$}`. |
 //! | `` `{x:>w$}` takes its width from `w`, a `u32`; a count must be a `usize` field: declare it `w: usize` `` | A count's field is declared with another integer type. | Declare the field `usize`. |
 //! | `` `{x:.*}` takes its precision from an argument before the value (`.*`), which a text cannot pass; ... `` | The precision `.*`, which takes an argument of its own. | Write the precision, or take it from a `usize` field: `{x:.precision$}`. |
 //! | `` `{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}` `` | The text prints the value itself through `Display`: `{self}`, `{self:}`, `{self:>8}` and every other spec without a trait. | Name the fields to print; `{self:?}` prints the value with `Debug`. |
@@ -293,6 +313,7 @@
 //! read, a variant without text, a union), the type still gets a `Display`
 //! implementation, one that writes nothing, so that its uses add no errors
 //! of their own.
+//!
 //! Every placeholder of every text is read as the formatting macros read
 //! it. In a `#[tellwise("...")]` text, where the compiler can point inside
 //! the literal, a text with a mistake that it reports (a brace not closed or
@@ -368,7 +389,7 @@
 //! | Message | Cause | Fix |
 //! |---|---|---|
 //! | `#[tellwise("foo")] must contain string arguments: Error("...")` (at the token that is wrong) | The first `#[tellwise]` is not one string literal; the inner message says what was found: `expected attribute arguments in parentheses: #[tellwise(...)]` for `#[tellwise]`, `expected parentheses: #[tellwise(...)]` for `#[tellwise = "..."]`, `unexpected end of input, expected string literal` for `#[tellwise()]`, `expected string literal` for anything else, `unexpected token` for more than one token. The note names the fix, such as `` write `#[tellwise("a text")]` `` for `#[tellwise = "a text"]`. | Write `#[tellwise("text")]`. |
-//! | `not implemented` (at the attribute) | A doc attribute that is read has no string value: `#[doc]`, or `#[doc = ...]` with something else than a string literal, such as `concat!(...)` or `include_str!(...)`, which the derive cannot expand. List forms such as `#[doc(hidden)]`, `#[doc(alias = "...")]` and `#[doc(cfg(...))]` carry no text and are passed over: they are no text of their own, and they end no paragraph. | Write `#[doc = "..."]`, or give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
+//! | `not implemented` (at the attribute) | A doc attribute that is read has no string value: `#[doc]`, or `#[doc = ...]` with something else than a string literal, such as `concat!(...)` or `include_str!(...)`, which the derive cannot expand; the note says so. List forms such as `#[doc(hidden)]`, `#[doc(alias = "...")]` and `#[doc(cfg(...))]` carry no text and are passed over: they are no text of their own, and they end no paragraph. | Write `#[doc = "..."]`, or give the text with `#[tellwise("...")]`, which leaves the doc attributes unread. |
 //! | `Paragraph breaks in multi-line doc comments are disabled by default by tellwise. Please consider using block doc comments (/** */) or adding the #[ignore_extra_doc_attributes] attribute to your type next to the derive` (at the empty line) | An empty doc line. The text before it is still checked. On a variant that carries `#[ignore_extra_doc_attributes]` itself, the note says that the flag counts on the enum only. | Remove it, use one `/** */` block, or add `#[ignore_extra_doc_attributes]` to the type. |
 //! | `Missing doc comment on enum with #[prefix_enum_doc_attributes]. Please remove the attribute or add a doc comment to the enum itself.` (at the attribute) | The enum asks for its text as a prefix but has none. | Document the enum, or remove the attribute. |
 //! | `tellwise: internal error: ...` (at the derive) | A fault of tellwise itself. | Please report it, with the type that caused it. |
@@ -432,8 +453,8 @@
 //! ```
 //!
 //! ```rust,compile_fail
-//! /// unclosed {name
 //! #[derive(tellwise::Display)]
+//! #[tellwise("unclosed {name")]
 //! struct Unclosed {
 //!     name: String,
 //! }
@@ -512,6 +533,23 @@
 #[cfg(feature = "std")]
 extern crate std;
 
+/// Derives `Display` from the doc comments or from `#[tellwise("...")]`, as
+/// in this enum, whose variants show both forms:
+///
+/// ```rust
+/// #[derive(Debug, tellwise::Display)]
+/// pub enum LoadError {
+///     /// could not read {path}: {reason}
+///     Read { path: std::path::PathBuf, reason: String },
+///     #[tellwise("line {0}: expected {1:?}")]
+///     Syntax(usize, char),
+/// }
+///
+/// let read = LoadError::Read { path: "app.toml".into(), reason: "denied".to_string() };
+/// assert_eq!(read.to_string(), "could not read app.toml: denied");
+/// assert_eq!(LoadError::Syntax(3, '=').to_string(), "line 3: expected '='");
+/// ```
+#[doc(inline)]
 pub use tellwise_derive::Display;
 
 // What the generated code uses. Every expansion imports these traits,

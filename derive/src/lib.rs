@@ -50,6 +50,36 @@ extern "C" {
     );
 }
 
+/// Writes `impl Display` for a struct or an enum from its texts.
+///
+/// The text of a struct, or of each variant of an enum, is the first of:
+///
+/// - `#[tellwise("...")]`: the string literal as written. The doc comments
+///   are then not read, and stay free to document the type.
+/// - The doc comments: each line trimmed, the lines of `///` comments joined
+///   with one space, those of a `/** */` block kept on their own lines.
+///
+/// The text is a format string of the formatting macros in which `{name}`
+/// and `{0}` print the fields of the struct or of the matched variant,
+/// with any format spec: `{name:?}`, `{0:>8}`, `{ratio:.2}`, or
+/// `{x:>width$}` with a `usize` field `width`. A const parameter (`{N}`)
+/// or an uppercase name (`{LIMIT}`) prints that value in scope; `{{` and
+/// `}}` print a brace.
+///
+/// Attributes:
+///
+/// - `#[tellwise("...")]` on a struct or a variant: its text.
+/// - `#[prefix_enum_doc_attributes]` on an enum: its own text, then `": "`,
+///   before the text of every variant.
+/// - `#[ignore_extra_doc_attributes]` on the type: a doc comment is read up
+///   to its first empty line, where an empty line is an error otherwise.
+/// - `#[tellwise(crate = path::to::tellwise)]` on the type: where the
+///   generated code finds tellwise when the crate reaches it through
+///   another crate's re-export.
+///
+/// A struct without any text gets no implementation, so that one can be
+/// written by hand. Every mistake in a text is a compile error at the line
+/// that holds it; the documentation of the `tellwise` crate lists them.
 #[proc_macro_derive(
     Display,
     attributes(ignore_extra_doc_attributes, prefix_enum_doc_attributes, tellwise)
