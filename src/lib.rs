@@ -98,9 +98,10 @@
 //! fields are named directly: `{name}` prints the field `name` of the struct
 //! or of the matched variant, and `{0}`, `{1}`, … print its unnamed fields.
 //! Either may carry a format spec: `{name:?}`, `{0:>8}`, `{ratio:.2}`,
-//! `{id:#x}`. A field named without a spec is printed with `Display`; one
-//! with a format spec uses the trait that it asks for. `{{` and `}}` print a
-//! brace, and a field may be named any number of times.
+//! `{id:#x}`. A field named without a trait letter (`{name}`, `{0:>8}`) is
+//! printed with `Display`; one with a trait letter (`?`, `x`, `e`, …) uses
+//! that trait. `{{` and `}}` print a brace, and a field may be named any
+//! number of times.
 //!
 //! ```rust
 //! /// [{id:>6}] {name:?} {{as of}} {ratio:.2}, again {id}
@@ -156,24 +157,24 @@
 //! ## Paths and strings
 //!
 //! `std::path::Path` and `std::path::PathBuf` have no `Display` of their own;
-//! named without a format spec they print through `display()`, like any other
-//! field (with the `std` feature, on by default: see [`no_std`
-//! crates](#no_std-crates)). `String`, `&str` and every other type that implements `Display`
-//! print as themselves.
+//! named without a trait letter (`{path}`, `{path:>10}`) they print through
+//! `display()`, padded as any other text (with the `std` feature, on by
+//! default: see [`no_std` crates](#no_std-crates)). `String`, `&str` and
+//! every other type that implements `Display` print as themselves.
 //!
 //! ```rust
 //! use std::path::{Path, PathBuf};
 //!
 //! #[derive(tellwise::Display)]
 //! enum FileError<'a> {
-//!     /// {path} does not exist
+//!     /// [{path:>8}] does not exist
 //!     Missing { path: PathBuf },
 //!     /// {0} cannot be written by {1} (quoted: {0:?})
 //!     ReadOnly(&'a Path, &'a str),
 //! }
 //!
 //! let missing = FileError::Missing { path: PathBuf::from("/tmp/x") };
-//! assert_eq!(missing.to_string(), "/tmp/x does not exist");
+//! assert_eq!(missing.to_string(), "[  /tmp/x] does not exist");
 //! let read_only = FileError::ReadOnly(Path::new("/etc"), "bob");
 //! assert_eq!(read_only.to_string(), "/etc cannot be written by bob (quoted: \"/etc\")");
 //! ```
@@ -439,7 +440,7 @@
 //! | `1 positional argument in format string, but no arguments were given` | In a `#[tellwise("...")]` text, a `{}` or `{:?}`. | Name the field: `{name}`, `{0:?}`. |
 //! | `` cannot find value `width` in this scope `` | In a `#[tellwise("...")]` text, a count named in a spec (`{x:>width$}`) that is no field; or, in any text, a name that starts with an uppercase letter (`{LIMIT}`), which names a constant or static in scope, or a const parameter of the item, and is not there. | Name a field, or a value in scope. |
 //! | `invalid reference to positional argument 1 (no arguments were given)` | In a `#[tellwise("...")]` text of a type whose fields have names, a count by position (`{x:>1$}`). (In a tuple struct or variant, a count by position names that field.) | Name the count's field instead: `{x:>width$}`. |
-//! | A field that cannot be printed, such as `` the method `__tellwise_display` exists for reference `&Vec<u8>`, but its trait bounds were not satisfied `` | A field named without a format spec must implement `Display` (or be a `Path` or `PathBuf`); the note names the unmet bound, such as `Vec<u8>: std::fmt::Display`. The error is the same however many types of the crate derive. | Name it with a spec that its type has (`{field:?}`), or give it a type that prints. |
+//! | A field that cannot be printed, such as `` the method `__tellwise_display` exists for reference `&Vec<u8>`, but its trait bounds were not satisfied `` | A field named without a trait letter must implement `Display` (or be a `Path` or `PathBuf`); the note names the unmet bound, such as `Vec<u8>: std::fmt::Display`. The error is the same however many types of the crate derive. | Name it with a spec that its type has (`{field:?}`), or give it a type that prints. |
 //! | `` `T` doesn't implement `std::fmt::Display` `` | A field whose type is a type parameter with bounds of its own, none of them `Display` (`W<T: Debug>(T)` with `{0}`). | Add `Display` to the parameter's bounds, as the compiler suggests, or name the field with a spec that the bounds give (`{0:?}`). |
 //! | `` cannot find `tellwise` in the crate root `` (or `` failed to resolve ``) at the derive | The crate reaches tellwise through another crate's re-export, so `::tellwise` names nothing. | Add `#[tellwise(crate = path::to::tellwise)]` to the type (see "Where the derive finds tellwise"). |
 //! | `` `T` doesn't implement `Debug` `` (or another trait) | A spec asks for a trait the field's type lacks; a type parameter with bounds of its own gets no `Display` bound from tellwise (see "Generic types"). | Add the trait to the type, or the bound to the parameter. |
@@ -518,8 +519,8 @@
 //! tellwise = { version = "0.1", default-features = false }
 //! ```
 //!
-//! Everything else works as before. A `Path` field named without a format
-//! spec is then a type without `Display`, like any other: name it with
+//! Everything else works as before. A `Path` field named without a trait
+//! letter is then a type without `Display`, like any other: name it with
 //! `{path:?}`, or implement `Display` by hand.
 //!
 //! Cargo turns a feature on for every user of a crate once any one user asks
