@@ -153,5 +153,31 @@ TEST(ImplStruct, ManyFieldsExpand) {
   EXPECT_EQ(ident_spans(out, "f99999").size(), 1u);
 }
 
+// A struct without text gets no impl, unless an attribute is a near miss of
+// `tellwise`, whose text the user meant: the build fails at that attribute,
+// and an impl that writes nothing keeps the uses of the type from failing
+// too.
+TEST(ImplStruct, ANearMissOfTheTextAttributeGetsAnImplThatWritesNothing) {
+  struct Case {
+    const char* item;
+    bool impl;
+  };
+  const Case cases[] = {
+      {"#[tellwsie(\"hi\")]\nstruct S;", true},
+      {"#[telwise(\"hi\")]\nstruct S;", true},
+      {"#[serde(rename = \"s\")]\nstruct S;", false},
+      {"#[derive(Debug)]\nstruct S;", false},
+      {"struct S;", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const ParsedItem parsed(c.item);
+    const std::string expanded = print(expand_struct(parsed));
+    EXPECT_EQ(expanded.find("::core::result::Result::Ok(())") != std::string::npos, c.impl)
+        << expanded;
+    EXPECT_EQ(expanded.empty(), !c.impl) << expanded;
+  }
+}
+
 }  // namespace
 }  // namespace tellwise

@@ -66,6 +66,8 @@ std::size_t bound_field(const TokenStream& tokens, const Fields& fields, StringV
   return found;
 }
 
+}  // namespace
+
 // Edits between two names, a swap of neighbours counting as one: `nmae` is
 // one edit from `name`. The table is kept three rows at a time, in one
 // buffer: the row before the previous one, the previous one and the current
@@ -97,6 +99,8 @@ std::size_t edit_distance(StringView a, StringView b) {
   }
   return previous[b.size()];
 }
+
+namespace {
 
 // The separator before item `i` of a list of `count`: none before the
 // first, `last` before the last (" and ", " or "), else ", ".

@@ -42,6 +42,10 @@ Result<void> make_arguments(Display& record, const BindingSite& site);
 // literals and names.
 void append_pieces(String& out, std::initializer_list<StringView> pieces);
 
+// Edits between two names, a swap of neighbours counting as one: `nmae` is
+// one edit from `name`.
+std::size_t edit_distance(StringView a, StringView b);
+
 // A new message of `mistakes` at `line`, to be written: the readers of the
 // texts and the binding of their references report their mistakes so.
 String& add_mistake(SpanId line, Error& mistakes);

@@ -38,11 +38,7 @@ Result<void> derive(const ItemInput& input, TokenStream& out, const DeriveOption
 TokenStream derive_stand_in(const ItemInput& input) {
   TokenStream out;
   out.quote("#[allow(deprecated)] const _: () = {");
-  open_display_impl(input, out);
-  out.quote("let _ =");
-  out.ident("formatter", kMixedSite);
-  out.quote("; ::core::result::Result::Ok(())");
-  close_display_impl(out);
+  append_empty_display_impl(input, out);
   out.quote("};");
   append_placement_warnings(input, out);
   return out;

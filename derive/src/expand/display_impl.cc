@@ -21,4 +21,12 @@ void open_display_impl(const ItemInput& input, TokenStream& out) {
 
 void close_display_impl(TokenStream& out) { out.quote("} }"); }
 
+void append_empty_display_impl(const ItemInput& input, TokenStream& out) {
+  open_display_impl(input, out);
+  out.quote("let _ =");
+  out.ident("formatter", kMixedSite);
+  out.quote("; ::core::result::Result::Ok(())");
+  close_display_impl(out);
+}
+
 }  // namespace tellwise

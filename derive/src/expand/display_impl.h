@@ -14,4 +14,9 @@ void open_display_impl(const ItemInput& input, TokenStream& out);
 // Appends `} }`, the end of `fmt` and of the impl.
 void close_display_impl(TokenStream& out);
 
+// Appends a whole impl whose `fmt` writes nothing: what stands in for the
+// implementation where the build fails anyway, so that the uses of the type
+// add no errors of their own.
+void append_empty_display_impl(const ItemInput& input, TokenStream& out);
+
 }  // namespace tellwise

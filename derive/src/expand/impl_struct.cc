@@ -9,6 +9,23 @@
 
 namespace tellwise {
 
+namespace {
+
+// Whether an attribute of the item is a near miss of `tellwise`
+// (`#[tellwsie("...")]`): the compiler reports the unknown attribute, so the
+// build fails there whatever the derive writes.
+bool misspells_tellwise(const TokenStream& tokens, const Vector<Attribute>& attrs) {
+  for (const Attribute& attr : attrs) {
+    if (attr.path.end != attr.path.begin + 1) continue;
+    const Token& name = tokens[attr.path.begin];
+    if (name.kind != TokenKind::Ident || name.text == "tellwise") continue;
+    if (edit_distance(name.text, "tellwise") <= 2) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStream& out) {
   AttrsHelper helper(input);
   Display display;
@@ -37,6 +54,11 @@ Result<void> impl_struct(const ItemInput& input, const Fields& fields, TokenStre
     out.quote("= self;");
     render_display(display, out);
     close_display_impl(out);
+  } else if (misspells_tellwise(*input.tokens, input.attrs)) {
+    // The text the user meant to give is in the misspelled attribute; an
+    // implementation that writes nothing spares the uses of the type an
+    // error of their own.
+    append_empty_display_impl(input, out);
   }
   return {};
 }
