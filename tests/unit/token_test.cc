@@ -61,11 +61,10 @@ TEST(SameToken, EachSamenessComparesItsOwnFields) {
 }
 
 // The builder's invariant: every group closes, and a walk or an append meets
-// only closed groups. Where the checks are compiled in, breaking it is an
-// internal-error panic rather than a walk that never ends or a silently
-// dropped delimiter.
+// only closed groups. Breaking it is an internal-error panic rather than a
+// walk that never ends or a silently dropped delimiter, in every build (the
+// release build of these tests defines NDEBUG).
 TEST(TokenStreamBuilder, BreakingTheGroupInvariantIsAnInternalError) {
-  if (!kInvariantChecks) GTEST_SKIP() << "invariant checks are compiled out";
   auto panic_of = [](void (*build)()) -> std::string {
     try {
       build();
@@ -212,7 +211,6 @@ TEST(Quote, AgreesWithTheSourceLexerOnEveryOperatorAndLiteral) {
 // What quote() cannot write as the language would is an internal error, not
 // other tokens.
 TEST(Quote, RefusesWhatItCannotWrite) {
-  if (!kInvariantChecks) GTEST_SKIP() << "invariant checks are compiled out";
   const std::string head = "tellwise: internal error: assertion failed: ";
   struct Case {
     const char* name;

@@ -42,7 +42,6 @@ void TokenStream::open(Delimiter delimiter, SpanId span) {
 
 void TokenStream::close() {
   TELLWISE_ASSERT(!open_stack_.empty());
-  if (open_stack_.empty()) return;  // without the check: stay balanced
   const std::uint32_t open_index = open_stack_.back();
   open_stack_.pop_back();
   tokens_[open_index].partner = TokenIndex(tokens_.size());
@@ -226,10 +225,6 @@ void TokenStream::append(const TokenStream& other) {
 
 void TokenStream::append(TokenStream&& other) {
   TELLWISE_ASSERT(other.open_stack_.empty());
-  if (!other.open_stack_.empty()) {  // without the check: copy what is closed
-    append_range(other, 0, other.size());
-    return;
-  }
   // Each group's partners renumbered in place, and then the records moved
   // over whole.
   const auto offset = static_cast<std::uint32_t>(tokens_.size());
