@@ -34,6 +34,7 @@ struct Reference {
   // `tellwise` literal. The attribute reader sets it.
   SpanId line = kCallSite;
 };
+TELLWISE_RELOCATABLE(Reference);
 
 // How a scan ended. Any outcome but Rewritten means the text is to be left
 // exactly as it was, and the scan reports no text and no references.

@@ -19,6 +19,7 @@ struct ErrorMessage {
   SpanId start = kCallSite;
   SpanId end = kCallSite;
 };
+TELLWISE_RELOCATABLE(ErrorMessage);
 
 struct Error {
   Vector<ErrorMessage> messages;

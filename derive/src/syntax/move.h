@@ -37,4 +37,18 @@ void swap(T& a, T& b) noexcept {
   b = tellwise::move(held);
 }
 
+// Whether a value of type T may be moved by copying its bytes elsewhere and
+// forgetting the original, as a Vector moves its records when it grows:
+// true of every type the compiler finds trivially copyable, and of the
+// core's own types that hold no pointer into themselves, each declared so
+// beside its definition with TELLWISE_RELOCATABLE. A type that is neither
+// (std::string, whose short text may be addressed from inside it) cannot
+// be a Vector's record at all.
+template <class T>
+inline constexpr bool kRelocatable = __is_trivially_copyable(T);
+
+#define TELLWISE_RELOCATABLE(T) \
+  template <>                   \
+  inline constexpr bool kRelocatable<T> = true
+
 }  // namespace tellwise

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include "syntax/move.h"
 
 namespace tellwise {
 
@@ -179,5 +180,6 @@ class String {
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = kSmall;
 };
+TELLWISE_RELOCATABLE(String);
 
 }  // namespace tellwise

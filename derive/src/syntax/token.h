@@ -129,6 +129,7 @@ struct Token {
            delimiter == Delimiter::None;
   }
 };
+TELLWISE_RELOCATABLE(Token);
 
 // How much of two records must agree for them to be the same token.
 enum class Sameness : std::uint8_t {

@@ -3,9 +3,9 @@
 // Not std::vector, whose header and per-type machinery (allocator traits,
 // iterator types, reallocation paths) every unit of the core would compile
 // for each element type, paid by every clean build. A Vector grows by
-// copying its records' bytes to a larger buffer: every record type of the
-// core is safe to move so, holding no pointer into itself. (std::string is
-// not, so a Vector never holds one.)
+// copying its records' bytes to a larger buffer, which is safe only for a
+// record that holds no pointer into itself: the record type must be
+// relocatable (kRelocatable, syntax/move.h), or the array does not compile.
 #pragma once
 
 #include <cstddef>
@@ -60,6 +60,10 @@ class RecordBuffer {
 
 template <class T>
 class Vector : private RecordBuffer {
+  static_assert(kRelocatable<T>,
+                "a Vector moves its records by their bytes: declare the record type "
+                "TELLWISE_RELOCATABLE if it holds no pointer into itself");
+
  public:
   Vector() = default;
   // Each filling constructor delegates to the default one first, so that a
@@ -180,5 +184,9 @@ class Vector : private RecordBuffer {
     for (std::size_t i = 0; i < other.size_; ++i) append_made(other.data()[i]);
   }
 };
+
+// An array owns a buffer elsewhere and no pointer into itself.
+template <class T>
+inline constexpr bool kRelocatable<Vector<T>> = true;
 
 }  // namespace tellwise
