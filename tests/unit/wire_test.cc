@@ -116,6 +116,21 @@ TEST(Wire, EncodesLittleEndian) {
                                25));
 }
 
+// Every byte of a 32-bit field counts, the highest too: a span id and a
+// length of 2^24 or more are not read as their low three bytes.
+TEST(Wire, ReadsTheHighByteOfEachField) {
+  const Result<TokenStream> spanned =
+      decode(std::string("\x80\x02\x00\x00\x01\x03\x00\x00\x02\x01\x00\x00\x00x", 14),
+             0x02000004);
+  ASSERT_TRUE(spanned.ok()) << why(spanned);
+  EXPECT_EQ(spanned.value()[0].span, SpanId{0x01000002});
+  EXPECT_EQ(spanned.value()[0].resolved, SpanId{0x02000003});
+  // A length of 2^24 + 1 before a text of one byte.
+  const Result<TokenStream> long_text =
+      decode(std::string("\x00\x00\x00\x00\x00\x01\x00\x00\x01x", 10), 1);
+  EXPECT_NE(why(long_text).find("truncated"), std::string::npos) << why(long_text);
+}
+
 // The answer's buffer starts from an estimate of a few bytes per record;
 // long texts, as records and as call-site text, grow it instead of passing
 // its end (which the sanitizer build would catch).
