@@ -50,7 +50,7 @@ std::string outcome(F read) {
     Read record = read();
     if (!record.found.ok()) return "error: " + record.found.error().messages.front().text;
     if (!record.found.value()) return "none";
-    return record.display.format_literal.value;
+    return record.display.format_literal.value.to<std::string>();
   } catch (const Panic& panic) {
     return "panic: " + panic.message;
   }
@@ -243,8 +243,8 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
     EXPECT_NE(span, kCallSite);
     EXPECT_EQ(display.format_literal.span, span);
     EXPECT_EQ(display.format_literal.written, c.written);
-    EXPECT_EQ(lexed::string_value(display.format_literal.written),
-              std::optional<std::string>(display.format_literal.value));
+    EXPECT_EQ(lexed::string_value(display.format_literal.written.to<std::string_view>()),
+              std::optional<std::string>(display.format_literal.value.to<std::string>()));
     EXPECT_EQ(references(p, display), c.references);
     EXPECT_TRUE(display.arguments.empty());
   }
@@ -292,7 +292,7 @@ TEST(AttrsHelper, ShorthandReferencesAreKeptForTheArguments) {
       EXPECT_EQ(display.format_literal.written, written);
     } else {
       EXPECT_EQ(display.format_literal.value, c.after);
-      EXPECT_EQ(lexed::string_value(display.format_literal.written),
+      EXPECT_EQ(lexed::string_value(display.format_literal.written.to<std::string_view>()),
                 std::optional<std::string>(c.after));
       EXPECT_EQ(display.format_literal.written.front(), '"');  // made anew
     }
@@ -377,10 +377,10 @@ HandAttr hand_attr(bool list, std::string_view inner) {
     } else if (inner[i] == '>') {
       ts.close();
     } else if (inner[i] == '"') {
-      ts.literal(inner.substr(i, 3), kHandLiteralSpan);
+      ts.literal(view_of(inner.substr(i, 3)), kHandLiteralSpan);
       i += 2;
     } else if (inner[i] != ' ') {
-      ts.ident(inner.substr(i, 1), SpanId{8});
+      ts.ident(view_of(inner.substr(i, 1)), SpanId{8});
     }
   }
   if (list) ts.close();
@@ -451,8 +451,9 @@ std::string variant_outcome(const Parsed& p, std::size_t variant) {
     if (!read.found.ok()) return "error: " + read.found.error().messages.front().text;
     if (!read.found.value()) return "none";
     const VariantDisplay& v = read.display;
-    return (v.enum_record != nullptr ? v.enum_record->format_literal.value + " | " : "") +
-           v.variant.format_literal.value;
+    std::string texts;
+    if (v.enum_record != nullptr) texts = v.enum_record->format_literal.value.to<std::string>() + " | ";
+    return texts + v.variant.format_literal.value.to<std::string>();
   } catch (const Panic& panic) {
     return "panic: " + panic.message;
   }

@@ -76,7 +76,7 @@ std::vector<std::string> answer_records(const TokenStream& tokens) {
     encode_wire(decoded_tokens, got);
     EXPECT_EQ(got, want);
   }
-  return records(bytes);
+  return records(bytes.to<std::string>());
 }
 
 using Records = std::vector<std::string>;
@@ -279,7 +279,7 @@ TEST(CallSiteText, MalformedTextRecordsAreRejected) {
     TokenStream tokens;
     const Result<void> decoded =
         decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 2, tokens);
-    return decoded.ok() ? std::string() : std::string(decoded.error().messages.front().text);
+    return decoded.ok() ? std::string() : decoded.error().messages.front().text.to<std::string>();
   };
   const std::string error = why(std::string("\x08\x04\x00\x00\x00 1a ", 9));
   EXPECT_NE(error.find("malformed call-site text"), std::string::npos) << error;

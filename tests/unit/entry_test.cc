@@ -41,7 +41,7 @@ void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId star
   EXPECT_TRUE(open.is_open(Delimiter::Brace));
   EXPECT_EQ(open.partner, at + 4);
   EXPECT_EQ(literal.kind, TokenKind::Literal);
-  EXPECT_EQ(lexed::string_value(literal.text), std::string(message));
+  EXPECT_EQ(lexed::string_value(literal.text.to<std::string_view>()), std::string(message));
   EXPECT_EQ(close.kind, TokenKind::Close);
   for (const Token* t : {&name, &bang}) EXPECT_EQ(t->span, start);
   for (const Token* t : {&open, &literal, &close}) EXPECT_EQ(t->span, end);
@@ -64,7 +64,8 @@ TEST(RenderCompileError, KeepsTheValueOfAwkwardMessages) {
   };
   for (const std::string& message : messages) {
     SCOPED_TRACE(message);
-    expect_compile_error(render_compile_error(Error::at(SpanId{7}, message)), 0, SpanId{7}, SpanId{7}, message);
+    expect_compile_error(render_compile_error(Error::at(SpanId{7}, view_of(message))), 0,
+                         SpanId{7}, SpanId{7}, message);
   }
 }
 
@@ -133,7 +134,7 @@ std::string call_entry(const std::string& input, std::uint32_t span_count) {
 std::string encode(const TokenStream& tokens) {
   String bytes;
   encode_wire(tokens, bytes);
-  return bytes;
+  return bytes.to<std::string>();
 }
 
 // The tokens of an answer with the tokens status, checked against the table.

@@ -15,7 +15,7 @@ std::string references(const Shorthand& scan) {
   for (const Reference& reference : scan.references) {
     if (!out.empty()) out.push_back(' ');
     if (reference.kind == Reference::Kind::Position) out.push_back('#');
-    out += reference.name;
+    out.append(reference.name.data(), reference.name.size());
     if (reference.has_format_spec) out.push_back(':');
   }
   return out;
@@ -136,7 +136,7 @@ TEST(ExpandShorthand, ManyReferencesStayLinear) {
   // 100,000 references: a quadratic rewrite would take minutes here.
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "{x}{0:?}";
-  const Shorthand scan = expand_shorthand(text);
+  const Shorthand scan = expand_shorthand(view_of(text));
   ASSERT_EQ(scan.outcome, ShorthandOutcome::Rewritten);
   EXPECT_EQ(scan.text.size(), 100000u * 6);
   EXPECT_EQ(scan.references.size(), 100000u * 2);

@@ -69,7 +69,7 @@ TEST(TokenStreamBuilder, BreakingTheGroupInvariantIsAnInternalError) {
     try {
       build();
     } catch (const Panic& panic) {
-      return panic.message;
+      return panic.message.to<std::string>();
     }
     return "no panic";
   };
@@ -111,7 +111,7 @@ std::string panic_of(void (*build)()) {
   try {
     build();
   } catch (const Panic& panic) {
-    return panic.message;
+    return panic.message.to<std::string>();
   }
   return "no panic";
 }

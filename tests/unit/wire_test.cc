@@ -19,7 +19,7 @@ Result<TokenStream> decode(const std::string& bytes, std::uint32_t span_count) {
 
 // Why a decode failed; empty when it did not.
 std::string why(const Result<TokenStream>& decoded) {
-  return decoded.ok() ? std::string() : std::string(decoded.error().messages.front().text);
+  return decoded.ok() ? std::string() : decoded.error().messages.front().text.to<std::string>();
 }
 
 // Compares every field of every record, partners included.
@@ -33,7 +33,7 @@ void expect_same(const TokenStream& a, const TokenStream& b) {
 void expect_round_trip(const TokenStream& tokens, std::uint32_t span_count) {
   String bytes;
   encode_wire(tokens, bytes);
-  const Result<TokenStream> decoded = decode(bytes, span_count);
+  const Result<TokenStream> decoded = decode(bytes.to<std::string>(), span_count);
   ASSERT_TRUE(decoded.ok()) << why(decoded);
   expect_same(tokens, decoded.value());
 }
@@ -137,16 +137,16 @@ TEST(Wire, ReadsTheHighByteOfEachField) {
 TEST(Wire, AnswersLongerThanTheirEstimateGrowTheBuffer) {
   const std::string long_name(100000, 'n');
   TokenStream tokens;
-  tokens.ident(long_name);                                   // call-site text
-  tokens.literal("\"" + std::string(100000, 'x') + "\"");    // a record
-  tokens.ident(long_name, SpanId{2});                        // a record
+  tokens.ident(view_of(long_name));                                   // call-site text
+  tokens.literal(view_of("\"" + std::string(100000, 'x') + "\""));  // a record
+  tokens.ident(view_of(long_name), SpanId{2});                        // a record
   tokens.open(Delimiter::Brace);
-  tokens.ident(long_name);
+  tokens.ident(view_of(long_name));
   tokens.close();
   String bytes("", 1);  // after a status byte, as the entry writes it
   encode_answer(tokens, bytes);
   ASSERT_EQ(bytes[0], '\0');
-  const Result<TokenStream> decoded = decode(bytes.substr(1), 3);
+  const Result<TokenStream> decoded = decode(bytes.substr(1).to<std::string>(), 3);
   ASSERT_TRUE(decoded.ok()) << why(decoded);
   expect_same(tokens, decoded.value());
 }
