@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "portable.h"
 
 namespace tellwise {
 
@@ -28,7 +29,7 @@ struct CharClasses {
 
 inline constexpr CharClasses kCharClasses;
 
-inline bool char_is(char c, std::uint8_t classes) {
+TELLWISE_ALWAYS_INLINE bool char_is(char c, std::uint8_t classes) {
   return (kCharClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
 }
 
