@@ -91,7 +91,7 @@ done
 cat >"$work/callgrind-rustc" <<EOF
 #!/bin/sh
 exec valgrind --tool=callgrind --callgrind-out-file="\$CALLGRIND_OUT" \
-  --collect-atstart=no --toggle-collect='tellwise::derive_error' "\$@"
+  --collect-atstart=no --toggle-collect='tellwise_derive::derive_error' "\$@"
 EOF
 chmod +x "$work/callgrind-rustc"
 # self_in FILE PATTERN: the instructions of the functions in objects whose

@@ -1,8 +1,9 @@
 // Bytes appended to a String through a pointer that cannot pass its end:
 // every write makes sure of its own room first, growing the String
 // geometrically when the room is short, so that no write lands past the end
-// whatever it writes. The wire encoder writes an answer through it, and
-// write_text the call-site text inside it.
+// whatever it writes, and a record that wrote past its room is an internal
+// error. The wire encoder writes an answer through it, and write_text the
+// call-site text inside it.
 #pragma once
 
 #include <cstddef>
@@ -22,35 +23,28 @@ class ByteWriter {
   ByteWriter(const ByteWriter&) = delete;
   ByteWriter& operator=(const ByteWriter&) = delete;
 
-  TELLWISE_ALWAYS_INLINE void put(char c) {
-    room(1);
-    *p_++ = c;
-  }
-  TELLWISE_ALWAYS_INLINE void put(char c, char then) {
-    room(2);
-    p_[0] = c;
-    p_[1] = then;
-    p_ += 2;
-  }
-  // `text`, then the byte `then`.
-  TELLWISE_ALWAYS_INLINE void put(const String& text, char then) {
-    const std::size_t size = text.size();
-    room(size + 1);
-    std::memcpy(p_, text.data(), size);
-    p_[size] = then;
-    p_ += size + 1;
-  }
-
   // For a record written field by field in one go: room for at most `n`
   // bytes at the pointer returned, and then wrote_to() just past the last
   // byte written there.
-  char* room_for(std::size_t n) {
+  TELLWISE_ALWAYS_INLINE char* room_for(std::size_t n) {
     room(n);
     return p_;
   }
-  void wrote_to(char* end) {
-    TELLWISE_ASSERT(end >= p_ && end <= limit_);
+  TELLWISE_ALWAYS_INLINE void wrote_to(char* end) {
+    TELLWISE_ASSERT(end <= limit_);
     p_ = end;
+  }
+
+  // For a loop of many small writes, which keeps the place it writes at and
+  // the end of the room in locals of its own (kept in registers, where the
+  // writer's would be read again after every byte written) and checks the
+  // room before each write: limit() is the end of the room, and
+  // room_at(p, n), with `p` where the loop has written up to, makes `n`
+  // bytes of room and returns where they go (then limit() has moved).
+  char* limit() const { return limit_; }
+  char* room_at(char* p, std::size_t n) {
+    wrote_to(p);
+    return room_for(n);
   }
 
   // Where the next byte goes, as an offset into `out`, and the byte at an

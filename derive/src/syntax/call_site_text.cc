@@ -12,7 +12,7 @@ namespace {
 
 // Here and below the loops read the records and characters through plain
 // pointers: this runs over every token of every answer.
-bool plain_ident(const String& text) {
+TELLWISE_ALWAYS_INLINE bool plain_ident(const String& text) {
   const char* const p = text.data();
   const std::size_t size = text.size();
   if (size == 0 || !char_is(p[0], kWordStart)) return false;
@@ -108,29 +108,47 @@ String textable_records(const TokenStream& stream) {
 
 void write_text(const TokenStream& stream, std::size_t begin, std::size_t end, ByteWriter& out) {
   const Token* const tokens = stream.data();
-  out.put(' ');  // never `#!` at the start, which reads as a shebang line
+  // Each record makes sure of the room for its own bytes before it writes
+  // them (see ByteWriter::room_at): a text and a space, or at most two
+  // characters.
+  char* p = out.room_for(1);
+  const char* limit = out.limit();
+  *p++ = ' ';  // never `#!` at the start, which reads as a shebang line
   for (std::size_t i = begin; i < end; ++i) {
     const Token& t = tokens[i];
     switch (t.kind) {
       case TokenKind::Ident:
-      case TokenKind::Literal:
-        out.put(t.text, ' ');
-        break;
-      case TokenKind::Punct:
-        if (t.spacing == Spacing::Alone) {
-          out.put(t.punct, ' ');
-        } else {
-          out.put(t.punct);
+      case TokenKind::Literal: {  // a literal as written, though none is textable
+        const std::size_t length = t.text.size();
+        if (static_cast<std::size_t>(limit - p) <= length) {
+          p = out.room_at(p, length + 1);
+          limit = out.limit();
         }
+        std::memcpy(p, t.text.data(), length);
+        p += length;
+        *p++ = ' ';
+        break;
+      }
+      case TokenKind::Punct:
+        if (limit - p < 2) {
+          p = out.room_at(p, 2);
+          limit = out.limit();
+        }
+        *p++ = t.punct;
+        if (t.spacing == Spacing::Alone) *p++ = ' ';
         break;
       case TokenKind::Open:
-        out.put(open_char(t.delimiter), ' ');
-        break;
       case TokenKind::Close:
-        out.put(close_char(t.delimiter), ' ');
+        if (limit - p < 2) {
+          p = out.room_at(p, 2);
+          limit = out.limit();
+        }
+        *p++ = t.kind == TokenKind::Open ? open_char(t.delimiter) : close_char(t.delimiter);
+        *p++ = ' ';
         break;
     }
   }
+  out.wrote_to(p);
 }
 
 bool is_call_site_text(StringView text) {

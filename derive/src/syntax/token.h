@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "portable.h"
 #include "syntax/strings.h"
 #include "syntax/vector.h"
 
@@ -24,8 +25,8 @@ class SpanId {
   constexpr explicit SpanId(std::uint32_t id) : id_(id) {}
   constexpr std::uint32_t id() const { return id_; }
 
-  friend constexpr bool operator==(SpanId a, SpanId b) { return a.id_ == b.id_; }
-  friend constexpr bool operator!=(SpanId a, SpanId b) { return a.id_ != b.id_; }
+  friend TELLWISE_ALWAYS_INLINE constexpr bool operator==(SpanId a, SpanId b) { return a.id_ == b.id_; }
+  friend TELLWISE_ALWAYS_INLINE constexpr bool operator!=(SpanId a, SpanId b) { return a.id_ != b.id_; }
 
  private:
   std::uint32_t id_ = 0;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <new>
+#include "portable.h"
 #include "syntax/move.h"
 
 namespace tellwise {
@@ -136,7 +137,7 @@ class Vector : private RecordBuffer {
   }
   // Makes the record itself rather than through append_made(), which would
   // be one more function to compile for each record type.
-  T& emplace_back() {
+  TELLWISE_ALWAYS_INLINE T& emplace_back() {
     T* const made = new (room_for_one(sizeof(T))) T();
     ++size_;
     return *made;

@@ -50,7 +50,7 @@ class Reader {
 };
 
 // Writes `value` little-endian at `out` and returns the byte after it.
-char* put_u32(std::uint32_t value, char* out) {
+TELLWISE_ALWAYS_INLINE char* put_u32(std::uint32_t value, char* out) {
   out[0] = static_cast<char>(value & 0xff);
   out[1] = static_cast<char>((value >> 8) & 0xff);
   out[2] = static_cast<char>((value >> 16) & 0xff);
