@@ -229,9 +229,9 @@ TEST(Quote, RefusesWhatItCannotWrite) {
       {"an unterminated string", [] { TokenStream().quote("\"open"); }, "j < n"},
       {"a lone quote", [] { TokenStream().quote("a '"); }, "j < n"},
       {"a backslash", [] { TokenStream().quote("a \\ b"); },
-       "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
+       "char_is(c, kPunctChar)"},
       {"a non-ASCII character", [] { TokenStream().quote("\xc3\xa9"); },
-       "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
+       "char_is(c, kPunctChar)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
