@@ -170,8 +170,7 @@ bool is_call_site_text(StringView text) {
     } else if (c == '(' || c == '[' || c == '{') {
       open[depth++] = c;
     } else if (c == ')' || c == ']' || c == '}') {
-      const char want = c == ')' ? '(' : c == ']' ? '[' : '{';
-      if (depth == 0 || open[depth - 1] != want) return false;
+      if (depth == 0 || open[depth - 1] != open_char(delimiter_of(c))) return false;
       --depth;
     } else if (!char_is(c, kPunctChar)) {
       return false;
