@@ -1,13 +1,11 @@
-// Bytes appended to a String through a pointer that cannot pass its end:
-// every write makes sure of its own room first, growing the String
-// geometrically when the room is short, so that no write lands past the end
-// whatever it writes, and a record that wrote past its room is an internal
-// error. The wire encoder writes an answer through it, and write_text the
-// call-site text inside it.
+// Bytes appended to a String, written at a pointer that cannot pass its end:
+// each write first asks for the room it needs, which grows the String
+// geometrically when it is short, and a write that ends past its room is an
+// internal error. The wire encoder writes an answer through it, and
+// write_text the call-site text inside it.
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include "portable.h"
 #include "syntax/strings.h"
 
@@ -36,11 +34,10 @@ class ByteWriter {
   }
 
   // For a loop of many small writes, which keeps the place it writes at and
-  // the end of the room in locals of its own (kept in registers, where the
-  // writer's would be read again after every byte written) and checks the
-  // room before each write: limit() is the end of the room, and
-  // room_at(p, n), with `p` where the loop has written up to, makes `n`
-  // bytes of room and returns where they go (then limit() has moved).
+  // the end of the room in locals of its own and checks the room before
+  // each write: limit() is the end of the room, and room_at(p, n), with `p`
+  // where the loop has written up to, makes `n` bytes of room and returns
+  // where they go (limit() has then moved).
   char* limit() const { return limit_; }
   char* room_at(char* p, std::size_t n) {
     wrote_to(p);

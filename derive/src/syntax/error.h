@@ -28,8 +28,6 @@ struct Error {
   // errors, and the uses of that impl raise no errors of their own.
   bool in_texts = false;
 
-  // Out of line: a failing step's Error is made, moved and destroyed in
-  // every parser function, and inline each would compile there again.
   Error() = default;
   explicit Error(Vector<ErrorMessage> list);
   Error(Error&& other) noexcept;
@@ -53,10 +51,8 @@ struct Error {
 
 // A value or an error; value() is meaningful only when ok(), error() only
 // when not. Held as a flag beside a plain value and an Error, for small
-// default-constructible values (a flag, an index): neither std::variant nor
-// std::optional, whose machinery every unit of the core would compile for
-// each type, paid by every clean build. Steps that make a large value fill
-// an out-parameter and return a Result<void>.
+// default-constructible values (a flag, an index). Steps that make a large
+// value fill an out-parameter and return a Result<void>.
 template <class T>
 class [[nodiscard]] Result {
  public:

@@ -1,8 +1,8 @@
 #pragma once
 
 // Moving and forwarding values, as std::move, std::forward and std::swap do,
-// without <utility>: its pair and type traits cost more to compile than
-// every other standard header the core includes.
+// without <utility> (docs/core-build-cost.md), and which types may be moved
+// by their bytes.
 
 namespace tellwise {
 

@@ -86,9 +86,6 @@ class String {
   String(String&& other) noexcept;
   String& operator=(const String& other);
   String& operator=(String&& other) noexcept;
-  // Out of line: strings are dropped in most functions of the core, on
-  // their unwinding paths too, and inline each drop would compile a test
-  // and a call there.
   ~String();
   const char* data() const { return capacity_ > kSmall ? heap_ : small_; }
   char* data() { return capacity_ > kSmall ? heap_ : small_; }
@@ -118,8 +115,6 @@ class String {
   void resize(std::size_t size);
   void clear() { size_ = 0; }
   void pop_back() { --size_; }
-  // The appends are out of line: they are too large for -Og to inline, and
-  // inline each unit of a build would compile its own copy.
   void push_back(char c);
   String& append(StringView text) { return append(text.data(), text.size()); }
   String& append(const char* data, std::size_t size);

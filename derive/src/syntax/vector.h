@@ -1,10 +1,8 @@
 // The core's one container: a growable array of records.
 //
-// Not std::vector, whose header and per-type machinery (allocator traits,
-// iterator types, reallocation paths) every unit of the core would compile
-// for each element type, paid by every clean build. A Vector grows by
-// copying its records' bytes to a larger buffer, which is safe only for a
-// record that holds no pointer into itself: the record type must be
+// Not std::vector, for the build's sake (docs/core-build-cost.md). A Vector
+// grows by copying its records' bytes to a larger buffer, which is safe only
+// for a record that holds no pointer into itself: the record type must be
 // relocatable (kRelocatable, syntax/move.h), or the array does not compile.
 #pragma once
 
@@ -17,8 +15,8 @@
 
 namespace tellwise {
 
-// What a Vector does with its buffer whatever its records' type: compiled
-// once, out of line, rather than for each record type.
+// What a Vector does with its buffer whatever its records' type, written
+// once for them all.
 class RecordBuffer {
  protected:
   RecordBuffer() = default;
@@ -50,9 +48,7 @@ class RecordBuffer {
 };
 
 // Whether records of type T have nothing to destroy (indices, views): an
-// array of them is dropped without a loop over them. The compilers' own
-// test, since std::is_trivially_destructible compiles a chain of templates
-// for each record type.
+// array of them is dropped without a loop over them.
 #if defined(__clang__) || defined(_MSC_VER)
 #define TELLWISE_TRIVIALLY_DESTRUCTIBLE(T) __is_trivially_destructible(T)
 #else
@@ -94,8 +90,6 @@ class Vector : private RecordBuffer {
     swap(taken);
     return *this;
   }
-  // The records destroyed here rather than through shrink(), which most
-  // record types would otherwise compile as a function of its own.
   ~Vector() {
     if constexpr (!TELLWISE_TRIVIALLY_DESTRUCTIBLE(T)) {
       while (size_ > 0) data()[--size_].~T();
@@ -135,8 +129,8 @@ class Vector : private RecordBuffer {
     new (data() + size_) T(tellwise::move(*from));
     ++size_;
   }
-  // Makes the record itself rather than through append_made(), which would
-  // be one more function to compile for each record type.
+  // Makes a default record after the last one: every token builder starts
+  // from one and fills it in.
   TELLWISE_ALWAYS_INLINE T& emplace_back() {
     T* const made = new (room_for_one(sizeof(T))) T();
     ++size_;
