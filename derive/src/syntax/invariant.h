@@ -12,7 +12,8 @@ namespace tellwise {
 #define TELLWISE_ASSERT(condition) \
   ((condition) ? static_cast<void>(0) : ::tellwise::invariant_failed(#condition))
 
-// Throws Panic{"tellwise: internal error: assertion failed: <condition>"}.
+// Throws Panic{"tellwise: internal error: assertion failed: <condition>"}
+// (defined with Panic, in syntax/error.cc).
 [[noreturn]] void invariant_failed(const char* condition);
 
 }  // namespace tellwise
