@@ -73,20 +73,20 @@ void append_where_clause(const ItemInput& item, TokenStream& out) {
   const Vector<GenericParam>& params = item.generics.params;
   const std::size_t entry_count = params.size() + own.size();
 
-  // The entries that meet by name, sorted by it.
-  Vector<std::uint32_t> entries;
-  entries.reserve(entry_count);
+  // One allocation, in three arrays of `entry_count`: for each entry
+  // whether it gains the bound (1) or not (0), a predicate `+ Display` and
+  // a parameter a predicate of its own, `T: Display`; the entries that meet
+  // by name (the first `count`), sorted by it; and the sort's scratch.
+  Vector<std::uint32_t> buffer(3 * entry_count);
+  std::uint32_t* const gains_display = buffer.data();
+  std::uint32_t* const entries = gains_display + entry_count;
+  std::uint32_t* const scratch = entries + entry_count;
+  std::size_t count = 0;
   for (std::size_t entry = 0; entry < entry_count; ++entry) {
-    if (entry_token(item, entry) != kNone) entries.push_back(static_cast<std::uint32_t>(entry));
+    if (entry_token(item, entry) != kNone) entries[count++] = static_cast<std::uint32_t>(entry);
   }
-  if (entries.size() > 1) {
-    Vector<std::uint32_t> scratch(entries.size());
-    sort_by_name(entries.data(), scratch.data(), entries.size(), item);
-  }
+  sort_by_name(entries, scratch, count, item);
 
-  // For each entry, whether it gains the bound: a predicate gains
-  // `+ Display`, a parameter a predicate of its own, `T: Display`.
-  Vector<std::uint8_t> gains_display(entry_count);
   bool any_parameter_gains = false;
   // In name order each name is one run of entries: its parameters in
   // declaration order, then its predicates in the clause's order. The run
@@ -94,7 +94,7 @@ void append_where_clause(const ItemInput& item, TokenStream& out) {
   std::size_t param = kNoEntry;
   std::size_t first_predicate = kNoEntry;
   bool bounded = false;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t entry = entries[i];
     if (entry < params.size()) {
       // Of two parameters with one name the later one decides.
@@ -105,9 +105,7 @@ void append_where_clause(const ItemInput& item, TokenStream& out) {
       if (!bounded) bounded = has_trait_bound(own[entry - params.size()].bounds);
     }
     // The run goes on while the next entry has the same name.
-    if (i + 1 < entries.size() && entry_name(item, entries[i + 1]) == entry_name(item, entry)) {
-      continue;
-    }
+    if (i + 1 < count && entry_name(item, entries[i + 1]) == entry_name(item, entry)) continue;
     // A run without a parameter holds predicates on another type's name.
     if (param != kNoEntry && !bounded) {
       if (first_predicate != kNoEntry) {
@@ -152,7 +150,8 @@ void append_where_clause(const ItemInput& item, TokenStream& out) {
   }
   // The parameters' own predicates, in name order.
   bool first = true;
-  for (const std::uint32_t entry : entries) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t entry = entries[i];
     if (entry >= params.size() || gains_display[entry] == 0) continue;
     if (!first) out.punct(',');
     first = false;

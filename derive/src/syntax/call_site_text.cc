@@ -10,8 +10,10 @@ namespace tellwise {
 
 namespace {
 
-// Here and below the loops read the records and characters through plain
-// pointers: this runs over every token of every answer.
+// An identifier of ASCII letters, digits and `_` that starts with no digit,
+// as quote() reads one (a raw `r#` one is not). Here and below the loops
+// read the records and characters through plain pointers: this runs over
+// every token of every answer.
 TELLWISE_ALWAYS_INLINE bool plain_ident(const String& text) {
   const char* const p = text.data();
   const std::size_t size = text.size();
