@@ -59,7 +59,7 @@ void BM_Entry(benchmark::State& state, Shape shape) {
   const Input input = make_input(shape, static_cast<std::size_t>(state.range(0)));
   support::Answer answer;
   for (auto _ : state) {
-    support::call_entry(input.wire, input.span_count, answer);
+    support::call_entry(input.wire.to<std::string_view>(), input.span_count, answer);
     benchmark::DoNotOptimize(answer.bytes.data());
   }
   if (!answer.is_tokens()) state.SkipWithError("the derive did not expand");

@@ -56,7 +56,7 @@ void check_derive(const TokenStream& input, std::uint32_t span_count) {
   const support::Derived direct = support::derive_tokens(input);
   const bool direct_panic = direct.kind == support::Kind::Panic;
 
-  const Answer answer = call_entry(wire, span_count);
+  const Answer answer = call_entry(wire.to<std::string_view>(), span_count);
   bool is_panic = false;
   const TokenStream through_entry = check_answer(answer, span_count, is_panic);
   if (is_panic != direct_panic) fail("the entry and the direct call disagree on a panic");

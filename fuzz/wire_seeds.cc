@@ -40,7 +40,7 @@ void write_seed(const fs::path& path, std::uint32_t span_count, const std::strin
 std::string encode(const TokenStream& tokens) {
   String wire;
   encode_wire(tokens, wire);
-  return wire;
+  return wire.to<std::string>();
 }
 
 // A derive input the lexer cannot make: a struct whose field type sits in

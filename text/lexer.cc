@@ -284,7 +284,7 @@ class Lexer {
     out_.open(Delimiter::Bracket, group);
     out_.ident("doc", spans_.add(span));
     out_.punct('=', Spacing::Alone, spans_.add(span));
-    out_.literal(make_string_literal(text), spans_.add(span));
+    out_.literal(make_string_literal(view_of(text)), spans_.add(span));
     out_.close();
   }
 
@@ -302,7 +302,7 @@ class Lexer {
                            "` cannot be a raw identifier");
         return;
       }
-      out_.ident(cur_.slice(begin, cur_.pos()), span_from(start));
+      out_.ident(view_of(cur_.slice(begin, cur_.pos())), span_from(start));
       return;
     }
     if (c0 == 'r' && (c1 == '"' || c1 == '#')) {
@@ -338,7 +338,7 @@ class Lexer {
                          "` is unknown");
       return;
     }
-    out_.ident(cur_.slice(begin, cur_.pos()), span_from(start));
+    out_.ident(view_of(cur_.slice(begin, cur_.pos())), span_from(start));
   }
 
   // Checks the content of a finished quoted literal and emits it.
@@ -347,7 +347,7 @@ class Lexer {
     const std::string_view content = cur_.slice(content_begin, content_end);
     std::size_t units = 0;
     const UnescapeError bad =
-        raw ? check_raw(content, kind) : unescape(content, kind, nullptr, &units);
+        raw ? check_raw(view_of(content), kind) : unescape(view_of(content), kind, nullptr, &units);
     if (bad) {
       const SourceLocation content_start =
           location_in(cur_.text().substr(begin), start, content_begin - begin);
@@ -360,7 +360,7 @@ class Lexer {
       return;
     }
     eat_suffix();
-    out_.literal(cur_.slice(begin, cur_.pos()), span_from(start));
+    out_.literal(view_of(cur_.slice(begin, cur_.pos())), span_from(start));
   }
 
   // A `"..."` literal; the cursor is at the opening quote, `begin` at the
@@ -445,7 +445,7 @@ class Lexer {
   std::size_t cur_char_len(std::size_t i) const {
     std::size_t k = i;
     bool ok = true;
-    decode_utf8(cur_.text(), k, ok);
+    decode_utf8(view_of(cur_.text()), k, ok);
     return k - i;
   }
 
@@ -482,7 +482,7 @@ class Lexer {
       return;
     }
     out_.punct('\'', Spacing::Joint, spans_.add(SourceSpan{start, name_start}));
-    out_.ident(cur_.slice(name, cur_.pos()), span_from(name_start));
+    out_.ident(view_of(cur_.slice(name, cur_.pos())), span_from(name_start));
   }
 
   // Decimal digits and `_`; whether any digit was seen.
@@ -545,7 +545,7 @@ class Lexer {
       }
     }
     eat_suffix();
-    out_.literal(cur_.slice(begin, cur_.pos()), span_from(start));
+    out_.literal(view_of(cur_.slice(begin, cur_.pos())), span_from(start));
   }
 
   // At `e` or `E`: the exponent of a float.
@@ -580,7 +580,7 @@ std::string normalize_newlines(std::string_view text) {
 }  // namespace
 
 LexResult lex(std::string_view source, SpanTable& spans) {
-  const std::size_t bad = first_invalid_utf8(source);
+  const std::size_t bad = first_invalid_utf8(view_of(source));
   if (bad != std::string_view::npos) {
     LexResult result;
     result.error = LexError{"invalid UTF-8", location_in(source, {1, 1}, bad)};

@@ -160,7 +160,7 @@ class Printer {
     if (k == 0) return true;
     const Token& b = *at(k - 1);
     if (b.kind == TokenKind::Punct || b.kind == TokenKind::Open) return true;
-    return b.kind == TokenKind::Ident && is_spaced_keyword(b.text);
+    return b.kind == TokenKind::Ident && is_spaced_keyword(b.text.to<std::string>());
   }
 
   // The second `:` of a `::`.
@@ -203,7 +203,7 @@ class Printer {
     }
     const bool t_paren = t.is_open(Delimiter::Parenthesis) || t.is_open(Delimiter::Bracket);
     if (p.kind == TokenKind::Ident) {
-      const bool keyword = is_spaced_keyword(p.text);
+      const bool keyword = is_spaced_keyword(p.text.to<std::string>());
       if (t.is_punct(':') && t.spacing == Spacing::Joint) return keyword;
       if (t_paren) return keyword && p.text != "pub";
       if (t.is_punct('!') || t.is_punct('<')) return keyword && p.text != "impl" && p.text != "for";
@@ -246,7 +246,7 @@ class Printer {
     switch (t.kind) {
       case TokenKind::Ident:
       case TokenKind::Literal:
-        out_ += t.text;
+        out_.append(t.text.data(), t.text.size());
         break;
       case TokenKind::Punct:
         out_.push_back(t.punct);

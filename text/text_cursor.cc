@@ -8,7 +8,7 @@ char32_t TextCursor::peek_char(std::size_t k) const {
   std::size_t i = pos_ + k;
   if (i >= text_.size()) return 0;
   bool ok = true;
-  return decode_utf8(text_, i, ok);
+  return decode_utf8(view_of(text_), i, ok);
 }
 
 std::size_t TextCursor::char_length(std::size_t k) const {
@@ -16,7 +16,7 @@ std::size_t TextCursor::char_length(std::size_t k) const {
   if (start >= text_.size()) return 0;
   std::size_t i = start;
   bool ok = true;
-  decode_utf8(text_, i, ok);
+  decode_utf8(view_of(text_), i, ok);
   return i - start;
 }
 

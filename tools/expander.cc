@@ -44,7 +44,7 @@ void run_derive(ExpandedItem& item, const SpanTable& spans, SpanId call_site) {
   } catch (const Panic& panic) {
     item.outcome = Outcome::Panic;
     item.output = TokenStream();
-    item.panic_message = panic.message;
+    item.panic_message = panic.message.to<std::string>();
   } catch (const std::exception& e) {
     item.outcome = Outcome::Internal;
     item.output = TokenStream();
@@ -71,7 +71,7 @@ std::optional<std::vector<CompileErrorCall>> compile_error_calls(const TokenStre
     }
     String message;
     if (!string_literal_value(ts[i + 3].text, message)) break;
-    calls.push_back(CompileErrorCall{std::move(message), ts[i].span, ts[i + 2].span});
+    calls.push_back(CompileErrorCall{message.to<std::string>(), ts[i].span, ts[i + 2].span});
     i += 5;
   }
   // Anything after the calls must be the stand-in: `#[...] const _ ...`.

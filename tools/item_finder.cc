@@ -41,7 +41,7 @@ std::optional<SpanId> display_in_list(const TokenStream& ts, std::uint32_t list)
       continue;
     }
     if (t.kind == TokenKind::Ident) {
-      path += t.text;
+      path.append(t.text.data(), t.text.size());
       last = t.span;
     } else if (t.is_punct(':')) {
       path.push_back(':');
@@ -78,7 +78,7 @@ class Finder {
  private:
   bool is(std::uint32_t i, char c) const { return i < ts_.size() && ts_[i].is_punct(c); }
   bool is_ident(std::uint32_t i, std::string_view s) const {
-    return i < ts_.size() && ts_[i].is_ident(s);
+    return i < ts_.size() && ts_[i].is_ident(view_of(s));
   }
 
   // Tries an item starting at `i`. On a match, `resume` becomes its name so
@@ -119,13 +119,13 @@ class Finder {
 
     const std::uint32_t end = item_end(name + 1, ts_[keyword].is_ident("struct"));
     if (end == kNone) {
-      return FindError{"cannot find the end of `" + std::string(ts_[keyword].text) + " " +
-                           std::string(ts_[name].text) + "`",
+      return FindError{"cannot find the end of `" + ts_[keyword].text.to<std::string>() + " " +
+                           ts_[name].text.to<std::string>() + "`",
                        ts_[keyword].span};
     }
     FoundItem item;
-    item.name = ts_[name].text;
-    item.keyword = ts_[keyword].text;
+    item.name = ts_[name].text.to<std::string>();
+    item.keyword = ts_[keyword].text.to<std::string>();
     item.start = ts_[start].span;
     item.call_site = display ? *display : ts_[name].span;
     std::uint32_t from = i;

@@ -12,3 +12,14 @@
 #else
 #define TELLWISE_EXPORT
 #endif
+
+// A helper on the path of every token or character that must be inlined
+// even in the build the bridge makes (-Og, which inlines nothing by itself):
+// see docs/core-build-cost.md.
+#if defined(__GNUC__)
+#define TELLWISE_ALWAYS_INLINE inline __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define TELLWISE_ALWAYS_INLINE __forceinline
+#else
+#define TELLWISE_ALWAYS_INLINE inline
+#endif

@@ -1,5 +1,6 @@
 // The core's text types among the standard ones, for tests: printed by
-// GoogleTest and joined with `+` into a std::string, as test messages are.
+// GoogleTest, compared with a std::string in its assertions, and joined with
+// `+` into a std::string, as test messages are.
 #pragma once
 
 #include <ostream>
@@ -14,6 +15,25 @@ inline std::ostream& operator<<(std::ostream& out, StringView text) {
 }
 inline std::ostream& operator<<(std::ostream& out, const String& text) {
   return out << StringView(text);
+}
+
+// Templates, so that a literal compared with a core text stays a StringView
+// rather than also becoming a std::string.
+template <class C>
+bool operator==(StringView a, const std::basic_string<C>& b) {
+  return a == view_of(b);
+}
+template <class C>
+bool operator==(const std::basic_string<C>& a, StringView b) {
+  return view_of(a) == b;
+}
+template <class C>
+bool operator!=(StringView a, const std::basic_string<C>& b) {
+  return !(a == view_of(b));
+}
+template <class C>
+bool operator!=(const std::basic_string<C>& a, StringView b) {
+  return !(view_of(a) == b);
 }
 
 inline std::string operator+(StringView a, StringView b) {

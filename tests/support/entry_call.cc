@@ -46,7 +46,9 @@ Answer call_entry(const lexed::WireInput& input) {
 }
 
 Result<TokenStream> answer_tokens(const Answer& answer, std::uint32_t span_count) {
-  if (!answer.is_tokens()) return Error::at(kCallSite, "not a tokens answer: " + answer.bytes);
+  if (!answer.is_tokens()) {
+    return Error::at(kCallSite, view_of("not a tokens answer: " + answer.bytes));
+  }
   const std::string_view body = answer.payload();
   TokenStream out;
   Result<void> decoded = decode_wire(reinterpret_cast<const std::uint8_t*>(body.data()),

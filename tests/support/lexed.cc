@@ -12,8 +12,8 @@ namespace lexed {
 
 std::optional<std::string> string_value(std::string_view written) {
   String value;
-  if (!string_literal_value(written, value)) return std::nullopt;
-  return std::string(value);
+  if (!string_literal_value(view_of(written), value)) return std::nullopt;
+  return value.to<std::string>();
 }
 
 std::string render(const Token& t) {
@@ -22,7 +22,7 @@ std::string render(const Token& t) {
   switch (t.kind) {
     case TokenKind::Ident:
     case TokenKind::Literal:
-      return t.text;
+      return t.text.to<std::string>();
     case TokenKind::Punct:
       return t.spacing == Spacing::Joint ? std::string{t.punct, '~'} : std::string(1, t.punct);
     case TokenKind::Open:
@@ -100,7 +100,7 @@ ParsedText::ParsedText(std::string_view source) {
   tokens = std::move(lexed.tokens);
   ItemInput parsed;
   if (ParseStatus status = parse_item(tokens, parsed); !status.ok()) {
-    problem = "does not parse: " + std::string(status.error().messages[0].text);
+    problem = "does not parse: " + status.error().messages[0].text.to<std::string>();
     return;
   }
   item = std::move(parsed);
@@ -111,7 +111,7 @@ WireInput wire_input(std::string_view source) {
   WireInput input;
   String wire;
   encode_wire(l.result.tokens, wire);
-  input.wire = std::string(wire);
+  input.wire = wire.to<std::string>();
   input.span_count = static_cast<std::uint32_t>(l.spans.size());
   input.lexed = !l.result.error;
   return input;

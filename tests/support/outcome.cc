@@ -15,7 +15,7 @@ Derived derive_tokens(const TokenStream& input) {
     outcome.tokens = derive_error(input);
   } catch (const Panic& panic) {
     outcome.kind = Kind::Panic;
-    outcome.messages.push_back(panic.message);
+    outcome.messages.push_back(panic.message.to<std::string>());
     return outcome;
   }
   if (std::optional<std::vector<CompileErrorCall>> calls = compile_error_calls(outcome.tokens)) {

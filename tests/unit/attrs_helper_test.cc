@@ -47,7 +47,7 @@ Read read_display(AttrsHelper& helper, const Vector<Attribute>& attrs) {
   Read read;
   read.found = helper.display(attrs, read.display);
   if (!helper.failures.messages.empty()) {
-    read.failure = first_line(helper.failures.messages.front().text);
+    read.failure = first_line(helper.failures.messages.front().text.to<std::string>());
   }
   return read;
 }
@@ -60,7 +60,7 @@ std::string outcome(F read) {
   if (!record.failure.empty()) return "error: " + record.failure;
   if (!record.found.ok()) return "error: " + record.found.error().messages.front().text;
   if (!record.found.value()) return "none";
-  return record.display.format_literal.value;
+  return record.display.format_literal.value.to<std::string>();
 }
 
 std::string struct_text(const std::string& source) {
@@ -274,8 +274,8 @@ TEST(AttrsHelper, RecordsCarryTheSpanOfTheirSource) {
     EXPECT_NE(span, kCallSite);
     EXPECT_EQ(display.format_literal.span, span);
     EXPECT_EQ(display.format_literal.written, c.written);
-    EXPECT_EQ(lexed::string_value(display.format_literal.written),
-              std::optional<std::string>(display.format_literal.value));
+    EXPECT_EQ(lexed::string_value(display.format_literal.written.to<std::string_view>()),
+              std::optional<std::string>(display.format_literal.value.to<std::string>()));
     EXPECT_EQ(references(p, display), c.references);
     EXPECT_TRUE(display.arguments.empty());
   }
@@ -439,10 +439,10 @@ HandAttr hand_attr(bool list, std::string_view inner) {
     } else if (inner[i] == '>') {
       ts.close();
     } else if (inner[i] == '"') {
-      ts.literal(inner.substr(i, 3), kHandLiteralSpan);
+      ts.literal(view_of(inner.substr(i, 3)), kHandLiteralSpan);
       i += 2;
     } else if (inner[i] != ' ') {
-      ts.ident(inner.substr(i, 1), SpanId{8});
+      ts.ident(view_of(inner.substr(i, 1)), SpanId{8});
     }
   }
   if (list) ts.close();
@@ -506,7 +506,7 @@ void variant_record(const Parsed& p, std::size_t variant, VariantRead& read) {
   read.found = helper.variant_display(p.item->variants[variant],
                                       with_prefix.value() ? &read.prefix : nullptr, read.display);
   if (!helper.failures.messages.empty()) {
-    read.failure = first_line(helper.failures.messages.front().text);
+    read.failure = first_line(helper.failures.messages.front().text.to<std::string>());
   }
 }
 
@@ -517,8 +517,9 @@ std::string variant_outcome(const Parsed& p, std::size_t variant) {
   if (!read.found.ok()) return "error: " + read.found.error().messages.front().text;
   if (!read.found.value()) return "none";
   const VariantDisplay& v = read.display;
-  return (v.enum_record != nullptr ? v.enum_record->format_literal.value + " | " : "") +
-         v.variant.format_literal.value;
+  std::string texts;
+  if (v.enum_record != nullptr) texts = v.enum_record->format_literal.value.to<std::string>() + " | ";
+  return texts + v.variant.format_literal.value.to<std::string>();
 }
 
 TEST(AttrsHelper, VariantTextFollowsTheFlagsOfTheEnum) {

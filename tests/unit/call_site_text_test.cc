@@ -76,7 +76,7 @@ std::vector<std::string> answer_records(const TokenStream& tokens) {
     encode_wire(decoded_tokens, got);
     EXPECT_EQ(got, want);
   }
-  return records(bytes);
+  return records(bytes.to<std::string>());
 }
 
 using Records = std::vector<std::string>;
@@ -222,25 +222,34 @@ TEST(CallSiteText, DeepCallSiteGroupsAreOneText) {
   EXPECT_EQ(got[0].size(), 1u + 1 + 4u * kDepth);
 }
 
-// Short of room, write_text answers nullptr and writes nothing past its
-// limit; given exactly the room it needs, it fills it.
-TEST(CallSiteText, WritesNothingPastItsLimit) {
+// Every write of write_text makes its own room, whatever the records hold:
+// literals too, a form that textable_records never marks, and long texts,
+// into a writer that starts with little or no room (the sanitizer build
+// sees any byte written past the buffer). A record written in one go past
+// its room is an internal error.
+TEST(CallSiteText, WritesEveryRecordWithinItsRoom) {
+  const std::string name(5000, 'n');
+  const std::string literal = "\"" + std::string(5000, 'x') + "\"";
   TokenStream tokens;
-  tokens.quote("fn f(x) -> abc {}");
-  const std::string text = " fn f ( x ) -> abc { } ";
-  for (std::size_t room = 0; room <= text.size(); ++room) {
-    SCOPED_TRACE(room);
-    std::string buffer(text.size() + 1, '#');
-    char* const begin = &buffer[0];
-    char* const end = write_text(tokens, 0, tokens.size(), begin, begin + room);
-    if (room < text.size()) {
-      EXPECT_EQ(end, nullptr);
-      EXPECT_EQ(buffer.substr(room), std::string(buffer.size() - room, '#'));
-    } else {
-      ASSERT_NE(end, nullptr);
-      EXPECT_EQ(std::string(begin, end), text);
-    }
+  std::string text = " ";
+  for (int k = 0; k < 4; ++k) {
+    tokens.ident(view_of(name));
+    tokens.literal(view_of(literal));
+    tokens.quote(":: { a } ->");
+    text += name + " " + literal + " :: { a } -> ";
   }
+  for (const std::size_t estimate : {0, 1, 2, 7, 5001, 50000}) {
+    SCOPED_TRACE(estimate);
+    String out("head");
+    ByteWriter writer(out, estimate);
+    write_text(tokens, 0, tokens.size(), writer);
+    writer.finish();
+    EXPECT_EQ(out, "head" + text);
+  }
+  String out;
+  ByteWriter writer(out, 0);
+  char* const record = writer.room_for(4);
+  EXPECT_THROW(writer.wrote_to(record + 5), Panic);
 }
 
 TEST(CallSiteText, AcceptsOnlyWhatItWrites) {
@@ -279,7 +288,7 @@ TEST(CallSiteText, MalformedTextRecordsAreRejected) {
     TokenStream tokens;
     const Result<void> decoded =
         decode_wire(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 2, tokens);
-    return decoded.ok() ? std::string() : std::string(decoded.error().messages.front().text);
+    return decoded.ok() ? std::string() : decoded.error().messages.front().text.to<std::string>();
   };
   const std::string error = why(std::string("\x08\x04\x00\x00\x00 1a ", 9));
   EXPECT_NE(error.find("malformed call-site text"), std::string::npos) << error;

@@ -42,7 +42,7 @@ void expect_compile_error(const TokenStream& tokens, std::size_t at, SpanId star
   EXPECT_TRUE(open.is_open(Delimiter::Brace));
   EXPECT_EQ(open.partner, at + 4);
   EXPECT_EQ(literal.kind, TokenKind::Literal);
-  EXPECT_EQ(lexed::string_value(literal.text), std::string(message));
+  EXPECT_EQ(lexed::string_value(literal.text.to<std::string_view>()), std::string(message));
   EXPECT_EQ(close.kind, TokenKind::Close);
   for (const Token* t : {&name, &bang}) EXPECT_EQ(t->span, start);
   for (const Token* t : {&open, &literal, &close}) EXPECT_EQ(t->span, end);
@@ -65,7 +65,8 @@ TEST(RenderCompileError, KeepsTheValueOfAwkwardMessages) {
   };
   for (const std::string& message : messages) {
     SCOPED_TRACE(message);
-    expect_compile_error(render_compile_error(Error::at(SpanId{7}, message)), 0, SpanId{7}, SpanId{7}, message);
+    expect_compile_error(render_compile_error(Error::at(SpanId{7}, view_of(message))), 0,
+                         SpanId{7}, SpanId{7}, message);
   }
 }
 
@@ -140,7 +141,7 @@ std::string call_entry(const std::string& input, std::uint32_t span_count) {
 std::string encode(const TokenStream& tokens) {
   String bytes;
   encode_wire(tokens, bytes);
-  return bytes;
+  return bytes.to<std::string>();
 }
 
 // The tokens of an answer with the tokens status, checked against the table.
@@ -206,7 +207,7 @@ std::vector<std::string> message_starts(const char* source) {
   std::size_t previous = 0;
   for (std::size_t i = 0; i + 3 < out.size(); ++i) {
     if (!out[i].is_ident("compile_error")) continue;
-    const std::string message = *lexed::string_value(out[i + 3].text);
+    const std::string message = *lexed::string_value(out[i + 3].text.to<std::string_view>());
     starts.push_back(message.substr(0, message.find_first_of(":\n")));
     EXPECT_GE(out[i].span.id(), previous);
     previous = out[i].span.id();

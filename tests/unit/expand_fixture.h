@@ -45,7 +45,7 @@ class ParsedItem : public lexed::ParsedText {
       case TokenKind::Close:
         return false;
       default:
-        return token.text == text;
+        return token.text == view_of(text);
     }
   }
 };
@@ -70,7 +70,7 @@ inline std::vector<SpanId> ident_spans(const TokenStream& tokens,
                                        SpanId Token::*which = &Token::span) {
   std::vector<SpanId> spans;
   for (const Token& token : tokens) {
-    if (token.is_ident(text)) spans.push_back(token.*which);
+    if (token.is_ident(view_of(text))) spans.push_back(token.*which);
   }
   return spans;
 }

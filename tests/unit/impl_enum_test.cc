@@ -228,10 +228,10 @@ TEST(ImplEnum, ReadingFailuresAreReportedWithMissingText) {
     ASSERT_FALSE(result.ok());
     std::vector<std::string> firsts;
     for (const ErrorMessage& message : result.error().messages) {
-      firsts.push_back(message.text.substr(0, message.text.find('\n')));
+      firsts.push_back(message.text.substr(0, message.text.find('\n')).to<std::string>());
     }
     EXPECT_EQ(firsts, c.messages);
-    const std::string& first = result.error().messages[0].text;
+    const std::string first = result.error().messages[0].text.to<std::string>();
     const std::size_t end = first.find('\n');
     EXPECT_EQ(end == std::string::npos ? "" : first.substr(end + 1),
               c.note == nullptr ? "" : c.note);

@@ -100,7 +100,7 @@ TEST(Lexer, DocComments) {
     EXPECT_EQ(ts[i + 3].spacing, Spacing::Alone);
     ASSERT_EQ(ts[i + 4].kind, TokenKind::Literal);
     EXPECT_EQ(ts[i + 4].text[0], '"');  // a plain literal
-    EXPECT_EQ(lexed::string_value(ts[i + 4].text), c.text);
+    EXPECT_EQ(lexed::string_value(ts[i + 4].text.to<std::string_view>()), c.text);
     EXPECT_EQ(ts[i + 5].kind, TokenKind::Close);
     EXPECT_TRUE(balanced(ts));
   }

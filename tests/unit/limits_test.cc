@@ -79,7 +79,7 @@ std::size_t lines_with(const std::string& text, std::string_view fragment) {
 
 std::size_t count_ident(const TokenStream& tokens, std::string_view name) {
   std::size_t n = 0;
-  for (const Token& t : tokens) n += t.is_ident(name) ? 1 : 0;
+  for (const Token& t : tokens) n += t.is_ident(view_of(name)) ? 1 : 0;
   return n;
 }
 
@@ -87,7 +87,7 @@ std::size_t count_ident(const TokenStream& tokens, std::string_view name) {
 // the helper-trait prelude (the prelude has none), i.e. the first format text.
 std::optional<std::string> first_format_text(const TokenStream& tokens) {
   for (const Token& t : tokens) {
-    if (t.kind == TokenKind::Literal) return lexed::string_value(t.text);
+    if (t.kind == TokenKind::Literal) return lexed::string_value(t.text.to<std::string_view>());
   }
   return std::nullopt;
 }
@@ -212,7 +212,7 @@ TEST(Limits, DeepStreamThroughTheCEntry) {
   encode_wire(lexed.tokens, wire);
   const auto span_count = static_cast<std::uint32_t>(spans.size());
   support::Answer answer;
-  on_small_stack([&] { support::call_entry(wire, span_count, answer); });
+  on_small_stack([&] { support::call_entry(wire.to<std::string_view>(), span_count, answer); });
   ASSERT_FALSE(answer.bytes.empty());
   ASSERT_TRUE(answer.is_tokens()) << answer.payload();
   const Result<TokenStream> output = support::answer_tokens(answer, span_count);

@@ -102,7 +102,7 @@ TEST(Unescape, ValuesAndFaultsOfEachEscape) {
     const UnescapeError error = unescape(c.content, c.kind, &value, nullptr);
     if (c.message == nullptr) {
       EXPECT_FALSE(error);
-      EXPECT_EQ(std::string(value), c.value);
+      EXPECT_EQ(value.to<std::string>(), c.value);
     } else {
       ASSERT_TRUE(error);
       EXPECT_STREQ(error.message, c.message);
@@ -115,7 +115,7 @@ TEST(MakeStringLiteral, EscapesOnlyWhatItMust) {
   EXPECT_EQ(make_string_literal(""), R"("")");
   EXPECT_EQ(make_string_literal("say \"hi\" \\o/"), R"("say \"hi\" \\o/")");
   EXPECT_EQ(make_string_literal("a\nb\tc\rd"), R"("a\nb\tc\rd")");
-  EXPECT_EQ(make_string_literal(std::string("\0\x01\x1F\x7F", 4)), R"("\0\x01\x1f\x7f")");
+  EXPECT_EQ(make_string_literal(StringView("\0\x01\x1F\x7F", 4)), R"("\0\x01\x1f\x7f")");
   EXPECT_EQ(make_string_literal("caf\xC3\xA9 \xE2\x80\xA8 {x}"), "\"caf\xC3\xA9 \xE2\x80\xA8 {x}\"");
 }
 
@@ -132,8 +132,8 @@ TEST(MakeStringLiteral, ReplacesInvalidUtf8) {
       {"\xF4\x90\x80\x80x", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx"},
   };
   for (const auto& c : cases) {
-    const std::string written = make_string_literal(c.input);
-    EXPECT_EQ(first_invalid_utf8(written), std::string::npos);
+    const std::string written = make_string_literal(view_of(c.input)).to<std::string>();
+    EXPECT_EQ(first_invalid_utf8(view_of(written)), std::string::npos);
     EXPECT_EQ(lexed::string_value(written), c.value);
   }
 }
@@ -153,7 +153,7 @@ TEST(MakeStringLiteral, RoundTripsTrickyValues) {
       std::string(10000, '\\'),
   };
   for (const std::string& v : cases) {
-    EXPECT_EQ(lexed::string_value(make_string_literal(v)), v);
+    EXPECT_EQ(lexed::string_value(make_string_literal(view_of(v)).to<std::string_view>()), v);
   }
 }
 
@@ -163,8 +163,9 @@ TEST(MakeStringLiteral, RoundTripsEveryCodePoint) {
     String v = "<";
     append_utf8(v, c);
     v += ">";
-    const std::optional<std::string> back = lexed::string_value(make_string_literal(v));
-    if (!back || *back != v) {
+    const String literal = make_string_literal(v);
+    const std::optional<std::string> back = lexed::string_value(literal.to<std::string_view>());
+    if (!back || *back != v.to<std::string>()) {
       ADD_FAILURE() << "code point " << static_cast<unsigned long>(c);
       return;
     }

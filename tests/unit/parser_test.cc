@@ -118,7 +118,7 @@ TEST(ParserTest, ItemBodies) {
     EXPECT_EQ(item.fields.kind, c.fields);
     EXPECT_EQ(item.fields.count, c.count);
     std::vector<std::string> names;
-    for (std::uint32_t n : item.fields.names) names.push_back(in.tokens[n].text);
+    for (std::uint32_t n : item.fields.names) names.push_back(in.tokens[n].text.to<std::string>());
     EXPECT_EQ(names, std::vector<std::string>(c.field_names.begin(),
                                               c.field_names.end()));
     if (c.fields != FieldsKind::Unit) {
@@ -683,7 +683,7 @@ std::string repeat(std::string_view piece, std::size_t n) {
 // own beyond the open groups, so the parser alone is under test.
 TokenStream quoted(const std::string& text) {
   TokenStream out;
-  out.quote(text);
+  out.quote(view_of(text));
   return out;
 }
 

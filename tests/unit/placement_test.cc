@@ -24,7 +24,7 @@ std::vector<std::string> warnings_of(const ParsedItem& parsed,
   std::vector<std::string> warnings;
   for (std::size_t i = 0; i + 1 < out.size(); ++i) {
     if (out[i].kind != TokenKind::Literal) continue;
-    const std::string note = *lexed::string_value(out[i].text);
+    const std::string note = *lexed::string_value(out[i].text.to<std::string_view>());
     warnings.push_back(note.substr(0, note.find(' ', note.find(' ') + 1)));
     // `const NAME: () = (); NAME`: both names at one span.
     std::size_t name = i;

@@ -162,7 +162,7 @@ TEST(ExpandShorthand, ManyReferencesStayLinear) {
   // 100,000 references: a quadratic rewrite would take minutes here.
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "{x}{0:?}";
-  const Shorthand scan = expand_shorthand(text);
+  const Shorthand scan = expand_shorthand(view_of(text));
   EXPECT_TRUE(scan.mistakes.empty());
   EXPECT_EQ(scan.references.size(), 100000u * 2);
 }

@@ -61,16 +61,15 @@ TEST(SameToken, EachSamenessComparesItsOwnFields) {
 }
 
 // The builder's invariant: every group closes, and a walk or an append meets
-// only closed groups. Where the checks are compiled in, breaking it is an
-// internal-error panic rather than a walk that never ends or a silently
-// dropped delimiter.
+// only closed groups. Breaking it is an internal-error panic rather than a
+// walk that never ends or a silently dropped delimiter, in every build (the
+// release build of these tests defines NDEBUG).
 TEST(TokenStreamBuilder, BreakingTheGroupInvariantIsAnInternalError) {
-  if (!kInvariantChecks) GTEST_SKIP() << "invariant checks are compiled out";
   auto panic_of = [](void (*build)()) -> std::string {
     try {
       build();
     } catch (const Panic& panic) {
-      return panic.message;
+      return panic.message.to<std::string>();
     }
     return "no panic";
   };
@@ -112,7 +111,7 @@ std::string panic_of(void (*build)()) {
   try {
     build();
   } catch (const Panic& panic) {
-    return panic.message;
+    return panic.message.to<std::string>();
   }
   return "no panic";
 }
@@ -212,7 +211,6 @@ TEST(Quote, AgreesWithTheSourceLexerOnEveryOperatorAndLiteral) {
 // What quote() cannot write as the language would is an internal error, not
 // other tokens.
 TEST(Quote, RefusesWhatItCannotWrite) {
-  if (!kInvariantChecks) GTEST_SKIP() << "invariant checks are compiled out";
   const std::string head = "tellwise: internal error: assertion failed: ";
   struct Case {
     const char* name;
@@ -231,9 +229,9 @@ TEST(Quote, RefusesWhatItCannotWrite) {
       {"an unterminated string", [] { TokenStream().quote("\"open"); }, "j < n"},
       {"a lone quote", [] { TokenStream().quote("a '"); }, "j < n"},
       {"a backslash", [] { TokenStream().quote("a \\ b"); },
-       "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
+       "char_is(c, kPunctChar)"},
       {"a non-ASCII character", [] { TokenStream().quote("\xc3\xa9"); },
-       "(classes[static_cast<unsigned char>(c)] & kPunctChar) != 0"},
+       "char_is(c, kPunctChar)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

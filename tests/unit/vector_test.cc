@@ -43,6 +43,10 @@ struct Fragile {
   }
 };
 int Fragile::copies = 0;
+}  // namespace
+// A String and a counter: nothing points into it.
+TELLWISE_RELOCATABLE(Fragile);
+namespace {
 
 // A fill or copy that throws half-way destroys what it made (the
 // sanitizer run's leak check sees a record left behind).

@@ -19,7 +19,7 @@ Result<TokenStream> decode(const std::string& bytes, std::uint32_t span_count) {
 
 // Why a decode failed; empty when it did not.
 std::string why(const Result<TokenStream>& decoded) {
-  return decoded.ok() ? std::string() : std::string(decoded.error().messages.front().text);
+  return decoded.ok() ? std::string() : decoded.error().messages.front().text.to<std::string>();
 }
 
 // Compares every field of every record, partners included.
@@ -33,7 +33,7 @@ void expect_same(const TokenStream& a, const TokenStream& b) {
 void expect_round_trip(const TokenStream& tokens, std::uint32_t span_count) {
   String bytes;
   encode_wire(tokens, bytes);
-  const Result<TokenStream> decoded = decode(bytes, span_count);
+  const Result<TokenStream> decoded = decode(bytes.to<std::string>(), span_count);
   ASSERT_TRUE(decoded.ok()) << why(decoded);
   expect_same(tokens, decoded.value());
 }
@@ -116,22 +116,37 @@ TEST(Wire, EncodesLittleEndian) {
                                25));
 }
 
+// Every byte of a 32-bit field counts, the highest too: a span id and a
+// length of 2^24 or more are not read as their low three bytes.
+TEST(Wire, ReadsTheHighByteOfEachField) {
+  const Result<TokenStream> spanned =
+      decode(std::string("\x80\x02\x00\x00\x01\x03\x00\x00\x02\x01\x00\x00\x00x", 14),
+             0x02000004);
+  ASSERT_TRUE(spanned.ok()) << why(spanned);
+  EXPECT_EQ(spanned.value()[0].span, SpanId{0x01000002});
+  EXPECT_EQ(spanned.value()[0].resolved, SpanId{0x02000003});
+  // A length of 2^24 + 1 before a text of one byte.
+  const Result<TokenStream> long_text =
+      decode(std::string("\x00\x00\x00\x00\x00\x01\x00\x00\x01x", 10), 1);
+  EXPECT_NE(why(long_text).find("truncated"), std::string::npos) << why(long_text);
+}
+
 // The answer's buffer starts from an estimate of a few bytes per record;
 // long texts, as records and as call-site text, grow it instead of passing
 // its end (which the sanitizer build would catch).
 TEST(Wire, AnswersLongerThanTheirEstimateGrowTheBuffer) {
   const std::string long_name(100000, 'n');
   TokenStream tokens;
-  tokens.ident(long_name);                                   // call-site text
-  tokens.literal("\"" + std::string(100000, 'x') + "\"");    // a record
-  tokens.ident(long_name, SpanId{2});                        // a record
+  tokens.ident(view_of(long_name));                                   // call-site text
+  tokens.literal(view_of("\"" + std::string(100000, 'x') + "\""));  // a record
+  tokens.ident(view_of(long_name), SpanId{2});                        // a record
   tokens.open(Delimiter::Brace);
-  tokens.ident(long_name);
+  tokens.ident(view_of(long_name));
   tokens.close();
   String bytes("", 1);  // after a status byte, as the entry writes it
   encode_answer(tokens, bytes);
   ASSERT_EQ(bytes[0], '\0');
-  const Result<TokenStream> decoded = decode(bytes.substr(1), 3);
+  const Result<TokenStream> decoded = decode(bytes.substr(1).to<std::string>(), 3);
   ASSERT_TRUE(decoded.ok()) << why(decoded);
   expect_same(tokens, decoded.value());
 }

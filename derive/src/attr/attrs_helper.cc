@@ -192,11 +192,10 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
     // ones after the first paragraph break are never looked at. The list
     // form (`#[doc(hidden)]`, `#[doc(alias = "..")]`, `#[doc(cfg(..))]`)
     // carries no text and is passed over as if it were another attribute.
-    // The joined text is the literal's value. The written form is made
-    // last, from the joined text, so until then its string holds the value
-    // of each doc literal in turn.
+    // The joined text is the literal's value; the written form is made
+    // last, from the joined text.
     String& text = literal.value;
-    String& value = literal.written;
+    String doc_value;  // each doc literal's value in turn
     SpanId span = kNoSpan;
     for (const Attribute& attr : attrs) {
       if (!path_is_ident(tokens, attr, "doc") || attr.form == AttrForm::List) continue;
@@ -213,12 +212,12 @@ Result<bool> AttrsHelper::display(const Vector<Attribute>& attrs, Display& out) 
       }
       const Token& doc = tokens[doc_index];
       if (span == kNoSpan) span = doc.span;
-      string_literal_value(doc.text, value);
+      string_literal_value(doc.text, doc_value);
       // The paragraph is cleaned straight into the text, after a space that
       // is taken back when it turns out to be a paragraph break.
       if (!lines.empty()) text.push_back(' ');
       const std::size_t paragraph_start = text.size();
-      append_doc_text(value, text);
+      append_doc_text(doc_value, text);
       if (text.size() == paragraph_start) {
         // Without the flag the break is a failure at its line, and the text
         // before it is read as the flag would read it.

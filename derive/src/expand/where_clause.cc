@@ -12,6 +12,9 @@ namespace {
 
 // `::core::fmt::Display`, the bound that a parameter gains.
 constexpr StringView kDisplayPath[] = {"core", "fmt", "Display"};
+constexpr std::size_t kDisplayPathLength = sizeof kDisplayPath / sizeof kDisplayPath[0];
+// "No such entry", for the run being read.
+constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 
 bool has_trait_bound(const BoundList& list) {
   for (const Bound& bound : list.bounds) {
@@ -51,10 +54,14 @@ void sort_by_name(std::uint32_t* entries, std::uint32_t* scratch, std::size_t co
   sort_by_name(entries + middle, scratch, count - middle, item);
   std::size_t left = 0, right = middle;
   for (std::size_t out = 0; out < count; ++out) {
-    const bool right_first =
-        left == middle ||
-        (right < count && entry_name(item, entries[right]) < entry_name(item, entries[left]));
-    scratch[out] = right_first ? entries[right++] : entries[left++];
+    // From the right run only when its name is smaller: equal names keep
+    // the left one first.
+    if (left < middle &&
+        (right == count || !(entry_name(item, entries[right]) < entry_name(item, entries[left])))) {
+      scratch[out] = entries[left++];
+    } else {
+      scratch[out] = entries[right++];
+    }
   }
   for (std::size_t i = 0; i < count; ++i) entries[i] = scratch[i];
 }
@@ -64,58 +71,57 @@ void sort_by_name(std::uint32_t* entries, std::uint32_t* scratch, std::size_t co
 void append_where_clause(const ItemInput& item, TokenStream& out) {
   const Vector<WherePredicate>& own = item.where_clause.predicates;
   const Vector<GenericParam>& params = item.generics.params;
+  const std::size_t entry_count = params.size() + own.size();
 
-  // One buffer for the whole clause: a flag per predicate of the item's own
-  // clause (1 for those that gain `+ Display`), the entries, then as much
-  // room again for sorting them.
-  Vector<std::uint32_t> buffer(own.size() + 2 * (params.size() + own.size()));
-  std::uint32_t* const extended = buffer.data();
-  std::uint32_t* const entries = extended + own.size();
+  // One allocation, in three arrays of `entry_count`: for each entry
+  // whether it gains the bound (1) or not (0), a predicate `+ Display` and
+  // a parameter a predicate of its own, `T: Display`; the entries that meet
+  // by name (the first `count`), sorted by it; and the sort's scratch.
+  Vector<std::uint32_t> buffer(3 * entry_count);
+  std::uint32_t* const gains_display = buffer.data();
+  std::uint32_t* const entries = gains_display + entry_count;
+  std::uint32_t* const scratch = entries + entry_count;
   std::size_t count = 0;
-  for (std::size_t entry = 0; entry < params.size() + own.size(); ++entry) {
+  for (std::size_t entry = 0; entry < entry_count; ++entry) {
     if (entry_token(item, entry) != kNone) entries[count++] = static_cast<std::uint32_t>(entry);
   }
-  // Once the entries are sorted, the room after them holds the name tokens
-  // of the parameters that gain a predicate of their own,
-  // `T: ::core::fmt::Display`, in the order they are appended.
-  std::uint32_t* const added = entries + count;
-  sort_by_name(entries, added, count, item);
-  std::size_t added_count = 0;
+  sort_by_name(entries, scratch, count, item);
 
+  bool any_parameter_gains = false;
   // In name order each name is one run of entries: its parameters in
   // declaration order, then its predicates in the clause's order. The run
   // is decided at its last entry.
-  const GenericParam* param = nullptr;
-  std::size_t first_predicate = own.size();
+  std::size_t param = kNoEntry;
+  std::size_t first_predicate = kNoEntry;
   bool bounded = false;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t entry = entries[i];
     if (entry < params.size()) {
       // Of two parameters with one name the later one decides.
-      param = &params[entry];
-      bounded = has_trait_bound(param->bounds);
+      param = entry;
+      bounded = has_trait_bound(params[entry].bounds);
     } else {
-      const std::size_t predicate = entry - params.size();
-      if (first_predicate == own.size()) first_predicate = predicate;
-      if (!bounded) bounded = has_trait_bound(own[predicate].bounds);
+      if (first_predicate == kNoEntry) first_predicate = entry;
+      if (!bounded) bounded = has_trait_bound(own[entry - params.size()].bounds);
     }
     // The run goes on while the next entry has the same name.
     if (i + 1 < count && entry_name(item, entries[i + 1]) == entry_name(item, entry)) continue;
     // A run without a parameter holds predicates on another type's name.
-    if (param != nullptr && !bounded) {
-      if (first_predicate < own.size()) {
-        extended[first_predicate] = 1;
+    if (param != kNoEntry && !bounded) {
+      if (first_predicate != kNoEntry) {
+        gains_display[first_predicate] = 1;
       } else {
-        added[added_count++] = param->name.begin;
+        gains_display[param] = 1;
+        any_parameter_gains = true;
       }
     }
     // The next run starts afresh.
-    param = nullptr;
-    first_predicate = own.size();
+    param = kNoEntry;
+    first_predicate = kNoEntry;
     bounded = false;
   }
 
-  if (own.empty() && added_count == 0) return;
+  if (own.empty() && !any_parameter_gains) return;
   const TokenStream& src = *item.tokens;
   if (item.where_clause.where_keyword != kNone) {
     out.append_tree(src, item.where_clause.where_keyword);
@@ -125,7 +131,7 @@ void append_where_clause(const ItemInput& item, TokenStream& out) {
   for (std::size_t i = 0; i < own.size(); ++i) {
     const WherePredicate& predicate = own[i];
     out.append_range(src, predicate.tokens.begin, predicate.tokens.end);
-    if (extended[i] != 0) {
+    if (gains_display[params.size() + i] != 0) {
       // The item's last token was joint with whatever followed it there
       // (`T:;` lexes a joint `:`); before the added `::core` it would glue
       // into `::` and break the clause. (The predicate holds at least the
@@ -134,20 +140,25 @@ void append_where_clause(const ItemInput& item, TokenStream& out) {
         out.set_spacing(out.size() - 1, Spacing::Alone);
       }
       if (!predicate.bounds.bounds.empty() && !predicate.bounds.trailing_plus) out.punct('+');
-      append_path(out, kDisplayPath, 3);
+      append_path(out, kDisplayPath, kDisplayPathLength);
     }
     if (predicate.comma != kNone) {
       out.append_tree(src, predicate.comma);
-    } else if (added_count != 0) {
+    } else if (any_parameter_gains) {
       out.punct(',');
     }
   }
-  for (std::size_t i = 0; i < added_count; ++i) {
-    if (i > 0) out.punct(',');
-    const Token& name = src[added[i]];
+  // The parameters' own predicates, in name order.
+  bool first = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t entry = entries[i];
+    if (entry >= params.size() || gains_display[entry] == 0) continue;
+    if (!first) out.punct(',');
+    first = false;
+    const Token& name = src[params[entry].name.begin];
     out.ident(name.text, name.span);
     out.punct(':');
-    append_path(out, kDisplayPath, 3);
+    append_path(out, kDisplayPath, kDisplayPathLength);
   }
 }
 

@@ -35,6 +35,7 @@ struct Reference {
   // `tellwise` literal. The attribute reader sets it.
   SpanId line = kCallSite;
 };
+TELLWISE_RELOCATABLE(Reference);
 
 // A mistake of the grammar, which no argument can mend.
 struct TextMistake {

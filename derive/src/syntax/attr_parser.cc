@@ -43,4 +43,17 @@ bool parse_outer_attrs(Cursor& c, Vector<Attribute>* out) {
   return true;
 }
 
+bool path_is_ident(const TokenStream& tokens, const Attribute& attr,
+                   StringView name) {
+  // Exactly one token tree, read as the parser reads: the delimiters of an
+  // invisible group around the path do not count.
+  const TokenIndex end =
+      attr.path.end < tokens.size() ? attr.path.end
+                                    : TokenIndex(tokens.size());
+  ParseFailure unused;
+  Cursor path(tokens, attr.path.begin, end, kCallSite, unused);
+  const Token* only = path.peek();
+  return only != nullptr && path.peek(1) == nullptr && only->is_ident(name);
+}
+
 }  // namespace tellwise

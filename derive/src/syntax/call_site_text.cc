@@ -10,10 +10,11 @@ namespace tellwise {
 
 namespace {
 
-// Here and below, plain pointers into the records and characters: the core
-// is built with -Og for build time, where even the accessors of vector and
-// string stay calls, and this runs over every token of every answer.
-bool plain_ident(const String& text) {
+// An identifier of ASCII letters, digits and `_` that starts with no digit,
+// as quote() reads one (a raw `r#` one is not). Here and below the loops
+// read the records and characters through plain pointers: this runs over
+// every token of every answer.
+TELLWISE_ALWAYS_INLINE bool plain_ident(const String& text) {
   const char* const p = text.data();
   const std::size_t size = text.size();
   if (size == 0 || !char_is(p[0], kWordStart)) return false;
@@ -23,14 +24,16 @@ bool plain_ident(const String& text) {
   return true;
 }
 
-// Located and resolved at the call site, as parsed text is. (A macro, not
-// a function: -Og keeps even this one a call, on every token.)
-#define TELLWISE_AT_CALL_SITE(t) ((t).span == kCallSite && (t).resolved == kNoSpan)
+// Located and resolved at the call site, as parsed text is.
+TELLWISE_ALWAYS_INLINE bool at_call_site(const Token& t) {
+  return t.span == kCallSite && t.resolved == kNoSpan;
+}
 
 // A joint punctuation at the call site, which a run of text joins to the
 // punctuation after it.
-#define TELLWISE_JOINT_AT_CALL_SITE(t) \
-  ((t).kind == TokenKind::Punct && (t).spacing == Spacing::Joint && TELLWISE_AT_CALL_SITE(t))
+TELLWISE_ALWAYS_INLINE bool joint_at_call_site(const Token& t) {
+  return t.kind == TokenKind::Punct && t.spacing == Spacing::Joint && at_call_site(t);
+}
 
 // Whether a leaf record other than an identifier or an alone punctuation
 // (which textable_records decides itself) reads back alone: never a
@@ -41,23 +44,23 @@ bool plain_ident(const String& text) {
 // a joint `'` as the start of a lifetime.
 bool textable_leaf(const Token* tokens, std::size_t size, std::size_t i) {
   const Token& t = tokens[i];
-  if (t.kind != TokenKind::Punct || !TELLWISE_AT_CALL_SITE(t) || i + 1 >= size) return false;
+  if (t.kind != TokenKind::Punct || !at_call_site(t) || i + 1 >= size) return false;
   if (t.punct == '\'') {
     const Token& next = tokens[i + 1];
-    return next.kind == TokenKind::Ident && TELLWISE_AT_CALL_SITE(next) &&
+    return next.kind == TokenKind::Ident && at_call_site(next) &&
            plain_ident(next.text);
   }
   // The run of `i`, joint punctuation up to an alone one that ends it: two
   // characters or three, since no operator is longer, so the walks stop
   // once they find more.
   std::size_t first = i;
-  while (first > 0 && i - first < 3 && TELLWISE_JOINT_AT_CALL_SITE(tokens[first - 1])) --first;
+  while (first > 0 && i - first < 3 && joint_at_call_site(tokens[first - 1])) --first;
   std::size_t last = i + 1;
-  while (last < size && last - first < 3 && TELLWISE_JOINT_AT_CALL_SITE(tokens[last])) ++last;
+  while (last < size && last - first < 3 && joint_at_call_site(tokens[last])) ++last;
   if (last >= size || last - first > 2) return false;
   const Token& end = tokens[last];
   if (end.kind != TokenKind::Punct || end.spacing != Spacing::Alone ||
-      !TELLWISE_AT_CALL_SITE(end)) {
+      !at_call_site(end)) {
     return false;
   }
   const char run[3] = {tokens[first].punct, tokens[first + 1].punct, end.punct};
@@ -84,7 +87,7 @@ String textable_records(const TokenStream& stream) {
     const Token& t = tokens[i];
     char ok = 0;
     if (t.kind == TokenKind::Open) {
-      open[depth++] = TELLWISE_AT_CALL_SITE(t) && t.delimiter != Delimiter::None;
+      open[depth++] = at_call_site(t) && t.delimiter != Delimiter::None;
       continue;
     }
     if (t.kind == TokenKind::Close) {
@@ -92,11 +95,10 @@ String textable_records(const TokenStream& stream) {
       ok = open[--depth];
       textable[t.partner] = ok;
     } else if (t.kind == TokenKind::Ident) {  // the common cases, without a call
-      ok = TELLWISE_AT_CALL_SITE(t) && plain_ident(t.text);
+      ok = at_call_site(t) && plain_ident(t.text);
     } else if (t.kind == TokenKind::Punct && t.spacing == Spacing::Alone) {
       // Any but a lone `'`, which does not lex.
-      ok = TELLWISE_AT_CALL_SITE(t) && t.punct != '\'' &&
-           (kCharClasses.of[static_cast<unsigned char>(t.punct)] & kPunctChar) != 0;
+      ok = at_call_site(t) && t.punct != '\'' && char_is(t.punct, kPunctChar);
     } else {
       ok = textable_leaf(tokens, size, i);
     }
@@ -106,51 +108,49 @@ String textable_records(const TokenStream& stream) {
   return result;
 }
 
-char* write_text(const TokenStream& stream, std::size_t begin, std::size_t end, char* p,
-                 const char* limit) {
+void write_text(const TokenStream& stream, std::size_t begin, std::size_t end, ByteWriter& out) {
   const Token* const tokens = stream.data();
-  // Room is counted, not checked before every byte: two bytes are set
-  // aside for each token up front, and `spare` is what is left beyond them.
-  // An identifier takes its text and a space, so its text beyond one byte
-  // comes out of `spare`, checked; a joint punctuation takes one byte and
-  // gives the other back. Once `spare` would go below zero the text does
-  // not fit, and nothing has been written past `limit`.
-  std::ptrdiff_t spare = (limit - p) - 1 - 2 * static_cast<std::ptrdiff_t>(end - begin);
-  if (spare < 0) return nullptr;
+  // Each record makes sure of the room for its own bytes before it writes
+  // them (see ByteWriter::room_at): a text and a space, or at most two
+  // characters.
+  char* p = out.room_for(1);
+  const char* limit = out.limit();
   *p++ = ' ';  // never `#!` at the start, which reads as a shebang line
   for (std::size_t i = begin; i < end; ++i) {
     const Token& t = tokens[i];
     switch (t.kind) {
-      case TokenKind::Ident: {
+      case TokenKind::Ident:
+      case TokenKind::Literal: {  // a literal as written, though none is textable
         const std::size_t length = t.text.size();
-        spare -= static_cast<std::ptrdiff_t>(length) - 1;
-        if (spare < 0) return nullptr;
+        if (static_cast<std::size_t>(limit - p) <= length) {
+          p = out.room_at(p, length + 1);
+          limit = out.limit();
+        }
         std::memcpy(p, t.text.data(), length);
         p += length;
         *p++ = ' ';
         break;
       }
       case TokenKind::Punct:
-        *p++ = t.punct;
-        if (t.spacing == Spacing::Alone) {
-          *p++ = ' ';
-        } else {
-          ++spare;
+        if (limit - p < 2) {
+          p = out.room_at(p, 2);
+          limit = out.limit();
         }
+        *p++ = t.punct;
+        if (t.spacing == Spacing::Alone) *p++ = ' ';
         break;
       case TokenKind::Open:
-        *p++ = open_char(t.delimiter);
-        *p++ = ' ';
-        break;
       case TokenKind::Close:
-        *p++ = close_char(t.delimiter);
+        if (limit - p < 2) {
+          p = out.room_at(p, 2);
+          limit = out.limit();
+        }
+        *p++ = t.kind == TokenKind::Open ? open_char(t.delimiter) : close_char(t.delimiter);
         *p++ = ' ';
         break;
-      case TokenKind::Literal:
-        break;  // never textable
     }
   }
-  return p;
+  out.wrote_to(p);
 }
 
 bool is_call_site_text(StringView text) {
@@ -172,8 +172,7 @@ bool is_call_site_text(StringView text) {
     } else if (c == '(' || c == '[' || c == '{') {
       open[depth++] = c;
     } else if (c == ')' || c == ']' || c == '}') {
-      const char want = c == ')' ? '(' : c == ']' ? '[' : '{';
-      if (depth == 0 || open[depth - 1] != want) return false;
+      if (depth == 0 || open[depth - 1] != open_char(delimiter_of(c))) return false;
       --depth;
     } else if (!char_is(c, kPunctChar)) {
       return false;
@@ -187,8 +186,5 @@ bool is_call_site_text(StringView text) {
   }
   return depth == 0;
 }
-
-#undef TELLWISE_JOINT_AT_CALL_SITE
-#undef TELLWISE_AT_CALL_SITE
 
 }  // namespace tellwise

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include "syntax/strings.h"
 
+#include "syntax/byte_writer.h"
 #include "syntax/token.h"
 
 namespace tellwise {
@@ -21,10 +22,10 @@ namespace tellwise {
 String textable_records(const TokenStream& tokens);
 
 // Writes the text of the records [begin, end), whole trees that are all
-// textable, at `p` and returns the byte after it; or nullptr, having
-// written nothing past `limit`, when the text does not fit before it.
-char* write_text(const TokenStream& tokens, std::size_t begin, std::size_t end, char* p,
-                 const char* limit);
+// textable, to `out`: each record's text (a literal's as written, though
+// textable_records marks none), and a space after each but a joint
+// punctuation.
+void write_text(const TokenStream& tokens, std::size_t begin, std::size_t end, ByteWriter& out);
 
 // Whether `text` is what write_text writes: identifiers, punctuation and
 // balanced brackets separated by spaces.

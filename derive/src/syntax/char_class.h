@@ -1,10 +1,10 @@
 // Character classes of the ASCII identifiers and punctuation that the core
-// writes, by table: the tests run on every character of every template and
-// answer, in a build optimised for build time (-Og), where small helper
-// functions stay calls.
+// reads and writes, by table: the tests run on every character of every
+// template and answer.
 #pragma once
 
 #include <cstdint>
+#include "portable.h"
 
 namespace tellwise {
 
@@ -12,8 +12,7 @@ enum : std::uint8_t { kWordStart = 1, kWordContinue = 2, kPunctChar = 4 };
 
 struct CharClasses {
   std::uint8_t of[256] = {};
-  // Filled from lists of the characters of each class rather than by a test
-  // of all 256: every unit that includes this evaluates it when compiled.
+  // Filled from lists of the characters of each class.
   constexpr CharClasses() {
     for (const char* p = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"; *p; ++p) {
       of[static_cast<unsigned char>(*p)] = kWordStart | kWordContinue;
@@ -28,7 +27,7 @@ struct CharClasses {
 
 inline constexpr CharClasses kCharClasses;
 
-inline bool char_is(char c, std::uint8_t classes) {
+TELLWISE_ALWAYS_INLINE bool char_is(char c, std::uint8_t classes) {
   return (kCharClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
 }
 

@@ -1,6 +1,5 @@
 // Joins pieces of text into one string: the messages of the core are built
-// from literals and names, and one call with a list of views compiles to a
-// fraction of the code of a chain of `+` on temporary strings.
+// from literals and names, with one call and a list of views.
 #pragma once
 
 #include <initializer_list>

@@ -59,8 +59,7 @@ class Cursor {
   // The identifier `name`, given as a literal: each call passes a pointer
   // alone rather than making a view (a pointer and a length).
   bool peek_ident(const char* name, std::size_t ahead = 0);
-  // The same for any text. Inline, so that a unit compiles it only where it
-  // is used: the parsers name literals.
+  // The same for any text.
   bool peek_ident(StringView name, std::size_t ahead = 0) {
     const Token* t = peek(ahead);
     return t != nullptr && t->is_ident(name);

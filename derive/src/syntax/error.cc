@@ -1,5 +1,8 @@
 #include "syntax/error.h"
 
+#include "syntax/concat.h"
+#include "syntax/invariant.h"
+
 namespace tellwise {
 
 Error::Error(Vector<ErrorMessage> list) : messages(tellwise::move(list)) {}
@@ -33,6 +36,10 @@ Error Error::spanned(const TokenStream& tokens, Range node, String text) {
 
 Error Error::spanned(const TokenStream& tokens, Range node, const char* text) {
   return spanned(tokens, node, String(text));
+}
+
+void invariant_failed(const char* condition) {
+  throw Panic{concat({"tellwise: internal error: assertion failed: ", condition})};
 }
 
 }  // namespace tellwise

@@ -19,6 +19,7 @@ struct ErrorMessage {
   SpanId start = kCallSite;
   SpanId end = kCallSite;
 };
+TELLWISE_RELOCATABLE(ErrorMessage);
 
 struct Error {
   Vector<ErrorMessage> messages;
@@ -27,8 +28,6 @@ struct Error {
   // a stand-in Display beside its errors, whatever they are.
   bool in_texts = false;
 
-  // Out of line: a failing step's Error is made, moved and destroyed in
-  // every parser function, and inline each would compile there again.
   Error() = default;
   explicit Error(Vector<ErrorMessage> list);
   Error(Error&& other) noexcept;
@@ -52,10 +51,8 @@ struct Error {
 
 // A value or an error; value() is meaningful only when ok(), error() only
 // when not. Held as a flag beside a plain value and an Error, for small
-// default-constructible values (a flag, an index): neither std::variant nor
-// std::optional, whose machinery every unit of the core would compile for
-// each type, paid by every clean build. Steps that make a large value fill
-// an out-parameter and return a Result<void>.
+// default-constructible values (a flag, an index). Steps that make a large
+// value fill an out-parameter and return a Result<void>.
 template <class T>
 class [[nodiscard]] Result {
  public:

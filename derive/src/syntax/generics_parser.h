@@ -1,4 +1,5 @@
-// Generic parameter lists `<...>` and where clauses.
+// Generic parameter lists `<...>` and where clauses, with the bound lists
+// in both.
 #pragma once
 
 #include "syntax/cursor.h"

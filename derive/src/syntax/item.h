@@ -65,6 +65,7 @@ struct GenericParam {
   Range default_value;            // Type and Const parameters
   TokenIndex comma = kNone;    // the `,` that follows it in the source
 };
+TELLWISE_RELOCATABLE(GenericParam);
 
 struct Generics {
   TokenIndex lt = kNone;  // the item's own `<`
@@ -87,6 +88,7 @@ struct WherePredicate {
   BoundList bounds;
   TokenIndex comma = kNone;  // the `,` after it, if any
 };
+TELLWISE_RELOCATABLE(WherePredicate);
 
 // An item without a clause holds an empty one: no `where` token.
 struct WhereClause {
@@ -118,6 +120,7 @@ struct Variant {
   TokenIndex eq = kNone;    // `=` of a discriminant
   Range discriminant;          // the expression after `=`
 };
+TELLWISE_RELOCATABLE(Variant);
 
 enum class ItemKind : std::uint8_t { Struct, Enum, Union };
 

@@ -114,17 +114,30 @@ bool parse_body(Cursor& c, ItemInput& item) {
   return c.expected(wanted);
 }
 
+// The keyword that starts each kind of item.
+struct ItemKeyword {
+  const char* text;
+  ItemKind kind;
+};
+constexpr ItemKeyword kItemKeywords[] = {
+    {"struct", ItemKind::Struct},
+    {"enum", ItemKind::Enum},
+    {"union", ItemKind::Union},
+};
+
 bool parse_item_into(Cursor& c, ItemInput& item) {
   const TokenIndex begin = c.index();
   if (!parse_outer_attrs(c, &item.attrs)) return false;
   item.visibility = parse_visibility(c);
-  // In the order of ItemKind.
-  static constexpr const char* kKeywords[] = {"struct", "enum", "union"};
-  constexpr std::uint8_t kKinds = sizeof kKeywords / sizeof kKeywords[0];
-  std::uint8_t kind = 0;
-  while (kind < kKinds && !c.peek_ident(kKeywords[kind])) ++kind;
-  if (kind == kKinds) return c.expected("`struct`, `enum` or `union`");
-  item.kind = static_cast<ItemKind>(kind);
+  const ItemKeyword* found = nullptr;
+  for (const ItemKeyword& keyword : kItemKeywords) {
+    if (c.peek_ident(keyword.text)) {
+      found = &keyword;
+      break;
+    }
+  }
+  if (found == nullptr) return c.expected("`struct`, `enum` or `union`");
+  item.kind = found->kind;
   item.keyword = c.bump();
   item.name = c.eat_ident();
   if (item.name == kNone) return c.expected("identifier");

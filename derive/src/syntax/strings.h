@@ -1,38 +1,23 @@
 // The core's two text types: StringView, characters owned by someone else,
 // and String, characters of its own.
 //
-// Not std::string_view and std::string: their headers and the templates
-// behind them are most of what compiling the core costs, and every clean
-// build of a user's project pays for that. These do what the core needs and
-// no more. Both meet the standard types halfway, for the tools and tests
-// that use those: a StringView is made from any text with data() and size(),
-// and both convert to any text type made from a pointer and a length.
+// Not std::string_view and std::string (see docs/core-build-cost.md). These
+// do what the core needs and no more. They meet the standard types, for the
+// tools and tests that use those, only by name: view_of(text) views any text
+// with data() and size(), and text.to<T>() makes any text type T built from
+// a pointer and a length. Nothing converts silently, so a copy or a view of
+// another type's characters is always written where it happens.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include "syntax/move.h"
 
 namespace tellwise {
 
 class String;
 class StringView;
-
-// The core's own text types, which the conversions to other text types
-// leave out (they already convert to each other by construction).
-template <class T>
-inline constexpr bool kIsCoreText = false;
-template <>
-inline constexpr bool kIsCoreText<String> = true;
-template <>
-inline constexpr bool kIsCoreText<StringView> = true;
-// Names a type only for other text types.
-template <bool IsCoreText>
-struct IfOtherText {
-  using type = int;
-};
-template <>
-struct IfOtherText<true> {};
 
 class StringView {
  public:
@@ -42,17 +27,7 @@ class StringView {
   constexpr StringView(const char* text)  // NOLINT: implicit, as for literals
       : data_(text), size_(__builtin_strlen(text)) {}
   constexpr StringView(const char* data, std::size_t size) : data_(data), size_(size) {}
-  // Any contiguous text: String, and std::string or std::string_view.
-  template <class S, class = decltype(static_cast<const char*>(
-                         static_cast<const S*>(nullptr)->data()))>
-  constexpr StringView(const S& text)  // NOLINT: implicit on purpose
-      : data_(text.data()), size_(text.size()) {}
-  // Any other text type made from a pointer and a length.
-  template <class T, class = decltype(T(static_cast<const char*>(nullptr), std::size_t{})),
-            typename IfOtherText<kIsCoreText<T>>::type = 0>
-  operator T() const {  // NOLINT: implicit on purpose
-    return T(data_, size_);
-  }
+  StringView(const String& text);  // NOLINT: implicit, a view of owned text
 
   constexpr const char* data() const { return data_; }
   constexpr std::size_t size() const { return size_; }
@@ -73,6 +48,12 @@ class StringView {
     size_ -= n;
   }
   constexpr void remove_suffix(std::size_t n) { size_ -= n; }
+  // The same characters as another text type, made from a pointer and a
+  // length (std::string, std::string_view).
+  template <class T>
+  T to() const {
+    return T(data_, size_);
+  }
   constexpr bool starts_with(StringView prefix) const {
     return size_ >= prefix.size_ && __builtin_memcmp(data_, prefix.data_, prefix.size_) == 0;
   }
@@ -101,28 +82,11 @@ class String {
   String(StringView text) { assign(text.data(), text.size()); }  // NOLINT: implicit on purpose
   String(const char* text);  // NOLINT: implicit on purpose
   String(const char* data, std::size_t size) { assign(data, size); }
-  // Any other contiguous text (std::string, in the tools and tests).
-  template <class S,
-            class = decltype(static_cast<const char*>(static_cast<const S*>(nullptr)->data())),
-            typename IfOtherText<kIsCoreText<S>>::type = 0>
-  String(const S& text) {  // NOLINT: implicit on purpose
-    assign(text.data(), text.size());
-  }
   String(const String& other) { assign(other.data(), other.size_); }
   String(String&& other) noexcept;
   String& operator=(const String& other);
   String& operator=(String&& other) noexcept;
-  // Out of line: strings are dropped in most functions of the core, on
-  // their unwinding paths too, and inline each drop would compile a test
-  // and a call there.
   ~String();
-  // Any other text type made from a pointer and a length.
-  template <class T, class = decltype(T(static_cast<const char*>(nullptr), std::size_t{})),
-            typename IfOtherText<kIsCoreText<T>>::type = 0>
-  operator T() const {  // NOLINT: implicit on purpose
-    return T(data(), size_);
-  }
-
   const char* data() const { return capacity_ > kSmall ? heap_ : small_; }
   char* data() { return capacity_ > kSmall ? heap_ : small_; }
   std::size_t size() const { return size_; }
@@ -137,6 +101,11 @@ class String {
     return StringView(*this).substr(pos, count);
   }
   std::size_t find(char c, std::size_t from = 0) const { return StringView(*this).find(c, from); }
+  // The same characters as another text type (see StringView::to).
+  template <class T>
+  T to() const {
+    return T(data(), size_);
+  }
 
   void assign(const char* data, std::size_t size);
   void reserve(std::size_t capacity) {
@@ -146,8 +115,6 @@ class String {
   void resize(std::size_t size);
   void clear() { size_ = 0; }
   void pop_back() { --size_; }
-  // The appends are out of line: they are too large for -Og to inline, and
-  // inline each unit of a build would compile its own copy.
   void push_back(char c);
   String& append(StringView text) { return append(text.data(), text.size()); }
   String& append(const char* data, std::size_t size);
@@ -179,5 +146,14 @@ class String {
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = kSmall;
 };
+TELLWISE_RELOCATABLE(String);
+
+inline StringView::StringView(const String& text) : data_(text.data()), size_(text.size()) {}
+
+// A view of another type's contiguous text (std::string, std::string_view).
+template <class S>
+StringView view_of(const S& text) {
+  return StringView(text.data(), text.size());
+}
 
 }  // namespace tellwise

@@ -42,7 +42,6 @@ void TokenStream::open(Delimiter delimiter, SpanId span) {
 
 void TokenStream::close() {
   TELLWISE_ASSERT(!open_stack_.empty());
-  if (open_stack_.empty()) return;  // without the check: stay balanced
   const std::uint32_t open_index = open_stack_.back();
   open_stack_.pop_back();
   tokens_[open_index].partner = TokenIndex(tokens_.size());
@@ -98,7 +97,10 @@ struct OperatorTable {
     }
   }
 
-  bool pair(char a, char b) const { return (joins[byte(a)] & bit[byte(b)]) != 0; }
+  // Whether `a` and `b` make an operator of two characters, and whether
+  // `aa` and `c` make one of three.
+  TELLWISE_ALWAYS_INLINE bool pair(char a, char b) const { return (joins[byte(a)] & bit[byte(b)]) != 0; }
+  bool doubled_pair(char a, char c) const { return (joins_double[byte(a)] & bit[byte(c)]) != 0; }
 };
 
 constexpr OperatorTable kOperators;
@@ -107,9 +109,8 @@ constexpr OperatorTable kOperators;
 
 std::size_t operator_length(const char* p, std::size_t n) {
   if (n < 2 || !kOperators.pair(p[0], p[1])) return 1;
-  const bool third = n > 2 && p[0] == p[1] &&
-                     (kOperators.joins_double[byte(p[0])] & kOperators.bit[byte(p[2])]) != 0;
-  return third ? 3 : 2;
+  if (n > 2 && p[0] == p[1] && kOperators.doubled_pair(p[0], p[2])) return 3;
+  return 2;
 }
 
 namespace {
@@ -127,12 +128,10 @@ std::size_t literal_end(const char* p, std::size_t n, std::size_t i, char quote_
 }  // namespace
 
 void TokenStream::quote(StringView text, SpanId span) {
-  // Plain indexing into the characters and tables: the core is built with
-  // -Og for build time, where even string_view's accessors and one-line
-  // helpers stay calls, and every expansion reads its templates here.
+  // Every expansion reads its templates here: the loop indexes the
+  // characters through a plain pointer.
   const char* const p = text.data();
   const std::size_t n = text.size();
-  const std::uint8_t* const classes = kCharClasses.of;
   // Room for about one token per four characters of the template.
   const std::size_t needed = tokens_.size() + n / 4;
   tokens_.reserve(needed);
@@ -158,7 +157,7 @@ void TokenStream::quote(StringView text, SpanId span) {
         ++i;
         continue;
       case '\'':
-        if (i + 1 < n && (classes[static_cast<unsigned char>(p[i + 1])] & kWordStart) != 0 &&
+        if (i + 1 < n && char_is(p[i + 1], kWordStart) &&
             (i + 2 >= n || p[i + 2] != '\'')) {
           punct(c, Spacing::Joint, span);  // a lifetime: its name follows
           ++i;
@@ -184,10 +183,10 @@ void TokenStream::quote(StringView text, SpanId span) {
         // A number with its suffix, and a fraction when a digit follows the
         // point (`0..n` is a number and a range).
         std::size_t j = i + 1;
-        while (j < n && (classes[static_cast<unsigned char>(p[j])] & kWordContinue) != 0) ++j;
+        while (j < n && char_is(p[j], kWordContinue)) ++j;
         if (j + 1 < n && p[j] == '.' && p[j + 1] >= '0' && p[j + 1] <= '9') {
           j += 2;
-          while (j < n && (classes[static_cast<unsigned char>(p[j])] & kWordContinue) != 0) ++j;
+          while (j < n && char_is(p[j], kWordContinue)) ++j;
         }
         literal(StringView(p + i, j - i), span);
         i = j;
@@ -196,9 +195,9 @@ void TokenStream::quote(StringView text, SpanId span) {
       default:
         break;
     }
-    if ((classes[static_cast<unsigned char>(c)] & kWordStart) != 0) {
+    if (char_is(c, kWordStart)) {
       std::size_t j = i + 1;
-      while (j < n && (classes[static_cast<unsigned char>(p[j])] & kWordContinue) != 0) ++j;
+      while (j < n && char_is(p[j], kWordContinue)) ++j;
       // `b"..."`, `r#name` and the like are one token to the language.
       TELLWISE_ASSERT(j == n || (p[j] != '"' && p[j] != '\'' && p[j] != '#'));
       Token& t = tokens_.emplace_back();
@@ -208,11 +207,12 @@ void TokenStream::quote(StringView text, SpanId span) {
       i = j;
       continue;
     }
-    TELLWISE_ASSERT((classes[static_cast<unsigned char>(c)] & kPunctChar) != 0);
+    TELLWISE_ASSERT(char_is(c, kPunctChar));
     TELLWISE_ASSERT(c != '/' || i + 1 == n || (p[i + 1] != '/' && p[i + 1] != '*'));  // a comment
-    const bool joins = i + 1 < n && (kOperators.joins[static_cast<unsigned char>(c)] &
-                                     kOperators.bit[static_cast<unsigned char>(p[i + 1])]) != 0;
-    const std::size_t length = joins ? operator_length(p + i, n - i) : 1;
+    // Most punctuation stands alone: the operator's length is looked up
+    // only when the next character can join it.
+    std::size_t length = 1;
+    if (i + 1 < n && kOperators.pair(c, p[i + 1])) length = operator_length(p + i, n - i);
     for (std::size_t k = 1; k < length; ++k) punct(p[i + k - 1], Spacing::Joint, span);
     punct(p[i + length - 1], Spacing::Alone, span);
     i += length;
@@ -226,10 +226,6 @@ void TokenStream::append(const TokenStream& other) {
 
 void TokenStream::append(TokenStream&& other) {
   TELLWISE_ASSERT(other.open_stack_.empty());
-  if (!other.open_stack_.empty()) {  // without the check: copy what is closed
-    append_range(other, 0, other.size());
-    return;
-  }
   // Each group's partners renumbered in place, and then the records moved
   // over whole.
   const auto offset = static_cast<std::uint32_t>(tokens_.size());

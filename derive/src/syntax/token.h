@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "portable.h"
 #include "syntax/strings.h"
 #include "syntax/vector.h"
 
@@ -24,8 +25,8 @@ class SpanId {
   constexpr explicit SpanId(std::uint32_t id) : id_(id) {}
   constexpr std::uint32_t id() const { return id_; }
 
-  friend constexpr bool operator==(SpanId a, SpanId b) { return a.id_ == b.id_; }
-  friend constexpr bool operator!=(SpanId a, SpanId b) { return a.id_ != b.id_; }
+  friend TELLWISE_ALWAYS_INLINE constexpr bool operator==(SpanId a, SpanId b) { return a.id_ == b.id_; }
+  friend TELLWISE_ALWAYS_INLINE constexpr bool operator!=(SpanId a, SpanId b) { return a.id_ != b.id_; }
 
  private:
   std::uint32_t id_ = 0;
@@ -115,8 +116,6 @@ struct Token {
   TokenIndex partner = kNone;             // Open: its Close; Close: its Open
   String text;  // Ident (with any `r#`) and Literal (as written)
 
-  // Out of line: too large for -Og to inline, so that inline each unit of a
-  // build would compile its own copy.
   bool is_ident(StringView name) const;
   bool is_punct(char c) const { return kind == TokenKind::Punct && punct == c; }
   bool is_open(Delimiter d) const {
@@ -129,6 +128,7 @@ struct Token {
            delimiter == Delimiter::None;
   }
 };
+TELLWISE_RELOCATABLE(Token);
 
 // How much of two records must agree for them to be the same token.
 enum class Sameness : std::uint8_t {
@@ -175,17 +175,14 @@ class TokenStream {
   TokenStream(TokenStream&& other) noexcept = default;
   TokenStream& operator=(const TokenStream& other) = default;
   TokenStream& operator=(TokenStream&& other) noexcept = default;
-  // Out of line: streams are dropped in most functions of the core, on
-  // their unwinding paths too, and inline each drop would compile the
-  // destruction of both vectors there.
   ~TokenStream();
 
   std::size_t size() const { return tokens_.size(); }
   bool empty() const { return tokens_.empty(); }
   const Token& operator[](std::size_t i) const { return tokens_[i]; }
   const Token& back() const { return tokens_.back(); }
-  // The records in order, for loops that index them directly: in the -Og
-  // build of the bridge even the vector's accessors stay calls.
+  // The records in order, for the loops over every record that index them
+  // through a plain pointer.
   const Token* data() const { return tokens_.data(); }
   const_iterator begin() const { return tokens_.begin(); }
   const_iterator end() const { return tokens_.end(); }

@@ -1,23 +1,22 @@
 // The core's one container: a growable array of records.
 //
-// Not std::vector, whose header and per-type machinery (allocator traits,
-// iterator types, reallocation paths) every unit of the core would compile
-// for each element type, paid by every clean build. A Vector grows by
-// copying its records' bytes to a larger buffer: every record type of the
-// core is safe to move so, holding no pointer into itself. (std::string is
-// not, so a Vector never holds one.)
+// Not std::vector, for the build's sake (docs/core-build-cost.md). A Vector
+// grows by copying its records' bytes to a larger buffer, which is safe only
+// for a record that holds no pointer into itself: the record type must be
+// relocatable (kRelocatable, syntax/move.h), or the array does not compile.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <new>
+#include "portable.h"
 #include "syntax/move.h"
 
 namespace tellwise {
 
-// What a Vector does with its buffer whatever its records' type: compiled
-// once, out of line, rather than for each record type.
+// What a Vector does with its buffer whatever its records' type, written
+// once for them all.
 class RecordBuffer {
  protected:
   RecordBuffer() = default;
@@ -49,9 +48,7 @@ class RecordBuffer {
 };
 
 // Whether records of type T have nothing to destroy (indices, views): an
-// array of them is dropped without a loop over them. The compilers' own
-// test, since std::is_trivially_destructible compiles a chain of templates
-// for each record type.
+// array of them is dropped without a loop over them.
 #if defined(__clang__) || defined(_MSC_VER)
 #define TELLWISE_TRIVIALLY_DESTRUCTIBLE(T) __is_trivially_destructible(T)
 #else
@@ -60,6 +57,10 @@ class RecordBuffer {
 
 template <class T>
 class Vector : private RecordBuffer {
+  static_assert(kRelocatable<T>,
+                "a Vector moves its records by their bytes: declare the record type "
+                "TELLWISE_RELOCATABLE if it holds no pointer into itself");
+
  public:
   Vector() = default;
   // Each filling constructor delegates to the default one first, so that a
@@ -89,8 +90,6 @@ class Vector : private RecordBuffer {
     swap(taken);
     return *this;
   }
-  // The records destroyed here rather than through shrink(), which most
-  // record types would otherwise compile as a function of its own.
   ~Vector() {
     if constexpr (!TELLWISE_TRIVIALLY_DESTRUCTIBLE(T)) {
       while (size_ > 0) data()[--size_].~T();
@@ -130,9 +129,9 @@ class Vector : private RecordBuffer {
     new (data() + size_) T(tellwise::move(*from));
     ++size_;
   }
-  // Makes the record itself rather than through append_made(), which would
-  // be one more function to compile for each record type.
-  T& emplace_back() {
+  // Makes a default record after the last one: every token builder starts
+  // from one and fills it in.
+  TELLWISE_ALWAYS_INLINE T& emplace_back() {
     T* const made = new (room_for_one(sizeof(T))) T();
     ++size_;
     return *made;
@@ -180,5 +179,9 @@ class Vector : private RecordBuffer {
     for (std::size_t i = 0; i < other.size_; ++i) append_made(other.data()[i]);
   }
 };
+
+// An array owns a buffer elsewhere and no pointer into itself.
+template <class T>
+inline constexpr bool kRelocatable<Vector<T>> = true;
 
 }  // namespace tellwise

@@ -5,6 +5,7 @@
 #include "syntax/strings.h"
 #include "syntax/vector.h"
 
+#include "syntax/byte_writer.h"
 #include "syntax/call_site_text.h"
 #include "syntax/char_class.h"
 
@@ -49,7 +50,7 @@ class Reader {
 };
 
 // Writes `value` little-endian at `out` and returns the byte after it.
-char* put_u32(std::uint32_t value, char* out) {
+TELLWISE_ALWAYS_INLINE char* put_u32(std::uint32_t value, char* out) {
   out[0] = static_cast<char>(value & 0xff);
   out[1] = static_cast<char>((value >> 8) & 0xff);
   out[2] = static_cast<char>((value >> 16) & 0xff);
@@ -221,35 +222,6 @@ char* put_record(const Token& t, char* p) {
   return p;
 }
 
-// An answer's bytes, written in place through a raw pointer that cannot
-// pass the end: each write first makes sure of its room (`p + n <= limit`)
-// and grows the buffer, geometrically, when the room is short. Reserved
-// once up front from an estimate, so that growing is rare.
-struct AnswerBuffer {
-  AnswerBuffer(String& out, std::size_t estimate) : out(out) {
-    const std::size_t start = out.size();
-    out.resize(start + estimate);
-    p = &out[start];
-    limit = &out[0] + out.size();
-  }
-
-  // Makes room for `n` more bytes at `p`, keeping what is written.
-  void grow(std::size_t n) {
-    const std::size_t written = static_cast<std::size_t>(p - &out[0]);
-    const std::size_t size = out.size();
-    out.resize(written + n > 2 * size ? written + n : 2 * size);
-    p = &out[0] + written;
-    limit = &out[0] + out.size();
-  }
-
-  // Cuts the buffer to what is written.
-  void finish() { out.resize(static_cast<std::size_t>(p - &out[0])); }
-
-  String& out;
-  char* p;
-  char* limit;
-};
-
 // The longest record head: kind, span, resolution and text length.
 constexpr std::size_t kLongestRecordHead = 13;
 // A Text record's head: kind and text length.
@@ -263,13 +235,12 @@ constexpr std::size_t kEstimatePerRecord = 12;
 void encode_records(const TokenStream& tokens, const char* textable, String& out) {
   const Token* const records = tokens.data();
   const std::size_t count = tokens.size();
-  AnswerBuffer buffer(out, kEstimatePerRecord * count + kTextHead);
+  ByteWriter writer(out, kEstimatePerRecord * count + kTextHead);
   std::size_t i = 0;
   while (i < count) {
     if (!textable[i]) {
-      const std::size_t room = kLongestRecordHead + records[i].text.size();
-      if (static_cast<std::size_t>(buffer.limit - buffer.p) < room) buffer.grow(room);
-      buffer.p = put_record(records[i], buffer.p);
+      char* const record = writer.room_for(kLongestRecordHead + records[i].text.size());
+      writer.wrote_to(put_record(records[i], record));
       ++i;
       continue;
     }
@@ -278,21 +249,17 @@ void encode_records(const TokenStream& tokens, const char* textable, String& out
     while (end < count && textable[end] && records[end].kind != TokenKind::Close) {
       end = records[end].kind == TokenKind::Open ? records[end].partner + 1 : end + 1;
     }
-    // write_text stops short of the limit rather than pass it: then the
-    // run is written again into a larger buffer.
-    char* text_end = nullptr;
-    while (text_end == nullptr) {
-      if (static_cast<std::size_t>(buffer.limit - buffer.p) < kTextHead) buffer.grow(kTextHead);
-      text_end = write_text(tokens, i, end, buffer.p + kTextHead, buffer.limit);
-      if (text_end == nullptr) buffer.grow(2 * static_cast<std::size_t>(buffer.limit - buffer.p));
-    }
-    *buffer.p = static_cast<char>(WireRecord::Text);
-    char* const text = buffer.p + kTextHead;
-    put_u32(static_cast<std::uint32_t>(text_end - text), buffer.p + 1);
-    buffer.p = text_end;
+    // The head's length is the text's, known once it is written.
+    const std::size_t head = writer.offset();
+    writer.wrote_to(writer.room_for(kTextHead) + kTextHead);
+    write_text(tokens, i, end, writer);
+    const std::size_t text_length = writer.offset() - head - kTextHead;
+    char* const head_bytes = writer.at(head);
+    head_bytes[0] = static_cast<char>(WireRecord::Text);
+    put_u32(static_cast<std::uint32_t>(text_length), head_bytes + 1);
     i = end;
   }
-  buffer.finish();
+  writer.finish();
 }
 
 }  // namespace
