@@ -83,7 +83,9 @@ instructions() {
       if (program ~ /^(cc1plus|as|c\+\+|g\+\+|clang\+\+|clang|ar)$/) kind = "core"
       else if (cmd ~ /--crate-name build_script_build/ && cmd ~ /build\/tellwise-/) kind = "buildrs"
       else if (cmd ~ /--crate-name tellwise(_derive)? / && cmd ~ /--crate-type proc-macro/) kind = "bridge"
-      else if (cmd ~ /--crate-name tellwise /) kind = "facade"
+      # The library users name, not the measured crate, which shares its
+      # name and which cargo compiles from the relative path src/lib.rs.
+      else if (cmd ~ /--crate-name tellwise / && cmd !~ / src\/lib\.rs /) kind = "facade"
       split_[kind] += $2; total += $2
     }
     END {
