@@ -165,6 +165,7 @@ TEST(ImplStruct, ANearMissOfTheTextAttributeGetsAnImplThatWritesNothing) {
   const Case cases[] = {
       {"#[tellwsie(\"hi\")]\nstruct S;", true},
       {"#[telwise(\"hi\")]\nstruct S;", true},
+      {"#[tlwise(\"hi\")]\nstruct S;", false},
       {"#[serde(rename = \"s\")]\nstruct S;", false},
       {"#[derive(Debug)]\nstruct S;", false},
       {"struct S;", false},

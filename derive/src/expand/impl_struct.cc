@@ -11,15 +11,16 @@ namespace tellwise {
 
 namespace {
 
-// Whether an attribute of the item is a near miss of `tellwise`
-// (`#[tellwsie("...")]`): the compiler reports the unknown attribute, so the
-// build fails there whatever the derive writes.
+// Whether an attribute of the item is one edit from `tellwise`, a swap of
+// neighbours counting as one (`#[tellwsie("...")]`): the compiler reports
+// the unknown attribute, so the build fails there whatever the derive
+// writes. (Another derive's helper so near the name is not to be expected.)
 bool misspells_tellwise(const TokenStream& tokens, const Vector<Attribute>& attrs) {
   for (const Attribute& attr : attrs) {
     if (attr.path.end != attr.path.begin + 1) continue;
     const Token& name = tokens[attr.path.begin];
     if (name.kind != TokenKind::Ident || name.text == "tellwise") continue;
-    if (edit_distance(name.text, "tellwise") <= 2) return true;
+    if (edit_distance(name.text, "tellwise") <= 1) return true;
   }
   return false;
 }
