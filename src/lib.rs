@@ -129,7 +129,7 @@
 //!
 //! A name is the language's identifier (`{café}` names the field `café`),
 //! and a field declared with a raw identifier, such as `r#type`, is named
-//! `{type}` or `{r#type}`. A count in a spec is a `usize` field, by name
+//! `{type}` or `{r#type}`. A count in a format spec is a `usize` field, by name
 //! (`{x:>width$}`) or, in a tuple, by position (`{0:>1$}`). A const
 //! parameter of the item (`{N}`) and a name that starts with an uppercase
 //! letter (`{LIMIT}`: a constant or a static, by the language's naming
@@ -295,15 +295,15 @@
 //! | `` `{name` is not closed: the text ends inside the placeholder; write `{name}`, or `{{` for a literal `{` `` (or `` `{` at the end of the text opens a placeholder that is not closed; ... ``) | The text ends inside a placeholder. | Close it, or write `{{` for a literal brace. |
 //! | `` `{name and more` is no placeholder: after `name` comes `a`, where `}` or a format spec after `:` must; ... ``, `` `{-}` is no placeholder: ... ``, `` `{ name }` has white space before its name, ...; write `{name}` `` | A placeholder that the formatting macros cannot read: something after the name, no name after `{`, or white space before the name. | Write the placeholder as the message shows, or `{{` for a literal brace. |
 //! | `` `}` closes no placeholder (in `hello name}`); write `}}` for a literal `}` `` | A `}` without its `{`. | Write `}}`, or open the placeholder. |
-//! | `` `{x:##}` has a format spec that cannot be read at `#`; a spec is `[[fill]align][sign][#][0][width][.precision][trait]`, ... `` (for `{x:?#}`: `` ..., where the `#` goes before the trait, as in `{x:#?}` ``) | The spec after `:` is out of order or holds something no spec holds. | Write the spec in that order, as in `{x:>8}` or `{x:#?}`. |
+//! | `` `{x:##}` has a format spec that cannot be read at `#`; a format spec is `[[fill]align][sign][#][0][width][.precision][trait]`, ... `` (for `{x:?#}`: `` ..., where the `#` goes before the trait, as in `{x:#?}` ``) | The format spec after `:` is out of order or holds something no format spec holds. | Write the format spec in that order, as in `{x:>8}` or `{x:#?}`. |
 //! | `` `{}` names no field of struct `S`: write the field inside the braces, as in `{name}`, or `{{}}` for literal braces; its fields are `{name}` and `{id}` `` | A placeholder without a name or position (`{}`, `{:?}`). | Name the field inside the braces. |
 //! | `` `{items[0]}` is no placeholder: a text cannot index into a field; ... `` | An index in a placeholder. | Name the field alone, or write the implementation by hand. |
-//! | `` `{x:>width$}` takes its width from `width`, which names no field of struct `S`; its fields are `{x}` `` (or `takes its precision`) | A count named in a spec is no field of the struct or variant. | Take the count from a `usize` field, or write the number. |
+//! | `` `{x:>width$}` takes its width from `width`, which names no field of struct `S`; its fields are `{x}` `` (or `takes its precision`) | A count named in a format spec is no field of the struct or variant. | Take the count from a `usize` field, or write the number. |
 //! | `` `{x:>1$}` takes its width from position 1, but the fields of struct `S` have names; take it from a `usize` field by name, ... `` | A count by position where the fields have names. | Name the count's field: `{x:>width$}`. |
 //! | `` `{x:>w$}` takes its width from `w`, a `u32`; a count must be a `usize` field: declare it `w: usize` `` | A count's field is declared with another integer type. | Declare the field `usize`. |
 //! | `` `{x:.*}` takes its precision from an argument before the value (`.*`), which a text cannot pass; ... `` | The precision `.*`, which takes an argument of its own. | Write the precision, or take it from a `usize` field: `{x:.precision$}`. |
-//! | `` `{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}` `` | The text prints the value itself through `Display`: `{self}`, `{self:}`, `{self:>8}` and every other spec without a trait. | Name the fields to print; `{self:?}` prints the value with `Debug`. |
-//! | `` `{ratio:.2f}` asks for the format trait `f`, which does not exist; write `{ratio:.2}` for Display, `{ratio:.2?}` for Debug, ... `` | A format spec ends in a trait name that the formatting macros do not know; the advice keeps the rest of the spec. | Use the spec without the trait, with `?`, or with one of `x`, `X`, `o`, `b`, `e`, `E`, `p`. |
+//! | `` `{self}` would print the value with this same Display implementation and recurse forever; name its fields instead, such as `{0}` or `{name}` `` | The text prints the value itself through `Display`: `{self}`, `{self:}`, `{self:>8}` and every other format spec without a trait. | Name the fields to print; `{self:?}` prints the value with `Debug`. |
+//! | `` `{ratio:.2f}` asks for the format trait `f`, which does not exist; write `{ratio:.2}` for Display, `{ratio:.2?}` for Debug, ... `` | A format spec ends in a trait name that the formatting macros do not know; the advice keeps the rest of the format spec. | Use the format spec without the trait, with `?`, or with one of `x`, `X`, `o`, `b`, `e`, `E`, `p`. |
 //! | `` `{self.name}` is no placeholder: a text names the fields directly, as in `{name}` `` | A field access in a placeholder (`{self.name}`, `{x.y}`). | Name the field itself. |
 //! | `Unions are not supported` (at the whole union) | The derive is on a union. | Implement `Display` by hand. |
 //! | `Missing doc comments` (at the enum's own text, else at the whole enum) | No variant of the enum has a doc comment or `#[tellwise]`. The enum's own text, which is read only with `#[prefix_enum_doc_attributes]`, does not count; the note says so. | Document every variant. |
@@ -318,7 +318,7 @@
 //! Every placeholder of every text is read as the formatting macros read
 //! it. In a `#[tellwise("...")]` text, where the compiler can point inside
 //! the literal, a text with a mistake that it reports (a brace not closed or
-//! not opened, a spec it cannot read, `{}`, `.*`, a count that names no
+//! not opened, a format spec it cannot read, `{}`, `.*`, a count that names no
 //! field) is left to it as written (below); a field access, an unknown
 //! trait and `?#` stay the derive's errors there, since the compiler would
 //! offer fixes that rewrite the text. In a text of several lines (a `/** */`
@@ -438,12 +438,12 @@
 //! |---|---|---|
 //! | `` invalid format string: expected `}` but string was terminated ``, `` invalid format string: unmatched `}` found ``, `` invalid format string: expected `}`, found ... `` | In a `#[tellwise("...")]` text only (in a doc comment these are the derive's errors above): a `{` without its `}`, a lone `}`, or a placeholder the macros cannot read; the caret points at the character. | Close the placeholder, or double the brace for a literal one. |
 //! | `1 positional argument in format string, but no arguments were given` | In a `#[tellwise("...")]` text, a `{}` or `{:?}`. | Name the field: `{name}`, `{0:?}`. |
-//! | `` cannot find value `width` in this scope `` | In a `#[tellwise("...")]` text, a count named in a spec (`{x:>width$}`) that is no field; or, in any text, a name that starts with an uppercase letter (`{LIMIT}`), which names a constant or static in scope, or a const parameter of the item, and is not there. | Name a field, or a value in scope. |
+//! | `` cannot find value `width` in this scope `` | In a `#[tellwise("...")]` text, a count named in a format spec (`{x:>width$}`) that is no field; or, in any text, a name that starts with an uppercase letter (`{LIMIT}`), which names a constant or static in scope, or a const parameter of the item, and is not there. | Name a field, or a value in scope. |
 //! | `invalid reference to positional argument 1 (no arguments were given)` | In a `#[tellwise("...")]` text of a type whose fields have names, a count by position (`{x:>1$}`). (In a tuple struct or variant, a count by position names that field.) | Name the count's field instead: `{x:>width$}`. |
-//! | A field that cannot be printed, such as `` the method `__tellwise_display` exists for reference `&Vec<u8>`, but its trait bounds were not satisfied `` | A field named without a trait letter must implement `Display` (or be a `Path` or `PathBuf`); the note names the unmet bound, such as `Vec<u8>: std::fmt::Display`. The error is the same however many types of the crate derive. | Name it with a spec that its type has (`{field:?}`), or give it a type that prints. |
-//! | `` `T` doesn't implement `std::fmt::Display` `` | A field whose type is a type parameter with bounds of its own, none of them `Display` (`W<T: Debug>(T)` with `{0}`). | Add `Display` to the parameter's bounds, as the compiler suggests, or name the field with a spec that the bounds give (`{0:?}`). |
+//! | A field that cannot be printed, such as `` the method `__tellwise_display` exists for reference `&Vec<u8>`, but its trait bounds were not satisfied `` | A field named without a trait letter must implement `Display` (or be a `Path` or `PathBuf`); the note names the unmet bound, such as `Vec<u8>: std::fmt::Display`. The error is the same however many types of the crate derive. | Name it with a format spec that its type has (`{field:?}`), or give it a type that prints. |
+//! | `` `T` doesn't implement `std::fmt::Display` `` | A field whose type is a type parameter with bounds of its own, none of them `Display` (`W<T: Debug>(T)` with `{0}`). | Add `Display` to the parameter's bounds, as the compiler suggests, or name the field with a format spec that the bounds give (`{0:?}`). |
 //! | `` cannot find `tellwise` in the crate root `` (or `` failed to resolve ``) at the derive | The crate reaches tellwise through another crate's re-export, so `::tellwise` names nothing. | Add `#[tellwise(crate = path::to::tellwise)]` to the type (see "Where the derive finds tellwise"). |
-//! | `` `T` doesn't implement `Debug` `` (or another trait) | A spec asks for a trait the field's type lacks; a type parameter with bounds of its own gets no `Display` bound from tellwise (see "Generic types"). | Add the trait to the type, or the bound to the parameter. |
+//! | `` `T` doesn't implement `Debug` `` (or another trait) | A format spec asks for a trait the field's type lacks; a type parameter with bounds of its own gets no `Display` bound from tellwise (see "Generic types"). | Add the trait to the type, or the bound to the parameter. |
 //!
 //! ```rust,compile_fail,E0599
 //! /// values: {values}

@@ -163,7 +163,7 @@ fn fields_are_named_with_and_without_format_specs() {
 
     /// [{0:>8}] [{1:<5}] [{2:08.3}] [{3:#x}] [{3:^8}] [{0:?}]
     #[derive(tellwise::Display)]
-    struct Specs(&'static str, u8, f64, u32);
+    struct Formatted(&'static str, u8, f64, u32);
 
     /// {{x}} {{{x}}} }} {x}
     #[derive(tellwise::Display)]
@@ -186,7 +186,7 @@ fn fields_are_named_with_and_without_format_specs() {
         (&Named { name: "Ada", age: 36 }, "Ada is 36 years old"),
         (&Positional(4, 3), "bad index 4 of 3, then 4 again"),
         (&Debugged { expected: '=', found: "x;".into() }, "expected '=', found \"x;\""),
-        (&Specs("ab", 7, 1.23456, 255), "[      ab] [7    ] [0001.235] [0xff] [  255   ] [\"ab\"]"),
+        (&Formatted("ab", 7, 1.23456, 255), "[      ab] [7    ] [0001.235] [0xff] [  255   ] [\"ab\"]"),
         (&Braces { x: -1 }, "{x} {-1} } -1"),
         (&Bindings(1, 2), "1 and 2 name the bindings"),
         (&Digits(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "ten"), "0123456789: ten"),
@@ -708,7 +708,7 @@ fn names_of_values_in_scope_and_of_raw_fields() {
     static UNIT: &str = "bytes";
 
     // A const parameter, and names that start with an uppercase letter,
-    // name values in scope, with a spec too; a count may be one of them.
+    // name values in scope, with a format spec too; a count may be one of them.
     /// holds {N} {UNIT} ({N:}), at most [{LIMIT:>5}] [{LIMIT}] [{x:>N$}]
     #[derive(tellwise::Display)]
     struct Buffer<const N: usize> {
@@ -783,8 +783,8 @@ fn a_field_named_many_times_is_passed_once() {
 }
 
 #[test]
-fn paths_print_with_their_spec() {
-    // A spec without a trait prints a path through its display, so that
+fn paths_print_with_their_format_spec() {
+    // A format spec without a trait prints a path through its display, so that
     // padding applies as it does to text.
     /// [{path:>10}] [{buf:<8}] [{path:?}]
     #[derive(tellwise::Display)]

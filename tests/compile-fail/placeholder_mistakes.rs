@@ -76,7 +76,7 @@ pub struct NoArgumentInAttribute {
 
 #[derive(tellwise::Display)]
 #[tellwise("{ratio:.2f}")]
-pub struct UnknownTraitKeepsTheSpec {
+pub struct UnknownTraitKeepsTheFormatSpec {
     ratio: f64,
 }
 

@@ -101,7 +101,7 @@ TEST(MakeArguments, ReferencesMustNameAFieldOfTheirSite) {
       // A text with a mistake of its own still has its names checked, and so
       // do the other texts: the failed reads' mistakes come first.
       {"/// {nmae} {name:##}\nstruct S { name: u8 }",
-       {"`{name:##}` has a format spec that cannot be read at `#`; a spec is "
+       {"`{name:##}` has a format spec that cannot be read at `#`; a format spec is "
         "`[[fill]align][sign][#][0][width][.precision][trait]`, as in `{x:>8}`, `{x:+.2}` or "
         "`{x:#?}`",
         "`{nmae}` names no field of struct `S`; did you mean `{name}`?"}},

@@ -378,7 +378,7 @@ TEST(AttrsHelper, TextMistakesAreErrorsAtTheirLines) {
          0},
         {"`{ y }` has white space before its name, which no placeholder holds; write `{y}`", 1}}},
       {"/** one\n  two {x:##}\n */",
-       {{"`{x:##}` has a format spec that cannot be read at `#`; a spec is "
+       {{"`{x:##}` has a format spec that cannot be read at `#`; a format spec is "
          "`[[fill]align][sign][#][0][width][.precision][trait]`, as in `{x:>8}`, `{x:+.2}` or "
          "`{x:#?}`; in the line `two {x:##}`",
          0}}},

@@ -366,7 +366,7 @@ TEST(Limits, ManyShorthandReferencesInOneText) {
       // One argument for each field and way of passing it, however often
       // the text names it.
       {"named", repeat("{a} ", kMany), 1, 1, "struct S { a: u8 }"},
-      {"positional with spec", repeat("{0:>8}", kMany), 1, 1, "struct S(u8);"},
+      {"positional with format spec", repeat("{0:>8}", kMany), 1, 1, "struct S(u8);"},
       {"with and without a trait", repeat("{a:?}{a}", kMany), 2, 1, "struct S { a: u8 }"},
       {"escaped braces", repeat("{{a}}", kMany), 0, 0, "struct S { a: u8 }"},
   };

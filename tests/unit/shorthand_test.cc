@@ -89,7 +89,7 @@ TEST(ExpandShorthand, ReadsEveryPlaceholderAndEveryMistake) {
   }
 }
 
-// The counts of a spec, with where they stand in the text.
+// The counts of a format spec, with where they stand in the text.
 TEST(ExpandShorthand, FindsTheCounts) {
   const char* const text = "{x:>w$.2} {0:1$.prec$} {y:.*} {z:0$} {v:08}";
   const Shorthand scan = expand_shorthand(text);
@@ -117,37 +117,37 @@ TEST(ExpandShorthand, FindsTheCounts) {
 TEST(ReadPlaceholderEnd, FindsTheTraitAndTheEnd) {
   struct Case {
     const char* rest;
-    SpecTrait trait;
+    FormatTrait trait;
     std::size_t length;
     const char* name;  // the trait as written
   };
   const Case cases[] = {
-      {"}", SpecTrait::Display, 1, ""},
-      {"  } tail", SpecTrait::Display, 3, ""},
-      {":}", SpecTrait::Display, 2, ""},
-      {":>8}", SpecTrait::Display, 4, ""},
-      {":x<5} x", SpecTrait::Display, 5, ""},
-      {":}^5}", SpecTrait::Display, 5, ""},
-      {":é<5}", SpecTrait::Display, 6, ""},
-      {":+#010.3}", SpecTrait::Display, 9, ""},
-      {":0$}", SpecTrait::Display, 4, ""},
-      {":>width$.prec$}", SpecTrait::Display, 15, ""},
-      {":.*}", SpecTrait::Display, 4, ""},
-      {":? }", SpecTrait::Known, 4, "?"},
-      {":.}", SpecTrait::Display, 3, ""},
-      {":?}", SpecTrait::Known, 3, "?"},
-      {":#x?}", SpecTrait::Known, 5, "x?"},
-      {":08b}", SpecTrait::Known, 5, "b"},
-      {":<x}", SpecTrait::Known, 4, "x"},
-      {":e}", SpecTrait::Known, 3, "e"},
-      {":Q}", SpecTrait::Unknown, 3, "Q"},
-      {":>8width}", SpecTrait::Unknown, 9, "width"},
-      {":d}", SpecTrait::Unknown, 3, "d"},
-      {":?#}", SpecTrait::Unread, 0, ""},
-      {":_}", SpecTrait::Unread, 0, ""},
-      {":x", SpecTrait::Unread, 0, ""},
-      {".y}", SpecTrait::Unread, 0, ""},
-      {"", SpecTrait::Unread, 0, ""},
+      {"}", FormatTrait::Display, 1, ""},
+      {"  } tail", FormatTrait::Display, 3, ""},
+      {":}", FormatTrait::Display, 2, ""},
+      {":>8}", FormatTrait::Display, 4, ""},
+      {":x<5} x", FormatTrait::Display, 5, ""},
+      {":}^5}", FormatTrait::Display, 5, ""},
+      {":é<5}", FormatTrait::Display, 6, ""},
+      {":+#010.3}", FormatTrait::Display, 9, ""},
+      {":0$}", FormatTrait::Display, 4, ""},
+      {":>width$.prec$}", FormatTrait::Display, 15, ""},
+      {":.*}", FormatTrait::Display, 4, ""},
+      {":? }", FormatTrait::Known, 4, "?"},
+      {":.}", FormatTrait::Display, 3, ""},
+      {":?}", FormatTrait::Known, 3, "?"},
+      {":#x?}", FormatTrait::Known, 5, "x?"},
+      {":08b}", FormatTrait::Known, 5, "b"},
+      {":<x}", FormatTrait::Known, 4, "x"},
+      {":e}", FormatTrait::Known, 3, "e"},
+      {":Q}", FormatTrait::Unknown, 3, "Q"},
+      {":>8width}", FormatTrait::Unknown, 9, "width"},
+      {":d}", FormatTrait::Unknown, 3, "d"},
+      {":?#}", FormatTrait::Unread, 0, ""},
+      {":_}", FormatTrait::Unread, 0, ""},
+      {":x", FormatTrait::Unread, 0, ""},
+      {".y}", FormatTrait::Unread, 0, ""},
+      {"", FormatTrait::Unread, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rest);

@@ -242,7 +242,7 @@ namespace {
 // How an argument passes the value it names.
 enum class Pass : std::uint8_t {
   Helper,  // `x.__tellwise_display()`: Display, or a path's display
-  AsIs,    // `x`: a spec with a trait, or a field typed by a type parameter
+  AsIs,    // `x`: a format spec with a trait, or a field typed by a type parameter
   Count,   // `*x`: a width or a precision, which must be a `usize`
 };
 constexpr std::size_t kPasses = 3;
@@ -491,7 +491,7 @@ Result<void> make_arguments(Display& record, const BindingSite& site) {
     // traits, so paths print as well as Display types; `self` is passed as
     // it is (the reader has refused it where it would print through
     // Display).
-    Pass pass = reference.end.trait == SpecTrait::Display ? Pass::Helper : Pass::AsIs;
+    Pass pass = reference.end.trait == FormatTrait::Display ? Pass::Helper : Pass::AsIs;
     if (target.kind == Target::Kind::Self) pass = Pass::AsIs;
     if (target.kind == Target::Kind::Field &&
         is_type_parameter(tokens, site.item.generics, fields.types[target.field])) {

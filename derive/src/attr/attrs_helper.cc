@@ -95,7 +95,7 @@ Result<bool> shorthand_record(const Vector<TextLine>& lines, bool in_attribute, 
     while (at_line + 1 < lines.size() && lines[at_line + 1].offset <= reference.offset) ++at_line;
     reference.line = lines[at_line].span;
     if (compiler_points_inside(reference)) for_compiler = true;
-    if (prints_self(reference) || reference.end.trait == SpecTrait::Unknown) for_derive = true;
+    if (prints_self(reference) || reference.end.trait == FormatTrait::Unknown) for_derive = true;
   }
   for (const TextMistake& mistake : scan.mistakes) {
     (compiler_reports_inside(text, mistake) ? for_compiler : for_derive) = true;

@@ -65,7 +65,7 @@ bool compiler_points_inside(const Reference& reference) {
 bool compiler_reports_inside(StringView text, const TextMistake& mistake) {
   const StringView at = text.substr(mistake.stop);
   if (mistake.kind == TextMistake::Kind::AfterArgument) return at.empty() || at[0] != '.';
-  if (mistake.kind == TextMistake::Kind::Spec) {
+  if (mistake.kind == TextMistake::Kind::FormatSpec) {
     return !(!at.empty() && at[0] == '#' && mistake.stop > 0 && text[mistake.stop - 1] == '?');
   }
   return true;
@@ -78,17 +78,18 @@ void add_text_mistake(StringView text, const Reference& reference, Error& mistak
   }
   const StringView argument =
       text.substr(reference.offset + 1, reference.argument_end - reference.offset - 1);
-  if (reference.end.trait == SpecTrait::Unknown) {
-    // The spec kept as written, without the trait: `{ratio:.2f}` is
+  if (reference.end.trait == FormatTrait::Unknown) {
+    // The format spec kept as written, without the trait: `{ratio:.2f}` is
     // `{ratio:.2}` for Display.
-    const std::size_t spec_begin = reference.argument_end;
-    StringView spec = text.substr(spec_begin, reference.end.name_offset - spec_begin);
-    if (spec == ":") spec = StringView();
+    const std::size_t format_spec_begin = reference.argument_end;
+    StringView format_spec =
+        text.substr(format_spec_begin, reference.end.name_offset - format_spec_begin);
+    if (format_spec == ":") format_spec = StringView();
     String& message = add_mistake(reference.line, mistakes);
     quote_placeholder(text, reference.offset, reference.length, message);
     append_pieces(message, {" asks for the format trait `", reference.end.name,
-                            "`, which does not exist; write `{", argument, spec,
-                            "}` for Display, `{", argument, spec.empty() ? ":" : spec,
+                            "`, which does not exist; write `{", argument, format_spec,
+                            "}` for Display, `{", argument, format_spec.empty() ? ":" : format_spec,
                             "?}` for Debug, or one of the traits `x`, `X`, `o`, `b`, "
                             "`e`, `E`, `p`"});
     append_line_quote(text, reference.offset, message);
@@ -185,7 +186,7 @@ void add_grammar_mistake(StringView text, const TextMistake& mistake, Error& mis
       message.append("`); write `}}` for a literal `}`");
       break;
     }
-    case TextMistake::Kind::Spec: {
+    case TextMistake::Kind::FormatSpec: {
       quote_placeholder(text, mistake.offset, mistake.length, message);
       const StringView at = text.substr(mistake.stop);
       message.append(" has a format spec that cannot be read at `");
@@ -194,7 +195,7 @@ void add_grammar_mistake(StringView text, const TextMistake& mistake, Error& mis
       if (at[0] == '#' && mistake.stop > 0 && text[mistake.stop - 1] == '?') {
         message.append(", where the `#` goes before the trait, as in `{x:#?}`");
       } else {
-        message.append("; a spec is `[[fill]align][sign][#][0][width][.precision][trait]`, "
+        message.append("; a format spec is `[[fill]align][sign][#][0][width][.precision][trait]`, "
                        "as in `{x:>8}`, `{x:+.2}` or `{x:#?}`");
       }
       break;

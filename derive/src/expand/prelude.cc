@@ -15,7 +15,7 @@ void append_specialization(TokenStream& out, const TokenStream& tokens,
   // `{binding}.__tellwise_display()` resolves at `&F` to the path impls
   // (Path and PathBuf print through `display()`) before it reaches `&&F`,
   // where every `F: Display` prints as itself. A text that names no field
-  // without a spec leaves the import unused, which the compiler does not
+  // without a format spec leaves the import unused, which the compiler does not
   // report in a derive's output.
   out.quote("use");
   append_facade_path(tokens, facade, out);

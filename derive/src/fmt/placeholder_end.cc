@@ -6,12 +6,12 @@ namespace tellwise {
 
 namespace {
 
-bool is_spec_align(char c) { return c == '<' || c == '^' || c == '>'; }
-inline bool is_spec_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_align_char(char c) { return c == '<' || c == '^' || c == '>'; }
+inline bool is_digit_char(char c) { return c >= '0' && c <= '9'; }
 
-class SpecReader {
+class FormatSpecReader {
  public:
-  explicit SpecReader(StringView text) : text_(text) {}
+  explicit FormatSpecReader(StringView text) : text_(text) {}
 
   std::size_t pos() const { return pos_; }
   void seek(std::size_t pos) { pos_ = pos; }
@@ -37,7 +37,7 @@ class SpecReader {
   Count count() {
     Count count;
     const std::size_t begin = pos_;
-    while (pos_ < text_.size() && is_spec_digit(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && is_digit_char(text_[pos_])) ++pos_;
     if (pos_ != begin) {
       count.text = text_.substr(begin, pos_ - begin);
       count.offset = begin;
@@ -58,9 +58,9 @@ class SpecReader {
     if (pos_ >= text_.size()) return;
     // The fill is one character, of as many bytes as its UTF-8 lead byte says.
     const std::size_t fill = utf8_length(static_cast<unsigned char>(text_[pos_]));
-    if (pos_ + fill < text_.size() && is_spec_align(text_[pos_ + fill])) {
+    if (pos_ + fill < text_.size() && is_align_char(text_[pos_ + fill])) {
       pos_ += fill + 1;
-    } else if (is_spec_align(text_[pos_])) {
+    } else if (is_align_char(text_[pos_])) {
       ++pos_;
     }
   }
@@ -70,15 +70,15 @@ class SpecReader {
   std::size_t pos_ = 0;
 };
 
-bool SpecReader::eat(char c) {
+bool FormatSpecReader::eat(char c) {
   if (pos_ >= text_.size() || text_[pos_] != c) return false;
   ++pos_;
   return true;
 }
 
 // Ends the reading at the reader's position: the placeholder is refused.
-PlaceholderEnd refused(PlaceholderEnd& end, const SpecReader& r) {
-  end.trait = SpecTrait::Unread;
+PlaceholderEnd refused(PlaceholderEnd& end, const FormatSpecReader& r) {
+  end.trait = FormatTrait::Unread;
   end.stop = r.pos();
   end.length = 0;
   return end;
@@ -120,11 +120,11 @@ bool is_name_continue_at(StringView text, std::size_t i) {
 
 PlaceholderEnd read_placeholder_end(StringView rest) {
   PlaceholderEnd end;
-  SpecReader r(rest);
+  FormatSpecReader r(rest);
   // White space the macros skip after an argument.
   r.skip_white_space();
   if (r.eat('}')) {
-    end.trait = SpecTrait::Display;
+    end.trait = FormatTrait::Display;
     end.length = r.pos();
     return end;
   }
@@ -174,12 +174,12 @@ PlaceholderEnd read_placeholder_end(StringView rest) {
   end.length = r.pos();
   static constexpr StringView kKnown[] = {"?", "x", "X", "x?", "X?", "o", "b", "e", "E", "p"};
   if (name.empty()) {
-    end.trait = SpecTrait::Display;
+    end.trait = FormatTrait::Display;
     return end;
   }
-  end.trait = SpecTrait::Unknown;
+  end.trait = FormatTrait::Unknown;
   for (StringView known : kKnown) {
-    if (name == known) end.trait = SpecTrait::Known;
+    if (name == known) end.trait = FormatTrait::Known;
   }
   end.name = name;
   end.name_offset = name_offset;

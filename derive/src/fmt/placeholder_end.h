@@ -1,5 +1,5 @@
 // Reads what follows a placeholder's argument (`}`, or `:` and a format
-// spec) the way the standard formatting macros do: the trait it prints
+// format spec) the way the standard formatting macros do: the trait it prints
 // with, the counts it takes its width and precision from, and where the
 // placeholder ends or where the reading failed.
 #pragma once
@@ -9,8 +9,8 @@
 
 namespace tellwise {
 
-enum class SpecTrait {
-  Display,  // `}` or a spec without a trait: `{x}`, `{x:>8}`, `{x:}`
+enum class FormatTrait {
+  Display,  // `}` or a format spec without a trait: `{x}`, `{x:>8}`, `{x:}`
   Known,    // a standard trait other than Display: `?`, `x`, `e`, ...
   Unknown,  // a trait name the macros do not know: `{x:Q}`
   Unread,   // the macros reject the placeholder: `stop` says where
@@ -33,7 +33,7 @@ struct Count {
 };
 
 struct PlaceholderEnd {
-  SpecTrait trait = SpecTrait::Unread;
+  FormatTrait trait = FormatTrait::Unread;
   // Known and Unknown: the trait as written, at `name_offset` of the text
   // (valid while that text is).
   StringView name;

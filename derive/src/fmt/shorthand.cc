@@ -25,7 +25,7 @@ void rebase(Count& count, std::size_t base) { count.offset += base; }
 
 bool prints_self(const Reference& reference) {
   return reference.kind == Reference::Kind::Name && reference.name == "self" &&
-         reference.end.trait == SpecTrait::Display;
+         reference.end.trait == FormatTrait::Display;
 }
 
 Shorthand expand_shorthand(StringView text) {
@@ -84,7 +84,7 @@ Shorthand expand_shorthand(StringView text) {
       continue;
     }
     const PlaceholderEnd end = read_placeholder_end(text.substr(at));
-    if (end.trait == SpecTrait::Unread) {
+    if (end.trait == FormatTrait::Unread) {
       mistake.stop = at + end.stop;
       mistake.argument_end = at;
       if (mistake.stop >= text.size()) {
@@ -94,12 +94,12 @@ Shorthand expand_shorthand(StringView text) {
         break;
       }
       // Right after the argument (and any white space) comes neither `:`
-      // nor `}`; else the spec is what cannot be read.
+      // nor `}`; else the format spec is what cannot be read.
       std::size_t after = at;
       while (std::size_t n = white_space_at(text, after)) after += n;
       mistake.kind = after == mistake.stop && kind != Reference::Kind::Next
                          ? TextMistake::Kind::AfterArgument
-                         : TextMistake::Kind::Spec;
+                         : TextMistake::Kind::FormatSpec;
       i = close_mistake(text, mistake.stop, mistake);
       scan.mistakes.push_back(mistake);
       continue;

@@ -1,7 +1,7 @@
 // Scans a format text as the formatting macros read it: every `{name}`,
 // `{0}` and `{}` placeholder with its format spec, and every mistake of
 // the grammar (a placeholder not closed, a brace that opens or closes
-// none, a spec that cannot be read), in the order of the text.
+// none, a format spec that cannot be read), in the order of the text.
 #pragma once
 
 #include <cstddef>
@@ -45,7 +45,7 @@ struct TextMistake {
     LeadingSpace,     // `{ name}`
     NoPlaceholder,    // `{` followed by what starts no argument: `{-}`
     LoneClose,        // `}` that closes nothing
-    Spec,             // the format spec cannot be read: `{x:##}`
+    FormatSpec,              // the format spec cannot be read: `{x:##}`
   };
   Kind kind = Kind::Unclosed;
   // What to quote: from the `{` (or the lone `}`) to the `}` that ends the
