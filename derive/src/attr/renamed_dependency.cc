@@ -2,23 +2,15 @@
 
 #include <cstddef>
 
+#include "attr/white_space.h"
+
 namespace tellwise {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-StringView trim(StringView text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && is_space(text[begin])) ++begin;
-  while (end > begin && is_space(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 // A key or header segment without its quotes.
 StringView unquote(StringView text) {
-  text = trim(text);
+  text = trim_white_space(text);
   if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text[text.size() - 1] == text[0]) {
     return text.substr(1, text.size() - 2);
   }
@@ -42,9 +34,9 @@ bool ends_with(StringView text, StringView tail) {
 bool names_package(StringView text, StringView package) {
   for (std::size_t at = text.find('p'); at != StringView::npos; at = text.find('p', at + 1)) {
     if (!text.substr(at).starts_with("package")) continue;
-    StringView rest = trim(text.substr(at + 7));
+    StringView rest = trim_white_space(text.substr(at + 7));
     if (rest.empty() || rest[0] != '=') continue;
-    rest = trim(rest.substr(1));
+    rest = trim_white_space(rest.substr(1));
     if (rest.size() < package.size() + 2 || (rest[0] != '"' && rest[0] != '\'')) continue;
     if (rest.substr(1, package.size()) == package && rest[package.size() + 1] == rest[0]) {
       return true;
@@ -69,7 +61,7 @@ String renamed_dependency(StringView manifest, StringView package) {
   for (std::size_t begin = 0; begin < manifest.size() && key.empty();) {
     std::size_t end = manifest.find('\n', begin);
     if (end == StringView::npos) end = manifest.size();
-    const StringView line = trim(manifest.substr(begin, end - begin));
+    const StringView line = trim_white_space(manifest.substr(begin, end - begin));
     begin = end + 1;
     if (!line.empty() && line[0] == '[') {
       // The header's segments: the last one, and the one before it.
@@ -91,7 +83,7 @@ String renamed_dependency(StringView manifest, StringView package) {
     } else if (in_dependencies) {
       const std::size_t eq = line.find('=');
       if (eq == StringView::npos) continue;
-      const StringView value = trim(line.substr(eq + 1));
+      const StringView value = trim_white_space(line.substr(eq + 1));
       if (!value.empty() && value[0] == '{' && names_package(value, package)) {
         key = unquote(line.substr(0, eq));
       }

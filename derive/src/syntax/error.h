@@ -23,9 +23,10 @@ TELLWISE_RELOCATABLE(ErrorMessage);
 
 struct Error {
   Vector<ErrorMessage> messages;
-  // Mistakes in the texts alone (a reference to no field, ...), as the
-  // steps that find them mark them. The entry gives every item that parsed
-  // a stand-in Display beside its errors, whatever they are.
+  // Mistakes that a text shows by itself (an unreadable placeholder, a
+  // reference to no field, ...), as the steps that find them mark them: the
+  // text's names are then still bound, so that their mistakes are reported
+  // beside its own.
   bool in_texts = false;
 
   Error() = default;
